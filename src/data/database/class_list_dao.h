@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/models/class_list_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class SqliteDatabase;
+
+// Data access for table class_list.
+class ClassListDao final {
+public:
+    static ClassListDao &instance();
+
+    static void createTable(SqliteDatabase &database);
+
+    // Sync: writes the server's list, replacing stored rows with the same id.
+    // A failing connection is passed up; a failing write is raised as
+    // "Failed to insert Class List: " and the cause.
+    QCoro::Task<> insertClassList(const std::vector<ClassListModel> &records);
+
+    // The class that is stored and not deleted, or an empty record when there
+    // is none or anything fails. Prints nothing.
+    QCoro::Task<ClassListModel> getClass(std::int64_t classId);
+
+private:
+    ClassListDao() = default;
+};

@@ -1,0 +1,58 @@
+#include "data/database/class_list_students_dao.h"
+
+#include "data/database/bulk_insert.h"
+#include "data/database/concurrent_rows.h"
+#include "data/database/database_helper.h"
+#include "data/database/table_schema.h"
+#include "data/models/sql_row_fields.h"
+#include "platform/console.h"
+#include "platform/errors/failure.h"
+
+namespace {
+
+constexpr std::string_view Table = "class_list_students";
+
+QCoro::Task<> loadEnrolment(const SqlRow &row, ClassListStudentModel &enrolment)
+{
+    enrolment = ClassListStudentModel::fromJson(SqlRowFields(row));
+    co_await enrolment.withClass();
+}
+
+} // namespace
+
+ClassListStudentsDao &ClassListStudentsDao::instance()
+{
+    static ClassListStudentsDao _instance;
+    return _instance;
+}
+
+void ClassListStudentsDao::createTable(SqliteDatabase &database)
+{
+    TableSchema{Table, TableSchema::withAuditColumns({
+                           {"id", "INTEGER PRIMARY KEY"},
+                           {"class_list_id", "INTEGER"},
+                           {"student_id", "INTEGER"},
+                       })}
+        .create(database);
+}
+
+QCoro::Task<> ClassListStudentsDao::insertClassListStudents(const std::vector<ClassListStudentModel> &records)
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    insertAll(*database, Table, records, ConflictPolicy::Replace);
+}
+
+QCoro::Task<std::optional<std::vector<ClassListStudentModel>>>
+ClassListStudentsDao::getStudentClassList(std::int64_t studentId)
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    try {
+        const auto rows = database->query(Table, {.where = "student_id = ? AND deleted_at IS NULL",
+                                                  .arguments = {studentId},
+                                                  .orderBy = "class_list_id ASC"});
+        co_return co_await loadAllRows<ClassListStudentModel>(rows, loadEnrolment);
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return std::nullopt;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/models/class_list_student_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class SqliteDatabase;
+
+// Data access for table class_list_students (enrolments).
+class ClassListStudentsDao final {
+public:
+    static ClassListStudentsDao &instance();
+
+    static void createTable(SqliteDatabase &database);
+
+    // Sync: writes the server's list, replacing stored rows with the same id.
+    // Failures are passed up as they are.
+    QCoro::Task<> insertClassListStudents(const std::vector<ClassListStudentModel> &records);
+
+    // The student's enrolments that are not deleted, by class id, each with
+    // its class; nothing (after printing the cause) when a row or its class
+    // cannot be read. A failing connection is passed up.
+    QCoro::Task<std::optional<std::vector<ClassListStudentModel>>> getStudentClassList(std::int64_t studentId);
+
+private:
+    ClassListStudentsDao() = default;
+};

@@ -1,0 +1,113 @@
+#include "data/database/database_helper.h"
+
+#include "data/database/class_list_dao.h"
+#include "data/database/class_list_students_dao.h"
+#include "data/database/exam_dao.h"
+#include "data/database/exam_item_dao.h"
+#include "data/database/remembered_credentials_dao.h"
+#include "data/database/responses_log_dao.h"
+#include "data/database/school_period_dao.h"
+#include "data/database/school_year_dao.h"
+#include "data/database/student_credential_dao.h"
+#include "data/database/student_dao.h"
+#include "data/database/user_dao.h"
+#include "platform/console.h"
+#include "platform/errors/failure.h"
+#include "platform/sqlite/sqlite_database.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+DatabaseHelper &DatabaseHelper::instance()
+{
+    static DatabaseHelper _instance;
+    return _instance;
+}
+
+QCoro::Task<SqliteDatabase *> DatabaseHelper::database()
+{
+    // Opening is synchronous on the one event-loop thread, so callers that
+    // arrive while nothing is held never race: the first opens, the rest reuse.
+    if (!m_database)
+        m_database = _initDatabase();
+    co_return m_database.get();
+}
+
+std::string DatabaseHelper::databaseDirectory()
+{
+    QString directory = qEnvironmentVariable("VELTRA_DATA_DIR");
+    if (directory.isEmpty())
+        directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(directory);
+    return directory.toStdString();
+}
+
+std::string DatabaseHelper::databasePath()
+{
+    return QDir(QString::fromStdString(databaseDirectory())).filePath(QStringLiteral("veltra.db")).toStdString();
+}
+
+void DatabaseHelper::closeDatabase()
+{
+    m_database.reset();
+}
+
+std::unique_ptr<SqliteDatabase> DatabaseHelper::_initDatabase()
+{
+    std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(databasePath());
+    // On failure the transaction is rolled back and the connection closed as
+    // the unique_ptr goes out of scope.
+    database->inExclusiveTransaction([&database] {
+        const int storedVersion = database->userVersion();
+        if (storedVersion == 0)
+            createTables(*database);
+        else if (storedVersion < SchemaVersion)
+            upgradeTables(*database, storedVersion);
+        if (storedVersion != SchemaVersion)
+            database->setUserVersion(SchemaVersion);
+    });
+    createIndexes(*database);
+    return database;
+}
+
+void DatabaseHelper::createTables(SqliteDatabase &database)
+{
+    UserDao::createTable(database);
+    StudentDao::createTable(database);
+    ClassListDao::createTable(database);
+    ClassListStudentsDao::createTable(database);
+    ExamDao::createTable(database);
+    ExamItemDao::createTable(database);
+    ResponsesLogDao::createTable(database);
+    SchoolPeriodDao::createTable(database);
+    SchoolYearDao::createTable(database);
+    StudentCredentialDao::createTable(database);
+    RememberedCredentialsDao::createTable(database);
+}
+
+void DatabaseHelper::upgradeTables(SqliteDatabase &database, int oldVersion)
+{
+    if (oldVersion < SchemaVersion) {
+        ExamDao::addMinutesRemaining(database);
+        ExamDao::addReopenPassword(database);
+    }
+}
+
+void DatabaseHelper::createIndexes(SqliteDatabase &database)
+{
+    // Lookup indexes for the reads that run once per exam item. IF NOT EXISTS
+    // keeps them harmless for files made by other clients; a file without the
+    // tables simply goes without them.
+    static constexpr const char *Statements[] = {
+        "CREATE INDEX IF NOT EXISTS responses_log_exam_item_user_index"
+        " ON responses_log (exam_id, exam_item_id, user_id)",
+        "CREATE INDEX IF NOT EXISTS exam_items_exam_index ON exam_items (exam_id)",
+    };
+    for (const char *statement : Statements) {
+        try {
+            database.execute(statement);
+        } catch (const Failure &error) {
+            printToConsole(error.textForm());
+        }
+    }
+}

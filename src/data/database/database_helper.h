@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <string>
+
+class SqliteDatabase;
+
+// Owns the local database file veltra.db and the one connection to it, which
+// is opened on first use and then held for the life of the process.
+class DatabaseHelper final {
+public:
+    static constexpr int SchemaVersion = 10;
+
+    // The one process-wide helper; taking it does not touch the file.
+    static DatabaseHelper &instance();
+
+    // The open connection, opening (and creating or upgrading) the file on first use.
+    // Fails with the access layer's error; the next call then tries again.
+    QCoro::Task<SqliteDatabase *> database();
+
+    // The database directory: VELTRA_DATA_DIR when set, else the platform's
+    // app-data directory. Created when missing.
+    static std::string databaseDirectory();
+    static std::string databasePath();
+
+    // Drops the held connection so the next database() opens the file again.
+    // The app never calls this; tests and tools that swap files do.
+    void closeDatabase();
+
+private:
+    DatabaseHelper() = default;
+
+    static std::unique_ptr<SqliteDatabase> _initDatabase();
+    static void createTables(SqliteDatabase &database);
+    static void upgradeTables(SqliteDatabase &database, int oldVersion);
+    static void createIndexes(SqliteDatabase &database);
+
+    std::unique_ptr<SqliteDatabase> m_database;
+};

@@ -1,0 +1,137 @@
+#include "data/database/exam_dao.h"
+
+#include "data/database/bulk_insert.h"
+#include "data/database/concurrent_rows.h"
+#include "data/database/database_helper.h"
+#include "data/database/table_schema.h"
+#include "data/models/sql_row_fields.h"
+#include "enums/exam_status.h"
+#include "platform/console.h"
+#include "platform/errors/app_exception.h"
+
+namespace {
+
+constexpr std::string_view Table = "exams";
+
+QCoro::Task<> loadExam(const SqlRow &row, ExamModel &exam, std::int64_t userId)
+{
+    exam = ExamModel::fromJson(SqlRowFields(row));
+    co_await exam.withExamItemsAndResponses(userId);
+    co_await exam.withClassList();
+}
+
+} // namespace
+
+ExamDao &ExamDao::instance()
+{
+    static ExamDao _instance;
+    return _instance;
+}
+
+void ExamDao::createTable(SqliteDatabase &database)
+{
+    TableSchema{Table, TableSchema::withAuditColumns({
+                           {"id", "INTEGER PRIMARY KEY"},
+                           {"classlist_id", "INTEGER"},
+                           {"school_year_id", "INTEGER"},
+                           {"term", "TEXT"},
+                           {"start_date_time", "TEXT"},
+                           {"end_date_time", "TEXT"},
+                           {"time_limit", "INTEGER"},
+                           {"minutes_used", "INTEGER"},
+                           {"score", "INTEGER"},
+                           {"time_limit_extension", "INTEGER"},
+                           {"extension_password", "TEXT"},
+                           {"exam_password", "TEXT"},
+                           {"reopen_password", "TEXT"},
+                           {"exam_status_id", "INTEGER"},
+                           {"transmission_status_id", "INTEGER"},
+                       })}
+        .create(database);
+}
+
+void ExamDao::addMinutesRemaining(SqliteDatabase &database)
+{
+    addColumnWhenMissing(database, "minutes_used", "INT");
+}
+
+void ExamDao::addReopenPassword(SqliteDatabase &database)
+{
+    addColumnWhenMissing(database, "reopen_password", "TEXT");
+}
+
+void ExamDao::addColumnWhenMissing(SqliteDatabase &database, std::string_view column, std::string_view type)
+{
+    try {
+        for (const SqlRow &row : database.rawQuery("PRAGMA table_info(exams)")) {
+            const SqlValue *name = row.value("name");
+            if (name && std::holds_alternative<std::string>(*name) && std::get<std::string>(*name) == column)
+                return;
+        }
+        database.execute("ALTER TABLE exams\nADD COLUMN " + std::string(column) + " " + std::string(type) + ";");
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+}
+
+QCoro::Task<> ExamDao::insertExams(const std::vector<ExamModel> &records)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        insertAll(*database, Table, records, ConflictPolicy::Ignore);
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
+}
+
+QCoro::Task<std::optional<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t classId, std::int64_t userId)
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    try {
+        const auto rows = database->query(Table, {.where = "classlist_id = ? AND deleted_at IS NULL",
+                                                  .arguments = {classId},
+                                                  .orderBy = "classlist_id ASC"});
+        co_return co_await loadAllRows<ExamModel>(
+            rows, [userId](const SqlRow &row, ExamModel &exam) { return loadExam(row, exam, userId); });
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId)
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    try {
+        const auto rows = database->query(Table, {.where = "id = ? AND deleted_at IS NULL", .arguments = {examId}});
+        if (rows.empty())
+            throw AppException("No exam with id " + std::to_string(examId));
+        ExamModel exam = ExamModel::fromJson(SqlRowFields(rows.front()));
+        co_await exam.withExamItemsAndResponses(userId);
+        co_return exam;
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> ExamDao::updateExamStatus(std::int64_t examId)
+{
+    return updateColumn(examId, "exam_status_id", ExamStatusTaken);
+}
+
+QCoro::Task<bool> ExamDao::updateTransmissionStatus(std::int64_t examId, TransmissionStatus status)
+{
+    return updateColumn(examId, "transmission_status_id", storedValue(status));
+}
+
+QCoro::Task<bool> ExamDao::updateColumn(std::int64_t examId, std::string_view column, std::int64_t value)
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    try {
+        co_return database->update(Table, {column}, {value}, "id = ?", {examId}) > 0;
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/models/exam_model.h"
+#include "enums/transmission_status_enum.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class SqliteDatabase;
+
+// Data access for table exams.
+class ExamDao final {
+public:
+    static ExamDao &instance();
+
+    static void createTable(SqliteDatabase &database);
+    // Upgrades of files older than version 10; failures are printed and swallowed.
+    static void addMinutesRemaining(SqliteDatabase &database);
+    static void addReopenPassword(SqliteDatabase &database);
+
+    // Sync: writes the server's list but leaves exams already stored
+    // untouched, so the statuses and times written here survive every sync.
+    // Any failure is raised as an AppException whose message is the cause.
+    QCoro::Task<> insertExams(const std::vector<ExamModel> &records);
+
+    // The class's exams that are not deleted, each with its items (shuffled,
+    // with this user's answers) and its class; nothing, after printing the
+    // cause, when any exam cannot be read. A failing connection is passed up.
+    QCoro::Task<std::optional<std::vector<ExamModel>>> getExams(std::int64_t classId, std::int64_t userId);
+
+    // The exam, if stored and not deleted, with its items and this user's
+    // answers; nothing, after printing the cause, otherwise.
+    QCoro::Task<std::optional<ExamModel>> getExamWithResponses(std::int64_t examId, std::int64_t userId);
+
+    // Marks the exam taken. True when a row changed; false, after printing,
+    // when the update failed. A failing connection is passed up.
+    QCoro::Task<bool> updateExamStatus(std::int64_t examId);
+    QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
+
+private:
+    ExamDao() = default;
+
+    static void addColumnWhenMissing(SqliteDatabase &database, std::string_view column, std::string_view type);
+    QCoro::Task<bool> updateColumn(std::int64_t examId, std::string_view column, std::int64_t value);
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/models/exam_item_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class SqliteDatabase;
+
+// Data access for table exam_items.
+class ExamItemDao final {
+public:
+    static ExamItemDao &instance();
+
+    static void createTable(SqliteDatabase &database);
+
+    // Sync: writes the server's list, replacing stored rows with the same id;
+    // the server's response text is never stored. Any failure is raised as an
+    // AppException whose message is the cause.
+    QCoro::Task<> insertExamItems(const std::vector<ExamItemModel> &records);
+
+    // The exam's items that are not deleted, in row order. A failing read or
+    // row is raised as an AppException naming the exam.
+    QCoro::Task<std::vector<ExamItemModel>> getExamsItems(std::int64_t examId);
+
+private:
+    ExamItemDao() = default;
+};

@@ -1,0 +1,84 @@
+#include "data/database/responses_log_dao.h"
+
+#include "data/database/database_helper.h"
+#include "data/database/table_schema.h"
+#include "data/models/sql_row_fields.h"
+#include "platform/errors/app_exception.h"
+#include "platform/sqlite/sqlite_database.h"
+
+namespace {
+
+constexpr std::string_view Table = "responses_log";
+constexpr std::string_view SameExamItemAndUser = "exam_id = ? AND exam_item_id = ? AND user_id = ?";
+
+SqlValue sqlValueOf(const std::optional<std::int64_t> &value)
+{
+    return value ? SqlValue(*value) : SqlValue();
+}
+
+} // namespace
+
+ResponsesLogDao &ResponsesLogDao::instance()
+{
+    static ResponsesLogDao _instance;
+    return _instance;
+}
+
+void ResponsesLogDao::createTable(SqliteDatabase &database)
+{
+    TableSchema{Table,
+                {
+                    {"id", "INTEGER PRIMARY KEY"},
+                    {"user_id", "INTEGER"},
+                    {"classlist_id", "INTEGER"},
+                    {"exam_id", "INTEGER"},
+                    {"exam_item_id", "INTEGER"},
+                    {"permit_number", "INTEGER"},
+                    {"responses", "TEXT"},
+                }}
+        .create(database);
+}
+
+QCoro::Task<ResponsesLogModel> ResponsesLogDao::getResponseByExamAndUser(std::int64_t examId, std::int64_t classId,
+                                                                         std::int64_t examItemId,
+                                                                         std::int64_t userId)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        const auto rows = database->query(
+            Table, {.where = "classlist_id = ? AND exam_id = ? AND exam_item_id = ? AND user_id = ?",
+                    .arguments = {classId, examId, examItemId, userId}});
+        if (!rows.empty())
+            co_return ResponsesLogModel::fromJson(SqlRowFields(rows.front()));
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
+    ResponsesLogModel fresh;
+    fresh.userId = userId;
+    fresh.classlistId = classId;
+    fresh.examId = examId;
+    fresh.examItemId = examItemId;
+    co_return fresh;
+}
+
+QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogModel> &responses,
+                                               std::int64_t userId)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        const auto &columns = ResponsesLogModel::recordDescription().storedColumns;
+        SqliteBatch batch;
+        for (const ResponsesLogModel &response : responses) {
+            const std::vector<SqlValue> match{sqlValueOf(response.examId), sqlValueOf(response.examItemId), userId};
+            // Looked up at once, outside the batch: an answer is updated where stored, added otherwise.
+            const bool stored = !database->query(Table, {.where = SameExamItemAndUser, .arguments = match}).empty();
+            if (stored)
+                batch.update(Table, columns, RecordCodec::storedValues(response), SameExamItemAndUser, match);
+            else
+                batch.insert(Table, columns, RecordCodec::storedValues(response), ConflictPolicy::Replace);
+        }
+        database->commit(batch);
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/models/responses_log_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class SqliteDatabase;
+
+// Data access for table responses_log, the saved answers.
+class ResponsesLogDao final {
+public:
+    static ResponsesLogDao &instance();
+
+    static void createTable(SqliteDatabase &database);
+
+    // The stored answer of this user to this item in this class, or a fresh
+    // record (nothing written) when there is none. Failures are raised as an
+    // AppException whose message is the cause.
+    QCoro::Task<ResponsesLogModel> getResponseByExamAndUser(std::int64_t examId, std::int64_t classId,
+                                                            std::int64_t examItemId, std::int64_t userId);
+
+    // Saves the answers in one transaction: a stored row of the same exam,
+    // item and user is overwritten, else a row is added. Failures are raised
+    // as an AppException whose message is the cause.
+    QCoro::Task<> insertResponses(const std::vector<ResponsesLogModel> &responses, std::int64_t userId);
+
+private:
+    ResponsesLogDao() = default;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/models/school_period_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class SqliteDatabase;
+
+// Data access for table school_periods.
+class SchoolPeriodDao final {
+public:
+    static SchoolPeriodDao &instance();
+
+    static void createTable(SqliteDatabase &database);
+
+    // Sync: writes the server's list, replacing stored rows with the same id.
+    // Any failure is raised as an AppException whose message is the cause.
+    QCoro::Task<> insertSchoolPeriods(const std::vector<SchoolPeriodModel> &records);
+
+private:
+    SchoolPeriodDao() = default;
+};

@@ -1,0 +1,37 @@
+#include "data/database/school_year_dao.h"
+
+#include "data/database/bulk_insert.h"
+#include "data/database/database_helper.h"
+#include "data/database/table_schema.h"
+#include "platform/errors/app_exception.h"
+
+namespace {
+constexpr std::string_view Table = "school_years";
+}
+
+SchoolYearDao &SchoolYearDao::instance()
+{
+    static SchoolYearDao _instance;
+    return _instance;
+}
+
+void SchoolYearDao::createTable(SqliteDatabase &database)
+{
+    TableSchema{Table, TableSchema::withAuditColumns({
+                           {"id", "INTEGER PRIMARY KEY"},
+                           {"code", "TEXT"},
+                           {"name", "TEXT"},
+                           {"is_active", "INTEGER"},
+                       })}
+        .create(database);
+}
+
+QCoro::Task<> SchoolYearDao::insertSchoolYears(const std::vector<SchoolYearModel> &records)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        insertAll(*database, Table, records, ConflictPolicy::Replace);
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
+}

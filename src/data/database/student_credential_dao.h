@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/models/student_credential_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class SqliteDatabase;
+
+// Data access for table student_credentials.
+class StudentCredentialDao final {
+public:
+    static StudentCredentialDao &instance();
+
+    static void createTable(SqliteDatabase &database);
+
+    // Sync: writes the server's list, replacing stored rows with the same id.
+    // Any failure is raised as an AppException whose message is the cause.
+    QCoro::Task<> insertStudentCredentials(const std::vector<StudentCredentialModel> &records);
+
+private:
+    StudentCredentialDao() = default;
+};

@@ -1,0 +1,41 @@
+#include "data/database/student_dao.h"
+
+#include "data/database/bulk_insert.h"
+#include "data/database/database_helper.h"
+#include "data/database/table_schema.h"
+#include "platform/errors/app_exception.h"
+
+namespace {
+constexpr std::string_view Table = "students";
+}
+
+StudentDao &StudentDao::instance()
+{
+    static StudentDao _instance;
+    return _instance;
+}
+
+void StudentDao::createTable(SqliteDatabase &database)
+{
+    TableSchema{Table, TableSchema::withAuditColumns({
+                           {"id", "INTEGER PRIMARY KEY"},
+                           {"user_id", "INTEGER"},
+                           {"prefix", "TEXT"},
+                           {"suffix", "TEXT"},
+                           {"first_name", "TEXT"},
+                           {"middle_name", "TEXT"},
+                           {"last_name", "TEXT"},
+                           {"user_code", "TEXT"},
+                       })}
+        .create(database);
+}
+
+QCoro::Task<> StudentDao::insertStudents(const std::vector<StudentModel> &records)
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    try {
+        insertAll(*database, Table, records, ConflictPolicy::Replace);
+    } catch (const std::exception &error) {
+        throw AppException("Failed to insert Students: " + textFormOf(error));
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/models/student_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class SqliteDatabase;
+
+// Data access for table students.
+class StudentDao final {
+public:
+    static StudentDao &instance();
+
+    static void createTable(SqliteDatabase &database);
+
+    // Sync: writes the server's list, replacing stored rows with the same id.
+    // A failing connection is passed up; a failing write is raised as
+    // "Failed to insert Students: " and the cause.
+    QCoro::Task<> insertStudents(const std::vector<StudentModel> &records);
+
+private:
+    StudentDao() = default;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/models/audit_columns.h"
+#include "data/models/class_list_model.h"
+#include "data/models/exam_item_model.h"
+#include "data/models/record.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+// One exam (table exams).
+struct ExamModel final : Record<ExamModel>, AuditColumns {
+    std::int64_t id = 0;
+    std::optional<std::int64_t> classlistId;
+    std::optional<std::int64_t> schoolYearId;
+    std::optional<std::string> term; // the exam's title
+    std::optional<std::string> startDateTime;
+    std::optional<std::string> endDateTime;
+    std::optional<std::int64_t> timeLimit; // minutes, as shown to the student
+    std::optional<std::int64_t> score;
+    std::optional<std::int64_t> timeLimitExtension; // minutes granted by the extension password
+    std::optional<std::string> extensionPassword;
+    std::optional<std::string> examPassword;
+    std::optional<std::string> reopenPassword;
+    std::optional<std::int64_t> examStatusId;         // ExamStatusTaken once taken here
+    std::optional<std::int64_t> transmissionStatusId; // a TransmissionStatus value
+    std::optional<std::int64_t> minutesUsed;
+
+    std::optional<std::vector<ExamItemModel>> examItems; // attached by withExamItemsAndResponses()
+    std::optional<ClassListModel> classList;             // attached by withClassList()
+
+    static const RecordDescription<ExamModel> &recordDescription();
+
+    // Attaches the exam's class (an empty one when it is not stored).
+    // Fails with NullValueError when classlistId is absent.
+    QCoro::Task<> withClassList();
+
+    // Attaches the exam's items in a fresh random order, each with this user's
+    // answer record. Fails with NullValueError when classlistId is absent and
+    // the exam has items.
+    QCoro::Task<> withExamItemsAndResponses(std::int64_t userId);
+};

@@ -1,0 +1,106 @@
+#include "data/models/json_records.h"
+
+#include "platform/errors/json_error.h"
+
+#include <simdjson.h>
+
+#include <optional>
+
+namespace JsonRecords {
+namespace {
+
+FieldValue fieldValueOf(simdjson::dom::element element)
+{
+    FieldValue value;
+    switch (element.type()) {
+    case simdjson::dom::element_type::INT64:
+        value.kind = FieldValue::Kind::Integer;
+        value.integer = element.get_int64().value_unsafe();
+        break;
+    case simdjson::dom::element_type::UINT64:
+        value.kind = FieldValue::Kind::OtherNumber;
+        value.real = static_cast<double>(element.get_uint64().value_unsafe());
+        break;
+    case simdjson::dom::element_type::DOUBLE:
+        value.kind = FieldValue::Kind::OtherNumber;
+        value.real = element.get_double().value_unsafe();
+        break;
+    case simdjson::dom::element_type::STRING:
+        value.kind = FieldValue::Kind::String;
+        value.text = element.get_string().value_unsafe();
+        break;
+    case simdjson::dom::element_type::BOOL:
+        value.kind = FieldValue::Kind::Boolean;
+        value.boolean = element.get_bool().value_unsafe();
+        break;
+    case simdjson::dom::element_type::NULL_VALUE:
+        value.kind = FieldValue::Kind::Null;
+        break;
+    case simdjson::dom::element_type::ARRAY:
+    case simdjson::dom::element_type::OBJECT:
+        value.kind = FieldValue::Kind::Compound;
+        break;
+    }
+    return value;
+}
+
+class JsonObjectFields final : public FieldSource {
+public:
+    explicit JsonObjectFields(simdjson::dom::object object) : m_object(object) {}
+
+    void collect(std::span<const std::string_view> keys, std::span<FieldValue> values) const override
+    {
+        std::size_t cursor = 0;
+        for (const auto field : m_object) {
+            const std::size_t index = indexOf(keys, field.key, cursor);
+            if (index < keys.size())
+                values[index] = fieldValueOf(field.value); // a repeated key: the last one wins
+        }
+    }
+
+private:
+    simdjson::dom::object m_object;
+};
+
+// One parser reused across calls keeps its buffers: the sync parses nine bodies in a row.
+simdjson::dom::parser &sharedParser()
+{
+    static simdjson::dom::parser parser;
+    return parser;
+}
+
+simdjson::dom::element parse(std::string_view json)
+{
+    simdjson::dom::element root;
+    const auto error = sharedParser().parse(json.data(), json.size()).get(root);
+    if (error)
+        throw JsonError(std::string("Invalid JSON: ") + simdjson::error_message(error));
+    return root;
+}
+
+void readElement(simdjson::dom::element element, const std::function<void(const FieldSource &)> &onObject,
+                 const char *where)
+{
+    simdjson::dom::object object;
+    if (element.get_object().get(object))
+        throw JsonError(std::string(where) + " is not a JSON object");
+    onObject(JsonObjectFields(object));
+}
+
+} // namespace
+
+void forEachObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject)
+{
+    simdjson::dom::array array;
+    if (parse(json).get_array().get(array))
+        throw JsonError("Expected a JSON array at the top level");
+    for (const auto element : array)
+        readElement(element, onObject, "An element of the array");
+}
+
+void readObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject)
+{
+    readElement(parse(json), onObject, "The top-level value");
+}
+
+} // namespace JsonRecords

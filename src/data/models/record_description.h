@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/models/record_field.h"
+
+#include <string_view>
+#include <vector>
+
+// Everything derived from a record's one field list: its keys in toJson order
+// and the columns an insert writes.
+template <typename R>
+struct RecordDescription {
+    explicit RecordDescription(std::vector<RecordField<R>> fieldList) : fields(std::move(fieldList))
+    {
+        for (const auto &field : fields) {
+            keys.push_back(field.key);
+            if (field.stored)
+                storedColumns.push_back(field.key);
+        }
+    }
+
+    std::vector<RecordField<R>> fields;
+    std::vector<std::string_view> keys;
+    std::vector<std::string_view> storedColumns;
+};

@@ -1,0 +1,22 @@
+#include "data/repositories/class_list_student_repository.h"
+
+#include "data/database/class_list_students_dao.h"
+#include "data/repositories/repository_read.h"
+
+ClassListStudentRepository &ClassListStudentRepository::instance()
+{
+    static ClassListStudentRepository _instance;
+    return _instance;
+}
+
+ClassListStudentRepository::ClassListStudentRepository()
+    : m_classListStudentsDao(ClassListStudentsDao::instance())
+{
+}
+
+QCoro::Task<std::vector<ClassListStudentModel>> ClassListStudentRepository::getStudentClassList(
+    std::int64_t studentId)
+{
+    return requireRead(m_classListStudentsDao.getStudentClassList(studentId),
+                       "Failed to get class list students: ");
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/models/class_list_student_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class ClassListStudentsDao;
+
+// The student's enrolments; one instance shared by the sync and the class list.
+class ClassListStudentRepository final {
+public:
+    static ClassListStudentRepository &instance();
+
+    // Fails with "Failed to get class list students: " and the cause when
+    // nothing can be read.
+    QCoro::Task<std::vector<ClassListStudentModel>> getStudentClassList(std::int64_t studentId);
+
+private:
+    ClassListStudentRepository();
+
+    ClassListStudentsDao &m_classListStudentsDao;
+};

@@ -1,0 +1,41 @@
+#include "data/repositories/exam_repository.h"
+
+#include "data/database/exam_dao.h"
+#include "data/repositories/repository_read.h"
+#include "platform/console.h"
+
+namespace {
+
+QCoro::Task<bool> falseOnFailure(QCoro::Task<bool> update)
+{
+    try {
+        co_return co_await update;
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return false;
+}
+
+} // namespace
+
+ExamRepository::ExamRepository() : m_examDao(ExamDao::instance()) {}
+
+QCoro::Task<std::vector<ExamModel>> ExamRepository::getExams(std::int64_t classId, std::int64_t userId)
+{
+    return requireRead(m_examDao.getExams(classId, userId), "Failed to get exams: ");
+}
+
+QCoro::Task<ExamModel> ExamRepository::getExamWithResponses(std::int64_t examId, std::int64_t userId)
+{
+    return requireRead(m_examDao.getExamWithResponses(examId, userId), "Failed to get exam with responses: ");
+}
+
+QCoro::Task<bool> ExamRepository::updateExamStatus(std::int64_t examId)
+{
+    return falseOnFailure(m_examDao.updateExamStatus(examId));
+}
+
+QCoro::Task<bool> ExamRepository::updateTransmissionStatus(std::int64_t examId, TransmissionStatus status)
+{
+    return falseOnFailure(m_examDao.updateTransmissionStatus(examId, status));
+}

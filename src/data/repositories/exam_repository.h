@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/models/exam_model.h"
+#include "enums/transmission_status_enum.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class ExamDao;
+
+// The exams of the local store, for the screens' state containers.
+class ExamRepository final {
+public:
+    ExamRepository();
+
+    // Fail with "Failed to get exams: " (or "Failed to get exam with
+    // responses: ") and the cause when nothing can be read.
+    QCoro::Task<std::vector<ExamModel>> getExams(std::int64_t classId, std::int64_t userId);
+    QCoro::Task<ExamModel> getExamWithResponses(std::int64_t examId, std::int64_t userId);
+
+    // True when the row changed; false, after printing, on any failure.
+    QCoro::Task<bool> updateExamStatus(std::int64_t examId);
+    QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
+
+private:
+    ExamDao &m_examDao;
+};

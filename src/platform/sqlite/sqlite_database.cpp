@@ -1,0 +1,139 @@
+#include "platform/sqlite/sqlite_database.h"
+
+#include "platform/errors/database_error.h"
+#include "platform/sqlite/sql_text.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Keeps a statement's bindings and cursor clean whatever happens while it runs.
+class StatementUse final {
+public:
+    explicit StatementUse(SqliteStatement &statement) : m_statement(statement) {}
+    ~StatementUse() { m_statement.reset(); }
+    SqliteStatement *operator->() { return &m_statement; }
+
+private:
+    SqliteStatement &m_statement;
+};
+
+// Statement texts come from a small fixed set in our code; the cap only guards
+// against a caller that builds many distinct texts.
+constexpr std::size_t MaxCachedStatements = 128;
+
+} // namespace
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string &path)
+{
+    sqlite3 *handle = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_close(handle);
+        throw DatabaseError(message + " (" + path + ")");
+    }
+    // Another process (a second window, a sync run from the shell) may hold the lock briefly.
+    sqlite3_busy_timeout(handle, 5000);
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle, path));
+}
+
+SqliteDatabase::SqliteDatabase(sqlite3 *handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    m_statements.clear();
+    sqlite3_close(m_handle);
+}
+
+SqliteStatement &SqliteDatabase::prepared(std::string_view sql)
+{
+    const std::string key(sql);
+    if (auto found = m_statements.find(key); found != m_statements.end())
+        return found->second;
+    if (m_statements.size() >= MaxCachedStatements)
+        m_statements.clear();
+    return m_statements.emplace(key, SqliteStatement(m_handle, sql)).first->second;
+}
+
+void SqliteDatabase::execute(std::string_view sql, const std::vector<SqlValue> &arguments)
+{
+    if (arguments.empty() && sql.find('?') == std::string_view::npos) {
+        // Plain statements (transactions, schema changes) are not worth caching.
+        char *error = nullptr;
+        if (sqlite3_exec(m_handle, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : sqlite3_errmsg(m_handle);
+            sqlite3_free(error);
+            throw DatabaseError(message);
+        }
+        return;
+    }
+    StatementUse statement(prepared(sql));
+    statement->bind(arguments);
+    statement->execute();
+}
+
+std::vector<SqlRow> SqliteDatabase::rawQuery(std::string_view sql, const std::vector<SqlValue> &arguments)
+{
+    StatementUse statement(prepared(sql));
+    statement->bind(arguments);
+    return statement->readAll();
+}
+
+std::vector<SqlRow> SqliteDatabase::query(std::string_view table, const QueryOptions &options)
+{
+    return rawQuery(SqlText::select(table, options.where, options.orderBy, options.limit), options.arguments);
+}
+
+int SqliteDatabase::update(std::string_view table, const std::vector<std::string_view> &columns,
+                           std::vector<SqlValue> values, std::string_view where,
+                           const std::vector<SqlValue> &whereArguments)
+{
+    values.insert(values.end(), whereArguments.begin(), whereArguments.end());
+    execute(SqlText::update(table, columns, where), values);
+    return sqlite3_changes(m_handle);
+}
+
+std::int64_t SqliteDatabase::insert(std::string_view table, const std::vector<std::string_view> &columns,
+                                    const std::vector<SqlValue> &values, ConflictPolicy policy)
+{
+    execute(SqlText::insert(table, columns, policy), values);
+    return sqlite3_last_insert_rowid(m_handle);
+}
+
+void SqliteDatabase::commit(const SqliteBatch &batch)
+{
+    execute("BEGIN IMMEDIATE");
+    try {
+        std::vector<SqliteStatement *> statements;
+        statements.reserve(batch.m_statements.size());
+        for (const std::string &sql : batch.m_statements)
+            statements.push_back(&prepared(sql));
+        for (const SqliteBatch::Entry &entry : batch.m_entries) {
+            StatementUse statement(*statements[entry.statement]);
+            statement->bind(entry.arguments);
+            statement->execute();
+        }
+        execute("COMMIT");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+int SqliteDatabase::userVersion()
+{
+    const auto rows = rawQuery("PRAGMA user_version");
+    return rows.empty() ? 0 : static_cast<int>(std::get<std::int64_t>(rows.front().values().front()));
+}
+
+void SqliteDatabase::setUserVersion(int version)
+{
+    execute("PRAGMA user_version = " + std::to_string(version));
+}
+
+void SqliteDatabase::rollback() noexcept
+{
+    if (!sqlite3_get_autocommit(m_handle))
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/sqlite/conflict_policy.h"
+#include "platform/sqlite/sql_row.h"
+#include "platform/sqlite/sql_value.h"
+#include "platform/sqlite/sqlite_batch.h"
+#include "platform/sqlite/sqlite_statement.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+
+// What to select with query(): SELECT * FROM table [WHERE] [ORDER BY] [LIMIT].
+struct QueryOptions {
+    std::string_view where = {};
+    std::vector<SqlValue> arguments = {};
+    std::string_view orderBy = {};
+    std::optional<std::int64_t> limit = {};
+};
+
+// One open SQLite connection. Statements run one at a time in the order they
+// are issued; prepared statements are kept and reused per statement text.
+class SqliteDatabase final {
+public:
+    // Opens (creating when missing) the file read-write. Throws DatabaseError.
+    static std::unique_ptr<SqliteDatabase> open(const std::string &path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    const std::string &path() const { return m_path; }
+
+    void execute(std::string_view sql, const std::vector<SqlValue> &arguments = {});
+    std::vector<SqlRow> rawQuery(std::string_view sql, const std::vector<SqlValue> &arguments = {});
+    std::vector<SqlRow> query(std::string_view table, const QueryOptions &options = {});
+    // Yields the number of rows changed.
+    int update(std::string_view table, const std::vector<std::string_view> &columns, std::vector<SqlValue> values,
+               std::string_view where, const std::vector<SqlValue> &whereArguments);
+    // Yields the row id of the inserted row.
+    std::int64_t insert(std::string_view table, const std::vector<std::string_view> &columns,
+                        const std::vector<SqlValue> &values, ConflictPolicy policy);
+
+    // Commits every statement of the batch in one transaction, or none of them.
+    void commit(const SqliteBatch &batch);
+
+    int userVersion();
+    void setUserVersion(int version);
+
+    // Runs work inside BEGIN EXCLUSIVE ... COMMIT; rolls back and rethrows on failure.
+    template <typename Work>
+    void inExclusiveTransaction(Work &&work)
+    {
+        execute("BEGIN EXCLUSIVE");
+        try {
+            work();
+            execute("COMMIT");
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+private:
+    explicit SqliteDatabase(sqlite3 *handle, std::string path);
+    SqliteStatement &prepared(std::string_view sql);
+    void rollback() noexcept;
+
+    sqlite3 *m_handle = nullptr;
+    std::string m_path;
+    std::unordered_map<std::string, SqliteStatement> m_statements;
+};
