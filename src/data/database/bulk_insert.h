@@ -17,12 +17,15 @@ void addInserts(SqliteBatch &batch, std::string_view table, const std::vector<R>
         batch.add(statement, RecordCodec::storedValues(record));
 }
 
-// Writes the whole list in one transaction: every row lands, or none.
+// Writes the whole list in one transaction: every row lands, or none. Each
+// record is bound straight from its fields: a sync writes 200,000 rows, and
+// copying them all into a batch first cost time and memory.
 template <typename R>
 void insertAll(SqliteDatabase &database, std::string_view table, const std::vector<R> &records,
                ConflictPolicy policy)
 {
-    SqliteBatch batch;
-    addInserts(batch, table, records, policy);
-    database.commit(batch);
+    database.insertRows(table, R::recordDescription().storedColumns, policy, records.size(),
+                        [&records](std::size_t row, SqliteStatement &statement) {
+                            RecordCodec::bindStored(records[row], statement);
+                        });
 }

@@ -42,7 +42,7 @@ QCoro::Task<> ClassListStudentsDao::insertClassListStudents(const std::vector<Cl
     insertAll(*database, Table, records, ConflictPolicy::Replace);
 }
 
-QCoro::Task<std::optional<std::vector<ClassListStudentModel>>>
+QCoro::Task<ReadResult<std::vector<ClassListStudentModel>>>
 ClassListStudentsDao::getStudentClassList(std::int64_t studentId)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();
@@ -50,9 +50,13 @@ ClassListStudentsDao::getStudentClassList(std::int64_t studentId)
         const auto rows = database->query(Table, {.where = "student_id = ? AND deleted_at IS NULL",
                                                   .arguments = {studentId},
                                                   .orderBy = "class_list_id ASC"});
-        co_return co_await loadAllRows<ClassListStudentModel>(rows, loadEnrolment);
+        // Awaited into a named local first: GCC 12 frees the value twice when
+        // co_await sits inside a braced co_return.
+        std::vector<ClassListStudentModel> enrolments =
+            co_await loadAllRows<ClassListStudentModel>(rows, loadEnrolment);
+        co_return {std::move(enrolments)};
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
+        co_return ReadResult<std::vector<ClassListStudentModel>>::failed(textFormOf(error));
     }
-    co_return std::nullopt;
 }

@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "data/database/read_result.h"
+
 #include <optional>
 #include <vector>
 
@@ -23,7 +25,7 @@ public:
     // The student's enrolments that are not deleted, by class id, each with
     // its class; nothing (after printing the cause) when a row or its class
     // cannot be read. A failing connection is passed up.
-    QCoro::Task<std::optional<std::vector<ClassListStudentModel>>> getStudentClassList(std::int64_t studentId);
+    QCoro::Task<ReadResult<std::vector<ClassListStudentModel>>> getStudentClassList(std::int64_t studentId);
 
 private:
     ClassListStudentsDao() = default;

@@ -84,22 +84,25 @@ QCoro::Task<> ExamDao::insertExams(const std::vector<ExamModel> &records)
     }
 }
 
-QCoro::Task<std::optional<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t classId, std::int64_t userId)
+QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t classId, std::int64_t userId)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();
     try {
         const auto rows = database->query(Table, {.where = "classlist_id = ? AND deleted_at IS NULL",
                                                   .arguments = {classId},
                                                   .orderBy = "classlist_id ASC"});
-        co_return co_await loadAllRows<ExamModel>(
+        // Awaited into a named local first: GCC 12 frees the value twice when
+        // co_await sits inside a braced co_return.
+        std::vector<ExamModel> exams = co_await loadAllRows<ExamModel>(
             rows, [userId](const SqlRow &row, ExamModel &exam) { return loadExam(row, exam, userId); });
+        co_return {std::move(exams)};
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
+        co_return ReadResult<std::vector<ExamModel>>::failed(textFormOf(error));
     }
-    co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId)
+QCoro::Task<ReadResult<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();
     try {
@@ -108,11 +111,11 @@ QCoro::Task<std::optional<ExamModel>> ExamDao::getExamWithResponses(std::int64_t
             throw AppException("No exam with id " + std::to_string(examId));
         ExamModel exam = ExamModel::fromJson(SqlRowFields(rows.front()));
         co_await exam.withExamItemsAndResponses(userId);
-        co_return exam;
+        co_return {std::move(exam)};
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
+        co_return ReadResult<ExamModel>::failed(textFormOf(error));
     }
-    co_return std::nullopt;
 }
 
 QCoro::Task<bool> ExamDao::updateExamStatus(std::int64_t examId)

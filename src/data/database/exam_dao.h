@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "data/database/read_result.h"
+
 #include <optional>
 #include <vector>
 
@@ -28,11 +30,11 @@ public:
     // The class's exams that are not deleted, each with its items (shuffled,
     // with this user's answers) and its class; nothing, after printing the
     // cause, when any exam cannot be read. A failing connection is passed up.
-    QCoro::Task<std::optional<std::vector<ExamModel>>> getExams(std::int64_t classId, std::int64_t userId);
+    QCoro::Task<ReadResult<std::vector<ExamModel>>> getExams(std::int64_t classId, std::int64_t userId);
 
     // The exam, if stored and not deleted, with its items and this user's
     // answers; nothing, after printing the cause, otherwise.
-    QCoro::Task<std::optional<ExamModel>> getExamWithResponses(std::int64_t examId, std::int64_t userId);
+    QCoro::Task<ReadResult<ExamModel>> getExamWithResponses(std::int64_t examId, std::int64_t userId);
 
     // Marks the exam taken. True when a row changed; false, after printing,
     // when the update failed. A failing connection is passed up.

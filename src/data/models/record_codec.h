@@ -4,6 +4,7 @@
 #include "data/models/field_value.h"
 #include "data/models/record_description.h"
 #include "platform/sqlite/sql_value.h"
+#include "platform/sqlite/sqlite_statement.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +91,28 @@ std::vector<SqlValue> storedValues(const R &record)
         }
     }
     return values;
+}
+
+// Binds the stored fields to parameters 1..n, in the order of storedColumns.
+// Texts are bound without a copy: the record must outlive the statement's run.
+template <typename R>
+void bindStored(const R &record, SqliteStatement &statement)
+{
+    int position = 0;
+    for (const RecordField<R> &field : R::recordDescription().fields) {
+        if (!field.stored)
+            continue;
+        ++position;
+        if (field.text) {
+            const auto &text = record.*field.text;
+            text ? statement.bindText(position, *text) : statement.bindNull(position);
+        } else if (field.plainInt) {
+            statement.bindInteger(position, record.*field.plainInt);
+        } else {
+            const auto &integer = record.*field.optionalInt;
+            integer ? statement.bindInteger(position, *integer) : statement.bindNull(position);
+        }
+    }
 }
 
 } // namespace RecordCodec

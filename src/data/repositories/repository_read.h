@@ -1,25 +1,25 @@
 #pragma once
 
+#include "data/database/read_result.h"
 #include "platform/errors/app_exception.h"
 
 #include <QCoro/QCoroTask>
 
-#include <optional>
 #include <string>
 
 // Awaits a data-access read that yields nothing on failure and turns both
 // "nothing" and a raised error into an AppException with the caller's prefix,
-// such as "Failed to get exams: ".
+// such as "Failed to get exams: ", followed by the cause's text form.
 template <typename T>
-QCoro::Task<T> requireRead(QCoro::Task<std::optional<T>> read, std::string prefix)
+QCoro::Task<T> requireRead(QCoro::Task<ReadResult<T>> read, std::string prefix)
 {
-    std::optional<T> result;
+    ReadResult<T> result;
     try {
         result = co_await read;
     } catch (const std::exception &error) {
         throw AppException(prefix + textFormOf(error));
     }
-    if (!result)
-        throw AppException(prefix + "nothing was read");
-    co_return std::move(*result);
+    if (!result.value)
+        throw AppException(prefix + (result.failure.empty() ? std::string("nothing was read") : result.failure));
+    co_return std::move(*result.value);
 }

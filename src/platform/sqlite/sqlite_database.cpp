@@ -121,6 +121,25 @@ void SqliteDatabase::commit(const SqliteBatch &batch)
     }
 }
 
+void SqliteDatabase::insertRows(std::string_view table, const std::vector<std::string_view> &columns,
+                                ConflictPolicy policy, std::size_t rowCount,
+                                const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
+{
+    SqliteStatement &statement = prepared(SqlText::insert(table, columns, policy));
+    execute("BEGIN IMMEDIATE");
+    try {
+        for (std::size_t row = 0; row < rowCount; ++row) {
+            StatementUse use(statement);
+            bindRow(row, statement);
+            use->execute();
+        }
+        execute("COMMIT");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
 int SqliteDatabase::userVersion()
 {
     const auto rows = rawQuery("PRAGMA user_version");

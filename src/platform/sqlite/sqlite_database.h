@@ -7,6 +7,7 @@
 #include "platform/sqlite/sqlite_statement.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,12 @@ public:
 
     // Commits every statement of the batch in one transaction, or none of them.
     void commit(const SqliteBatch &batch);
+
+    // Runs rowCount inserts through one prepared statement in one transaction,
+    // all or none; bindRow(row, statement) binds every column of that row.
+    // Unlike a batch, the values go from the caller's data to SQLite uncopied.
+    void insertRows(std::string_view table, const std::vector<std::string_view> &columns, ConflictPolicy policy,
+                    std::size_t rowCount, const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
 
     int userVersion();
     void setUserVersion(int version);

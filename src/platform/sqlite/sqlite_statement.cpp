@@ -54,6 +54,24 @@ void SqliteStatement::bind(std::span<const SqlValue> values)
     }
 }
 
+void SqliteStatement::bindNull(int position)
+{
+    if (sqlite3_bind_null(m_statement, position) != SQLITE_OK)
+        fail();
+}
+
+void SqliteStatement::bindInteger(int position, std::int64_t value)
+{
+    if (sqlite3_bind_int64(m_statement, position, value) != SQLITE_OK)
+        fail();
+}
+
+void SqliteStatement::bindText(int position, std::string_view text)
+{
+    if (sqlite3_bind_text64(m_statement, position, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK)
+        fail();
+}
+
 void SqliteStatement::execute()
 {
     int rc;

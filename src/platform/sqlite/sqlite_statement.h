@@ -3,6 +3,7 @@
 #include "platform/sqlite/sql_row.h"
 #include "platform/sqlite/sql_value.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -21,6 +22,11 @@ public:
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
     void bind(std::span<const SqlValue> values);
+    // Binds one parameter (1-based). The text is not copied: it must stay
+    // unchanged until the statement has run.
+    void bindNull(int position);
+    void bindInteger(int position, std::int64_t value);
+    void bindText(int position, std::string_view text);
     // Runs a statement that returns no rows.
     void execute();
     // Runs the statement and collects every row.

@@ -1,0 +1,185 @@
+#include "data/database/database_helper.h"
+#include "platform/errors/failure.h"
+#include "platform/sqlite/sqlite_database.h"
+#include "support/test_database.h"
+#include "support/test_helpers.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+const QString Audit = QStringLiteral(
+    ", created_by INTEGER, created_at TEXT, updated_by INTEGER, updated_at TEXT, deleted_by INTEGER, deleted_at TEXT");
+
+// "name TYPE, name TYPE, ..." of a table, from PRAGMA table_info.
+QString columnsOf(TestDatabase &database, const QString &table)
+{
+    QStringList columns;
+    for (const std::string &row : database.rowsOf("PRAGMA table_info(" + table.toStdString() + ")")) {
+        const QStringList fields = qs(row).split(u'|'); // cid|name|type|notnull|default|pk
+        columns << fields[1] + u' ' + fields[2];
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class TestDatabaseHelper final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newFileGetsEveryTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("columns");
+
+        QTest::newRow("users") << "users"
+                               << "id INTEGER, user_code TEXT, username TEXT, password TEXT, email_address TEXT, "
+                                  "is_active INTEGER"
+                                      + Audit;
+        QTest::newRow("students") << "students"
+                                  << "id INTEGER, user_id INTEGER, prefix TEXT, suffix TEXT, first_name TEXT, "
+                                     "middle_name TEXT, last_name TEXT, user_code TEXT"
+                                         + Audit;
+        QTest::newRow("class_list") << "class_list"
+                                    << "id INTEGER, name TEXT, code TEXT, school_year_id INTEGER, "
+                                       "school_period_id INTEGER, teacher_employee_id INTEGER"
+                                           + Audit;
+        QTest::newRow("class_list_students") << "class_list_students"
+                                             << "id INTEGER, class_list_id INTEGER, student_id INTEGER" + Audit;
+        QTest::newRow("exams") << "exams"
+                               << "id INTEGER, classlist_id INTEGER, school_year_id INTEGER, term TEXT, "
+                                  "start_date_time TEXT, end_date_time TEXT, time_limit INTEGER, "
+                                  "minutes_used INTEGER, score INTEGER, time_limit_extension INTEGER, "
+                                  "extension_password TEXT, exam_password TEXT, reopen_password TEXT, "
+                                  "exam_status_id INTEGER, transmission_status_id INTEGER"
+                                      + Audit;
+        QTest::newRow("exam_items") << "exam_items"
+                                    << "id INTEGER, exam_id INTEGER, description TEXT, points INTEGER, "
+                                       "response TEXT"
+                                           + Audit;
+        QTest::newRow("responses_log") << "responses_log"
+                                       << "id INTEGER, user_id INTEGER, classlist_id INTEGER, exam_id INTEGER, "
+                                          "exam_item_id INTEGER, permit_number INTEGER, responses TEXT";
+        QTest::newRow("school_periods") << "school_periods"
+                                        << "id INTEGER, code TEXT, name TEXT, is_active INTEGER" + Audit;
+        QTest::newRow("school_years") << "school_years"
+                                      << "id INTEGER, code TEXT, name TEXT, is_active INTEGER" + Audit;
+        QTest::newRow("student_credentials")
+            << "student_credentials"
+            << "id INTEGER, student_id INTEGER, school_year_id INTEGER, educational_level_id INTEGER, "
+               "department_id INTEGER, course_id INTEGER, year_level_id INTEGER, student_section_id INTEGER, "
+               "is_active INTEGER"
+                   + Audit;
+        QTest::newRow("remembered_credentials") << "remembered_credentials"
+                                                << "id INTEGER, username TEXT, password TEXT";
+    }
+
+    void newFileGetsEveryTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, columns);
+        TestDatabase database;
+        QCOMPARE(columnsOf(database, table), columns);
+        QCOMPARE(database.connection().userVersion(), 10);
+        // id is the only key: the row-id alias, nothing NOT NULL, no defaults.
+        for (const std::string &row : database.rowsOf("PRAGMA table_info(" + table.toStdString() + ")"))
+            QVERIFY2(qs(row).endsWith(qs(row).startsWith(u"0|id|") ? u"|0|NULL|1" : u"|0|NULL|0"), row.c_str());
+    }
+
+    void newFileHasElevenTablesInCreationOrder()
+    {
+        TestDatabase database;
+        const auto tables = database.rowsOf("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+        QCOMPARE(tables, (std::vector<std::string>{"users", "students", "class_list", "class_list_students", "exams",
+                                                   "exam_items", "responses_log", "school_periods", "school_years",
+                                                   "student_credentials", "remembered_credentials"}));
+    }
+
+    void opensOlderAndNewerFiles_data()
+    {
+        QTest::addColumn<int>("storedVersion");
+        QTest::addColumn<QString>("examColumns");
+        QTest::addColumn<QString>("expectedColumns");
+
+        const QString base = QStringLiteral("id INTEGER, term TEXT, deleted_at TEXT");
+        QTest::newRow("9 without both columns") << 9 << base
+                                                << base + ", minutes_used INT, reopen_password TEXT";
+        QTest::newRow("9 with minutes_used") << 9 << base + ", minutes_used INT"
+                                             << base + ", minutes_used INT, reopen_password TEXT";
+        QTest::newRow("9 with reopen_password") << 9 << base + ", reopen_password TEXT"
+                                                << base + ", reopen_password TEXT, minutes_used INT";
+        QTest::newRow("1 without both columns") << 1 << base
+                                                << base + ", minutes_used INT, reopen_password TEXT";
+        QTest::newRow("10 runs no step") << 10 << base << base;
+        QTest::newRow("above 10 runs no step") << 11 << base << base;
+    }
+
+    void opensOlderAndNewerFiles()
+    {
+        QFETCH(int, storedVersion);
+        QFETCH(QString, examColumns);
+        QFETCH(QString, expectedColumns);
+
+        TestDatabase database;
+        {
+            auto old = SqliteDatabase::open(database.path());
+            old->execute("CREATE TABLE exams (" + examColumns.toStdString() + ")");
+            old->execute("INSERT INTO exams (id, term) VALUES (4, 'Old exam')");
+            old->setUserVersion(storedVersion);
+        }
+
+        QCOMPARE(columnsOf(database, QStringLiteral("exams")), expectedColumns);
+        QCOMPARE(database.connection().userVersion(), 10);
+        // No table was created and the row kept its values.
+        QCOMPARE(database.rowsOf("SELECT name FROM sqlite_master WHERE type = 'table'"),
+                 std::vector<std::string>{"exams"});
+        QCOMPARE(database.rowsOf("SELECT id, term FROM exams"), std::vector<std::string>{"4|Old exam"});
+        if (expectedColumns.contains(u"minutes_used"))
+            QCOMPARE(database.rowsOf("SELECT minutes_used, reopen_password FROM exams"),
+                     std::vector<std::string>{"NULL|NULL"});
+    }
+
+    void failedOpenIsRetriedOnTheNextCall()
+    {
+        TestDatabase database;
+        {
+            // Tables at stored version 0: the creation step fails on the first table.
+            auto stray = SqliteDatabase::open(database.path());
+            stray->execute("CREATE TABLE users (id INTEGER PRIMARY KEY)");
+        }
+        QCOMPARE(raisedTextOf(DatabaseHelper::instance().database()),
+                 QStringLiteral("DatabaseException(table users already exists)"));
+        {
+            auto stray = SqliteDatabase::open(database.path());
+            QCOMPARE(stray->userVersion(), 0); // the failed creation was rolled back
+            stray->execute("DROP TABLE users");
+        }
+        QCOMPARE(database.connection().userVersion(), 10);
+    }
+
+    void callersGetTheSameConnection()
+    {
+        TestDatabase database;
+        auto first = DatabaseHelper::instance().database();
+        auto second = DatabaseHelper::instance().database();
+        SqliteDatabase *a = waitForTask(std::move(first));
+        SqliteDatabase *b = waitForTask(std::move(second));
+        QCOMPARE(a, b);
+        QCOMPARE(waitForTask(DatabaseHelper::instance().database()), a);
+    }
+
+    void createsAMissingDataDirectory()
+    {
+        TestDatabase database;
+        const QString nested = database.directory() + QStringLiteral("/lab/machine-7");
+        qputenv("VELTRA_DATA_DIR", nested.toUtf8());
+        DatabaseHelper::instance().closeDatabase();
+        QCOMPARE(waitForTask(DatabaseHelper::instance().database())->userVersion(), 10);
+        QVERIFY(QFile::exists(nested + QStringLiteral("/veltra.db")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseHelper)
+#include "test_database_helper.moc"

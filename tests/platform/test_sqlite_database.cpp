@@ -1,0 +1,103 @@
+#include "platform/errors/failure.h"
+#include "platform/sqlite/sqlite_database.h"
+#include "support/test_helpers.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSqliteDatabase final : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_directory;
+    std::unique_ptr<SqliteDatabase> m_database;
+
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> result;
+        for (const SqlRow &row : m_database->query("people", {.orderBy = "id"}))
+            result.push_back(std::get<std::string>(*row.value("name")));
+        return result;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_database = SqliteDatabase::open(m_directory.filePath(QStringLiteral("test.db")).toStdString());
+        m_database->execute("DROP TABLE IF EXISTS people");
+        m_database->execute("CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, age INTEGER)");
+    }
+
+    void cleanup() { m_database.reset(); }
+
+    void valuesAreBoundNeverPasted()
+    {
+        const std::string hostile = "x'); DROP TABLE people; --";
+        m_database->insert("people", {"id", "name"}, {std::int64_t{1}, hostile}, ConflictPolicy::Replace);
+        const auto rows = m_database->query("people", {.where = "name = ?", .arguments = {hostile}});
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(qs(std::get<std::string>(*rows.front().value("name"))), qs(hostile));
+    }
+
+    void queryOptionsSelectOrderAndLimit()
+    {
+        for (std::int64_t id : {3, 1, 2})
+            m_database->insert("people", {"id", "name", "age"}, {id, "p" + std::to_string(id), id * 10},
+                               ConflictPolicy::Replace);
+        const auto rows = m_database->query(
+            "people", {.where = "age > ?", .arguments = {std::int64_t{10}}, .orderBy = "id DESC", .limit = 1});
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(std::get<std::int64_t>(*rows.front().value("id")), 3);
+        QCOMPARE(rows.front().columns(), (std::vector<std::string>{"id", "name", "age"}));
+    }
+
+    void conflictPoliciesReplaceOrKeep()
+    {
+        m_database->insert("people", {"id", "name"}, {std::int64_t{1}, "first"}, ConflictPolicy::Replace);
+        m_database->insert("people", {"id", "name"}, {std::int64_t{1}, "ignored"}, ConflictPolicy::Ignore);
+        QCOMPARE(names(), std::vector<std::string>{"first"});
+        m_database->insert("people", {"id", "name"}, {std::int64_t{1}, "replaced"}, ConflictPolicy::Replace);
+        QCOMPARE(names(), std::vector<std::string>{"replaced"});
+    }
+
+    void updateCountsChangedRows()
+    {
+        m_database->insert("people", {"id", "age"}, {std::int64_t{1}, std::int64_t{5}}, ConflictPolicy::Replace);
+        m_database->insert("people", {"id", "age"}, {std::int64_t{2}, std::int64_t{5}}, ConflictPolicy::Replace);
+        QCOMPARE(m_database->update("people", {"name"}, {"five"}, "age = ?", {std::int64_t{5}}), 2);
+        QCOMPARE(m_database->update("people", {"name"}, {"none"}, "age = ?", {std::int64_t{6}}), 0);
+    }
+
+    void batchCommitsAllOrNothing()
+    {
+        SqliteBatch batch;
+        batch.insert("people", {"id", "name"}, {std::int64_t{1}, "a"}, ConflictPolicy::Replace);
+        batch.update("people", {"name"}, {"b"}, "id = ?", {std::int64_t{1}});
+        m_database->commit(batch);
+        QCOMPARE(names(), std::vector<std::string>{"b"});
+
+        SqliteBatch failing;
+        failing.insert("people", {"id", "name"}, {std::int64_t{2}, "c"}, ConflictPolicy::Replace);
+        failing.insert("nowhere", {"id"}, {std::int64_t{3}}, ConflictPolicy::Replace);
+        QVERIFY_THROWS_EXCEPTION(Failure, m_database->commit(failing));
+        QCOMPARE(names(), std::vector<std::string>{"b"});
+
+        // The connection is usable again after the rollback.
+        m_database->commit(batch);
+        QCOMPARE(names(), std::vector<std::string>{"b"});
+    }
+
+    void errorsCarrySqliteMessages()
+    {
+        try {
+            m_database->rawQuery("SELECT nope FROM people");
+            QFAIL("no error raised");
+        } catch (const Failure &error) {
+            QCOMPARE(qs(error.textForm()), QStringLiteral("DatabaseException(no such column: nope)"));
+        }
+        QVERIFY_THROWS_EXCEPTION(Failure, m_database->rawQuery("SELECT ?", {}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqliteDatabase)
+#include "test_sqlite_database.moc"
