@@ -26,7 +26,6 @@ class CounterBloc final : public Bloc<CounterEvent, CounterState> {
 public:
     CounterBloc() : Bloc(Counting{}) {}
 
-    std::vector<int> seen;
     int total = 0;
 
 protected:
@@ -79,8 +78,8 @@ private Q_SLOTS:
         bloc.add(SlowIncrement{});
         bloc.close();
         bloc.add(Increment{5});
-        QTest::qWait(60); // let the slow handler finish after close
-        QCOMPARE(changes.count(), 1); // only Busy, from before close
+        QTRY_COMPARE(bloc.total, 100);   // the slow handler ran to its end after close...
+        QCOMPARE(changes.count(), 1);    // ...but only Busy, from before close, was emitted
         QVERIFY(bloc.isClosed());
     }
 };

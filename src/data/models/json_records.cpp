@@ -89,11 +89,14 @@ void readElement(simdjson::dom::element element, const std::function<void(const 
 
 } // namespace
 
-void forEachObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject)
+void forEachObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject,
+                   const std::function<void(std::size_t)> &onCount)
 {
     simdjson::dom::array array;
     if (parse(json).get_array().get(array))
         throw JsonError("Expected a JSON array at the top level");
+    if (onCount)
+        onCount(array.size());
     for (const auto element : array)
         readElement(element, onObject, "An element of the array");
 }

@@ -13,8 +13,10 @@
 // raised as JsonError, record conversion errors as the record raises them.
 namespace JsonRecords {
 
-// Calls onObject for each element of a top-level array, in order.
-void forEachObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject);
+// Calls onObject for each element of a top-level array, in order; onCount,
+// when given, first learns the array's length.
+void forEachObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject,
+                   const std::function<void(std::size_t)> &onCount = {});
 
 // Calls onObject once for a top-level object.
 void readObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject);
@@ -23,7 +25,10 @@ template <typename R>
 std::vector<R> parseList(std::string_view json)
 {
     std::vector<R> records;
-    forEachObject(json, [&records](const FieldSource &object) { records.push_back(R::fromJson(object)); });
+    // Records are large; growing the list step by step would move every one of them many times.
+    forEachObject(
+        json, [&records](const FieldSource &object) { records.push_back(R::fromJson(object)); },
+        [&records](std::size_t count) { records.reserve(count); });
     return records;
 }
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds, and runs every test twice: once in the
+# normal build and once under the address and undefined-behaviour sanitizers.
+# Any failure, including a sanitizer report, makes the run fail.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+run_suite() {
+  local dir=$1
+  # A private D-Bus session and scratch home keep the tests away from the
+  # user's own keyring, settings and data.
+  local scratch
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' RETURN
+  HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+  QT_QPA_PLATFORM=offscreen \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    dbus-run-session -- ctest --test-dir "$dir" --output-on-failure --timeout 600
+}
+
+echo "== build"
+bash scripts/build.sh release
+echo "== tests"
+run_suite build
+
+echo "== sanitizer build"
+bash scripts/build.sh sanitize
+echo "== tests under sanitizers"
+run_suite build-sanitize
