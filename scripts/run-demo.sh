@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds, and starts Veltra with a demo data directory.
+# Sets up a fresh machine, builds, starts the stand-in school server with the
+# demo school on 127.0.0.1 and opens Veltra pointed at it. Extra arguments go
+# to veltra (for example --sync).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-bash scripts/build.sh release veltra
+bash scripts/build.sh release veltra school_server
 
-export VELTRA_DATA_DIR=${VELTRA_DATA_DIR:-$PWD/build/demo-data}
-exec build/src/veltra "$@"
+demo=build/demo
+rm -rf "$demo/school"
+mkdir -p "$demo"
+build/tools/school_server/school_server --generate demo --out "$demo/school" >/dev/null
+build/tools/school_server/school_server --data "$demo/school" --port 0 --port-file "$demo/port" &
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -s "$demo/port" ] && break; sleep 0.1; done
+port=$(cat "$demo/port")
+
+export VELTRA_SERVER_BASE_URL="http://127.0.0.1:$port"
+export VELTRA_API_KEY=demo-key-123
+export VELTRA_CONNECTIVITY_PROBE_URL="http://127.0.0.1:$port/probe"
+export VELTRA_DATA_DIR=${VELTRA_DATA_DIR:-$PWD/$demo/data}
+build/src/veltra "$@"

@@ -1,12 +1,97 @@
+#include "blocs/api/api_bloc.h"
+#include "data/database/database_helper.h"
+#include "headless_sync.h"
+#include "platform/window/window_manager.h"
+#include "veltra_app.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QCommandLineParser>
+#include <QCoro/QCoroTask>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+bool hasArgument(int argc, char *argv[], const char *argument)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], argument) == 0)
+            return true;
+    }
+    return false;
+}
+
+void describeApplication(QCoreApplication &app, QCommandLineParser &parser)
+{
+    app.setApplicationName(QStringLiteral("veltra"));
+    app.setApplicationVersion(QStringLiteral(VELTRA_VERSION));
+    parser.setApplicationDescription(QStringLiteral("Veltra: the exam client."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("sync"),
+                      QStringLiteral("Copy the school's data into the local database once, without a window, "
+                                     "and exit (0 when synced, 1 on failure).")});
+    parser.process(app);
+}
+
+int runHeadlessSync(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    describeApplication(app, parser);
+    int exitCode = 1;
+    QCoro::connect(HeadlessSync::run(), &app, [&exitCode](int code) {
+        exitCode = code;
+        // The task may finish before the loop starts; quit once it runs.
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    });
+    QCoreApplication::exec();
+    return exitCode;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (hasArgument(argc, argv, "--sync") || hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")
+        || hasArgument(argc, argv, "--version") || hasArgument(argc, argv, "-v"))
+        return runHeadlessSync(argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("veltra"));
-    QApplication::setApplicationVersion(QStringLiteral(VELTRA_VERSION));
-    QLabel placeholder(QStringLiteral("Veltra"));
-    placeholder.show();
+    QCommandLineParser parser;
+    describeApplication(app, parser);
+
+    // The window exists from the start so that the window manager can apply
+    // its options before anything is shown.
+    WindowManager &windowManager = WindowManager::instance();
+    windowManager.ensureInitialized();
+    auto *root = new QWidget;
+    root->setAttribute(Qt::WA_DeleteOnClose);
+    windowManager.setWindow(root);
+
+    WindowOptions options;
+    options.center = true;
+    options.fullScreen = true;
+    options.backgroundColor = QColor(0, 0, 0, 0);
+    options.skipTaskbar = false;
+    options.titleBarStyle = TitleBarStyle::Normal;
+    options.windowButtonVisibility = true;
+    options.title = QStringLiteral("Veltra");
+    // Show, then focus; start-up goes on while that happens.
+    windowManager.waitUntilReadyToShow(options, [&windowManager] {
+        windowManager.show();
+        windowManager.focus();
+    });
+
+    // Taking the helper does not open the database; the sync is its first user.
+    DatabaseHelper::instance();
+    ApiBloc apiBloc;
+    apiBloc.add(SyncApiToLocalEvent{});
+
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new VeltraApp(apiBloc, root));
     return QApplication::exec();
 }

@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <crypt.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -210,6 +213,158 @@ std::string examItemDescription(Random &random, int targetLength)
     return text;
 }
 
+void writeFile(const std::filesystem::path &path, const std::string &body)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(body.data(), static_cast<std::streamsize>(body.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+// A real bcrypt hash (cost 10, random salt) under the given revision prefix.
+// "$2y$" is the same algorithm as "$2b$" under PHP's name, so only the
+// prefix changes.
+std::string realBcryptHash(const std::string &password, std::string_view revision)
+{
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn("$2b$", 10, nullptr, 0, setting, sizeof setting))
+        throw std::runtime_error("cannot make a bcrypt salt");
+    const auto data = std::make_unique<crypt_data>(); // 32 KB: too big for the stack
+    const char *hash = crypt_rn(password.c_str(), setting, data.get(), sizeof *data);
+    if (!hash || hash[0] == '*')
+        throw std::runtime_error("cannot hash a demo password");
+    return std::string(revision) + (hash + revision.size());
+}
+
+// now moved to another day at a given local time of day.
+std::time_t localTimeOn(std::time_t now, int dayOffset, int hour, int minute, int second)
+{
+    std::tm day{};
+    localtime_r(&now, &day);
+    day.tm_mday += dayOffset;
+    day.tm_hour = hour;
+    day.tm_min = minute;
+    day.tm_sec = second;
+    day.tm_isdst = -1;
+    return std::mktime(&day);
+}
+
+// "YYYY-MM-DDTHH:MM:SS" in local time, as the app reads exam windows.
+std::string isoLocal(std::time_t time)
+{
+    std::tm local{};
+    localtime_r(&time, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
+void addDemoAudit(Json &object, const std::string &createdAt)
+{
+    object["created_by"] = 1;
+    object["created_at"] = createdAt;
+    object["updated_by"] = 1;
+    object["updated_at"] = createdAt;
+    object["deleted_by"] = nullptr;
+    object["deleted_at"] = nullptr;
+}
+
+std::string arrayOf(const std::vector<Json> &objects)
+{
+    std::string array = "[";
+    for (const Json &object : objects)
+        appendObject(array, object);
+    return array + "]";
+}
+
+struct DemoAccount {
+    int id;
+    const char *username;
+    const char *password;
+    const char *revision;
+    const char *first;
+    const char *middle;
+    const char *last;
+    bool isStudent;
+};
+
+// Passwords are plain here on purpose: they are the demo's published logins.
+constexpr std::array DemoAccounts{
+    DemoAccount{1, "student1", "password1", "$2b$", "Maria", "Santos", "Reyes", true},
+    DemoAccount{2, "student2", "password2", "$2y$", "Niño", "Dela Cruz", "Peña", true},
+    DemoAccount{3, "student3", "password3", "$2b$", "Ana", "Garcia", "Mendoza", true},
+    DemoAccount{4, "teacher1", "password4", "$2b$", "Carlo", "Ramos", "Villanueva", false},
+};
+
+struct DemoClass {
+    int id;
+    const char *name;
+    const char *code;
+};
+
+constexpr std::array DemoClasses{
+    DemoClass{1, "Grade 10 Mathematics - Rizal", "MATH10-RIZ-0001"},
+    DemoClass{2, "Grade 10 Science - Rizal", "SCIE10-RIZ-0002"},
+    DemoClass{3, "Grade 10 English - Rizal", "ENGL10-RIZ-0003"},
+    DemoClass{4, "Grade 10 Filipino - Mabini", "FILI10-MAB-0004"},
+};
+
+// {class, student}: students 1 and 2 share two classes and have one each of their own.
+constexpr std::array<std::array<int, 2>, 8> DemoEnrolments{{
+    {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {4, 2}, {3, 3}, {4, 3},
+}};
+
+enum class Window { OpenToday, OverYesterday, DueTomorrow };
+
+struct DemoExam {
+    int id;
+    int classId;
+    const char *term;
+    Window window;
+    int timeLimit;
+};
+
+constexpr std::array DemoExams{
+    DemoExam{1, 1, "Midterm Examination", Window::OpenToday, 60},
+    DemoExam{2, 1, "Prelim Examination", Window::OverYesterday, 45},
+    DemoExam{3, 1, "Final Examination", Window::DueTomorrow, 90},
+    DemoExam{4, 2, "Quiz 1", Window::OpenToday, 30},
+    DemoExam{5, 3, "Long Test 1", Window::OpenToday, 45},
+    DemoExam{6, 4, "Unit Test 1", Window::OpenToday, 30},
+};
+
+struct DemoItem {
+    int examId;
+    int points;
+    const char *question;
+};
+
+constexpr std::array DemoItems{
+    DemoItem{1, 2, "Solve for x: 3x + 7 = 22."},
+    DemoItem{1, 2, "What is the slope of the line through (1, 2) and (3, 8)?"},
+    DemoItem{1, 3, "A right triangle has legs of 6 cm and 8 cm. How long is its hypotenuse, and why?"},
+    DemoItem{1, 2, "Factor completely: x^2 - 5x + 6."},
+    DemoItem{1, 1, "In one or two sentences, explain why division by zero is undefined."},
+    DemoItem{2, 2, "Simplify: 4(2a - 3) + 5a."},
+    DemoItem{2, 1, "Write 0.375 as a fraction in lowest terms."},
+    DemoItem{2, 1, "What is 15% of 240?"},
+    DemoItem{2, 3, "A rectangle has a perimeter of 30 cm and a width of 5 cm. What is its area?"},
+    DemoItem{3, 2, "Find the sum of the interior angles of a hexagon."},
+    DemoItem{3, 3, "Solve the system: x + y = 10 and x - y = 4."},
+    DemoItem{3, 3, "What is the probability of rolling a sum of 7 with two fair dice?"},
+    DemoItem{3, 2, "How much interest do 10,000 pesos earn in two years at 5% a year, compounded yearly?"},
+    DemoItem{4, 1, "Which gas do green plants take in during photosynthesis?"},
+    DemoItem{4, 2, "State Newton's second law of motion."},
+    DemoItem{4, 3, "Name the three common states of matter and give one example of each."},
+    DemoItem{5, 2, "Identify the subject and the verb: \"The students in the library read quietly.\""},
+    DemoItem{5, 3, "Give the past tense of \"bring\", \"teach\" and \"swim\"."},
+    DemoItem{5, 2, "What is the main purpose of a persuasive essay?"},
+    DemoItem{5, 2, "Rewrite in the passive voice: \"The teacher checked the papers.\""},
+    DemoItem{6, 1, "Ano ang kasingkahulugan ng salitang \"maligaya\"?"},
+    DemoItem{6, 2, "Gamitin sa isang pangungusap ang salitang \"pagbabago\"."},
+    DemoItem{6, 3, "Sino ang sumulat ng Noli Me Tangere, at ano ang pangunahing paksa nito?"},
+};
+
 } // namespace
 
 SchoolDataGenerator::Sizes SchoolDataGenerator::Sizes::large()
@@ -301,13 +456,175 @@ std::string SchoolDataGenerator::generateTable(std::string_view table) const
 void SchoolDataGenerator::writeTo(const std::filesystem::path &directory) const
 {
     std::filesystem::create_directories(directory);
-    for (const std::string &table : tables()) {
-        const std::string body = generateTable(table);
-        std::ofstream file(directory / (table + ".json"), std::ios::binary | std::ios::trunc);
-        file.write(body.data(), static_cast<std::streamsize>(body.size()));
-        if (!file)
-            throw std::runtime_error("cannot write " + (directory / (table + ".json")).string());
+    // One table at a time: the large school's bodies together are 70 MB.
+    for (const std::string &table : tables())
+        writeFile(directory / (table + ".json"), generateTable(table));
+}
+
+void SchoolDataGenerator::writeTables(const std::map<std::string, std::string> &bodies,
+                                      const std::filesystem::path &directory)
+{
+    std::filesystem::create_directories(directory);
+    for (const auto &[table, body] : bodies)
+        writeFile(directory / (table + ".json"), body);
+}
+
+std::map<std::string, std::string> SchoolDataGenerator::demo(std::time_t now)
+{
+    const std::string createdAt = isoLocal(localTimeOn(now, -7, 7, 0, 0));
+    std::tm today{};
+    localtime_r(&now, &today);
+    const int year = today.tm_year + 1900;
+    std::map<std::string, std::string> bodies;
+
+    std::vector<Json> users;
+    std::vector<Json> students;
+    std::vector<Json> credentials;
+    for (const DemoAccount &account : DemoAccounts) {
+        Json user;
+        user["id"] = account.id;
+        user["user_code"] = account.isStudent ? userCodeOf(account.id) : "T2026-0001";
+        user["username"] = account.username;
+        user["password"] = realBcryptHash(account.password, account.revision);
+        user["email_address"] = std::string(account.username) + "@riverside-academy.edu.ph";
+        user["is_active"] = 1;
+        addDemoAudit(user, createdAt);
+        users.push_back(user);
+        if (!account.isStudent)
+            continue; // a staff account: signing in finds no student
+
+        Json student;
+        student["id"] = account.id;
+        student["user_id"] = account.id;
+        student["prefix"] = nullptr;
+        student["suffix"] = nullptr;
+        student["first_name"] = account.first;
+        student["middle_name"] = account.middle;
+        student["last_name"] = account.last;
+        student["user_code"] = userCodeOf(account.id);
+        addDemoAudit(student, createdAt);
+        students.push_back(student);
+
+        Json credential;
+        credential["id"] = account.id;
+        credential["student_id"] = account.id;
+        credential["school_year_id"] = 2;
+        credential["educational_level_id"] = 2;
+        credential["department_id"] = 1;
+        credential["course_id"] = nullptr;
+        credential["year_level_id"] = 10;
+        credential["student_section_id"] = 1;
+        credential["is_active"] = 1;
+        addDemoAudit(credential, createdAt);
+        credentials.push_back(credential);
     }
+    bodies["users"] = arrayOf(users);
+    bodies["students"] = arrayOf(students);
+    bodies["student_credentials"] = arrayOf(credentials);
+
+    std::vector<Json> classes;
+    for (const DemoClass &demoClass : DemoClasses) {
+        Json object;
+        object["id"] = demoClass.id;
+        object["name"] = demoClass.name;
+        object["code"] = demoClass.code;
+        object["school_year_id"] = 2;
+        object["school_period_id"] = 1;
+        object["teacher_employee_id"] = 1000 + demoClass.id;
+        addDemoAudit(object, createdAt);
+        classes.push_back(object);
+    }
+    bodies["class_list"] = arrayOf(classes);
+
+    std::vector<Json> enrolments;
+    for (std::size_t i = 0; i < DemoEnrolments.size(); ++i) {
+        Json object;
+        object["id"] = i + 1;
+        object["class_list_id"] = DemoEnrolments[i][0];
+        object["student_id"] = DemoEnrolments[i][1];
+        addDemoAudit(object, createdAt);
+        enrolments.push_back(object);
+    }
+    bodies["class_list_students"] = arrayOf(enrolments);
+
+    std::vector<Json> exams;
+    for (const DemoExam &exam : DemoExams) {
+        std::time_t start = 0;
+        std::time_t end = 0;
+        switch (exam.window) {
+        case Window::OpenToday:
+            start = localTimeOn(now, 0, 0, 0, 0);
+            end = localTimeOn(now, 0, 23, 59, 59);
+            break;
+        case Window::OverYesterday:
+            start = localTimeOn(now, -1, 8, 0, 0);
+            end = localTimeOn(now, -1, 17, 0, 0);
+            break;
+        case Window::DueTomorrow:
+            start = localTimeOn(now, 1, 8, 0, 0);
+            end = localTimeOn(now, 1, 17, 0, 0);
+            break;
+        }
+        const std::string number = std::to_string(exam.id);
+        Json object;
+        object["id"] = exam.id;
+        object["classlist_id"] = exam.classId;
+        object["school_year_id"] = 2;
+        object["term"] = exam.term;
+        object["start_date_time"] = isoLocal(start);
+        object["end_date_time"] = isoLocal(end);
+        object["time_limit"] = exam.timeLimit;
+        object["minutes_used"] = nullptr;
+        object["score"] = nullptr;
+        object["time_limit_extension"] = 15;
+        object["extension_password"] = "extend" + number;
+        object["exam_password"] = "exam" + number;
+        object["reopen_password"] = "reopen" + number;
+        object["exam_status_id"] = nullptr;
+        object["transmission_status_id"] = nullptr;
+        addDemoAudit(object, createdAt);
+        exams.push_back(object);
+    }
+    bodies["exams"] = arrayOf(exams);
+
+    std::vector<Json> items;
+    for (std::size_t i = 0; i < DemoItems.size(); ++i) {
+        Json object;
+        object["id"] = i + 1;
+        object["exam_id"] = DemoItems[i].examId;
+        object["description"] = DemoItems[i].question;
+        object["points"] = DemoItems[i].points;
+        object["response"] = nullptr;
+        addDemoAudit(object, createdAt);
+        items.push_back(object);
+    }
+    bodies["exam_items"] = arrayOf(items);
+
+    std::vector<Json> periods;
+    for (int id = 1; id <= 4; ++id) {
+        Json object;
+        object["id"] = id;
+        object["code"] = "Q" + std::to_string(id);
+        object["name"] = PeriodNames[id - 1];
+        object["is_active"] = id == 1 ? 1 : 0;
+        addDemoAudit(object, createdAt);
+        periods.push_back(object);
+    }
+    bodies["school_periods"] = arrayOf(periods);
+
+    std::vector<Json> years;
+    for (int id = 1; id <= 2; ++id) {
+        const int from = year - 2 + id;
+        Json object;
+        object["id"] = id;
+        object["code"] = "SY" + std::to_string(from) + "-" + std::to_string(from + 1);
+        object["name"] = "School Year " + std::to_string(from) + "-" + std::to_string(from + 1);
+        object["is_active"] = id == 2 ? 1 : 0;
+        addDemoAudit(object, createdAt);
+        years.push_back(object);
+    }
+    bodies["school_years"] = arrayOf(years);
+    return bodies;
 }
 
 std::mt19937_64 SchoolDataGenerator::randomFor(std::string_view table) const

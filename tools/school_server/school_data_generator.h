@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -45,6 +46,16 @@ public:
 
     // Writes <table>.json for every table into directory (created when missing).
     void writeTo(const std::filesystem::path &directory) const;
+
+    // A small hand-made school for demos: four classes, three students with
+    // known passwords (real bcrypt hashes, fresh salts), and exams placed
+    // around now in local time: open all of today, over since yesterday, due
+    // tomorrow. The accounts and passwords are listed in README.md.
+    static std::map<std::string, std::string> demo(std::time_t now);
+
+    // Writes <table>.json for each body into directory (created when missing).
+    static void writeTables(const std::map<std::string, std::string> &bodies,
+                            const std::filesystem::path &directory);
 
     // Ids useful to callers: the exams of a class and the items of an exam
     // follow from the sizes alone.

@@ -1,6 +1,7 @@
 #include "data/repositories/class_list_student_repository.h"
 
 #include "data/database/class_list_students_dao.h"
+#include "data/repositories/fetch_and_store.h"
 #include "data/repositories/repository_read.h"
 
 ClassListStudentRepository &ClassListStudentRepository::instance()
@@ -12,6 +13,16 @@ ClassListStudentRepository &ClassListStudentRepository::instance()
 ClassListStudentRepository::ClassListStudentRepository()
     : m_classListStudentsDao(ClassListStudentsDao::instance())
 {
+}
+
+QCoro::Task<std::vector<ClassListStudentModel>> ClassListStudentRepository::fetchAndStoreClassListStudentsLocally()
+{
+    return fetchAndStore<ClassListStudentModel>(
+        [this] { return m_classListStudentApi.fetchClassListStudents(); },
+        [this](const std::vector<ClassListStudentModel> &enrolments) {
+            return m_classListStudentsDao.insertClassListStudents(enrolments);
+        },
+        "Failed to fetch class list students: ");
 }
 
 QCoro::Task<std::vector<ClassListStudentModel>> ClassListStudentRepository::getStudentClassList(

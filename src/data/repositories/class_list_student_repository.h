@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/api/class_list_student_api.h"
 #include "data/models/class_list_student_model.h"
 
 #include <QCoro/QCoroTask>
@@ -13,6 +14,10 @@ class ClassListStudentRepository final {
 public:
     static ClassListStudentRepository &instance();
 
+    // Sync step: fetches the server's enrolments and writes them; fails with
+    // "Failed to fetch class list students: " and the cause.
+    QCoro::Task<std::vector<ClassListStudentModel>> fetchAndStoreClassListStudentsLocally();
+
     // Fails with "Failed to get class list students: " and the cause when
     // nothing can be read.
     QCoro::Task<std::vector<ClassListStudentModel>> getStudentClassList(std::int64_t studentId);
@@ -21,4 +26,5 @@ private:
     ClassListStudentRepository();
 
     ClassListStudentsDao &m_classListStudentsDao;
+    ClassListStudentApi m_classListStudentApi;
 };

@@ -1,6 +1,7 @@
 #include "data/repositories/exam_repository.h"
 
 #include "data/database/exam_dao.h"
+#include "data/repositories/fetch_and_store.h"
 #include "data/repositories/repository_read.h"
 #include "platform/console.h"
 
@@ -9,7 +10,8 @@ namespace {
 QCoro::Task<bool> falseOnFailure(QCoro::Task<bool> update)
 {
     try {
-        co_return co_await update;
+        const bool changed = co_await update;
+        co_return changed;
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
     }
@@ -19,6 +21,13 @@ QCoro::Task<bool> falseOnFailure(QCoro::Task<bool> update)
 } // namespace
 
 ExamRepository::ExamRepository() : m_examDao(ExamDao::instance()) {}
+
+QCoro::Task<std::vector<ExamModel>> ExamRepository::fetchAndStoreExamsLocally()
+{
+    return fetchAndStore<ExamModel>([this] { return m_examsApi.fetchExams(); },
+                                    [this](const std::vector<ExamModel> &exams) { return m_examDao.insertExams(exams); },
+                                    "Failed to fetch exams: ");
+}
 
 QCoro::Task<std::vector<ExamModel>> ExamRepository::getExams(std::int64_t classId, std::int64_t userId)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/api/exams_api.h"
 #include "data/models/exam_model.h"
 #include "enums/transmission_status_enum.h"
 
@@ -14,6 +15,10 @@ class ExamRepository final {
 public:
     ExamRepository();
 
+    // Sync step: fetches the server's exams and writes the new ones; fails
+    // with "Failed to fetch exams: " and the cause.
+    QCoro::Task<std::vector<ExamModel>> fetchAndStoreExamsLocally();
+
     // Fail with "Failed to get exams: " (or "Failed to get exam with
     // responses: ") and the cause when nothing can be read.
     QCoro::Task<std::vector<ExamModel>> getExams(std::int64_t classId, std::int64_t userId);
@@ -25,4 +30,5 @@ public:
 
 private:
     ExamDao &m_examDao;
+    ExamsApi m_examsApi;
 };

@@ -1,0 +1,22 @@
+#include "app_config.h"
+
+const BorderRadius &AppConfig::defaultBorderRadius()
+{
+    static const BorderRadius radius = BorderRadius::all(4);
+    return radius;
+}
+
+const Border &AppConfig::defaultBorder()
+{
+    static const Border border = [] {
+        QColor grey(Qt::gray);
+        grey.setAlphaF(0.5f);
+        return Border{grey, 1, Qt::SolidLine};
+    }();
+    return border;
+}
+
+QString AppConfig::defaultFrameStyleSheet()
+{
+    return defaultBorder().styleSheet() + u' ' + defaultBorderRadius().styleSheet();
+}

@@ -1,0 +1,8 @@
+#include "data/api/class_list_api.h"
+
+#include "data/api/school_api.h"
+
+QCoro::Task<std::vector<ClassListModel>> ClassListApi::fetchClassList()
+{
+    return SchoolApi::fetchList<ClassListModel>("//apis/api_class_list/get_all", "Failed to fetch class list");
+}

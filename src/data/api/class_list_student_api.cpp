@@ -1,0 +1,8 @@
+#include "data/api/class_list_student_api.h"
+
+#include "data/api/school_api.h"
+
+QCoro::Task<std::vector<ClassListStudentModel>> ClassListStudentApi::fetchClassListStudents()
+{
+    return SchoolApi::fetchList<ClassListStudentModel>("//apis/api_class_list_students/get_all", "Failed to fetch class list students");
+}

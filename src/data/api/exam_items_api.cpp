@@ -1,0 +1,8 @@
+#include "data/api/exam_items_api.h"
+
+#include "data/api/school_api.h"
+
+QCoro::Task<std::vector<ExamItemModel>> ExamItemsApi::fetchExamItems()
+{
+    return SchoolApi::fetchList<ExamItemModel>("//apis/api_exam_items/get_all", "Failed to fetch Exam Items");
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/models/exam_model.h"
+#include "data/models/responses_log_model.h"
+#include "enums/transmission_status_enum.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+// The school's exam endpoints: the exam list and the answer submission.
+class ExamsApi final {
+public:
+    // GET "//apis/api_exams/get_all"; fails with "Failed to fetch exams" on any status but 200.
+    QCoro::Task<std::vector<ExamModel>> fetchExams();
+
+    // POSTs the answers as a compact JSON array. Never fails: submitted on
+    // status 200, pending on anything else, with the cause on the console.
+    QCoro::Task<TransmissionStatus> sendSubmission(std::vector<ResponsesLogModel> responses);
+};

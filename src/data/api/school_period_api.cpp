@@ -1,0 +1,8 @@
+#include "data/api/school_period_api.h"
+
+#include "data/api/school_api.h"
+
+QCoro::Task<std::vector<SchoolPeriodModel>> SchoolPeriodApi::fetchSchoolPeriods()
+{
+    return SchoolApi::fetchList<SchoolPeriodModel>("//apis/api_school_periods/get_all", "Failed to fetch school periods");
+}

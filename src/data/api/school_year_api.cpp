@@ -1,0 +1,8 @@
+#include "data/api/school_year_api.h"
+
+#include "data/api/school_api.h"
+
+QCoro::Task<std::vector<SchoolYearModel>> SchoolYearApi::fetchSchoolYear()
+{
+    return SchoolApi::fetchList<SchoolYearModel>("//apis/api_school_year/get_all", "Failed to fetch school year");
+}

@@ -1,0 +1,8 @@
+#include "data/api/student_credential_api.h"
+
+#include "data/api/school_api.h"
+
+QCoro::Task<std::vector<StudentCredentialModel>> StudentCredentialApi::fetchStudentCredentials()
+{
+    return SchoolApi::fetchList<StudentCredentialModel>("//apis/api_student_credentials/get_all", "Failed to fetch student credentials");
+}

@@ -1,0 +1,8 @@
+#include "data/api/students_api.h"
+
+#include "data/api/school_api.h"
+
+QCoro::Task<std::vector<StudentModel>> StudentsApi::fetchStudents()
+{
+    return SchoolApi::fetchList<StudentModel>("//apis/api_students/get_all", "Failed to fetch students");
+}

@@ -1,0 +1,8 @@
+#include "data/api/users_api.h"
+
+#include "data/api/school_api.h"
+
+QCoro::Task<std::vector<UserModel>> UsersApi::fetchUsers()
+{
+    return SchoolApi::fetchList<UserModel>("//apis/api_users/get_all", "Failed to fetch users");
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/api/class_list_api.h"
+#include "data/models/class_list_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class ClassListDao;
+
+// ClassListRepository2
+class ClassListRepository final {
+public:
+    ClassListRepository();
+
+    // Sync step: fetches the server's list and writes it; fails with
+    // "Failed to fetch class list: " and the cause.
+    QCoro::Task<std::vector<ClassListModel>> fetchAndStoreClassListLocally();
+
+private:
+    ClassListDao &m_dao;
+    ClassListApi m_api;
+};

@@ -1,0 +1,40 @@
+#include "data/repositories/exam_item_repository.h"
+
+#include "data/database/exam_item_dao.h"
+#include "data/database/responses_log_dao.h"
+#include "data/repositories/fetch_and_store.h"
+
+ExamItemRepository::ExamItemRepository()
+    : m_examItemDao(ExamItemDao::instance()), m_responsesLogDao(ResponsesLogDao::instance())
+{
+}
+
+QCoro::Task<std::vector<ExamItemModel>> ExamItemRepository::fetchAndStoreExamItemsLocally()
+{
+    return fetchAndStore<ExamItemModel>(
+        [this] { return m_examItemsApi.fetchExamItems(); },
+        [this](const std::vector<ExamItemModel> &items) { return m_examItemDao.insertExamItems(items); },
+        "Failed to fetch exam items: ");
+}
+
+QCoro::Task<bool> ExamItemRepository::saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId)
+{
+    try {
+        co_await m_responsesLogDao.insertResponses(responses, userId);
+        co_return true;
+    } catch (const std::exception &) {
+        // The failure state of the caller says it; nothing is printed here.
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ExamItemRepository::submitResponses(std::vector<ResponsesLogModel> responses)
+{
+    try {
+        const TransmissionStatus status = co_await m_examsApi.sendSubmission(std::move(responses));
+        co_return status == TransmissionStatus::submitted;
+    } catch (const std::exception &) {
+        // sendSubmission reports its own failures.
+    }
+    co_return false;
+}

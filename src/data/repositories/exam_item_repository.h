@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/api/exam_items_api.h"
+#include "data/api/exams_api.h"
+#include "data/models/exam_item_model.h"
+#include "data/models/responses_log_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class ExamItemDao;
+class ResponsesLogDao;
+
+// Exam items from the server, and the student's answers to them.
+class ExamItemRepository final {
+public:
+    ExamItemRepository();
+
+    // Sync step: fetches the server's items and writes them; fails with
+    // "Failed to fetch exam items: " and the cause.
+    QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally();
+
+    // Writes the answers to the local log; false when that failed.
+    QCoro::Task<bool> saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId);
+
+    // Sends the answers to the server; true exactly when it took them.
+    QCoro::Task<bool> submitResponses(std::vector<ResponsesLogModel> responses);
+
+private:
+    ExamItemDao &m_examItemDao;
+    ExamItemsApi m_examItemsApi;
+    ResponsesLogDao &m_responsesLogDao;
+    ExamsApi m_examsApi;
+};

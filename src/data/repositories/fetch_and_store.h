@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/errors/app_exception.h"
+
+#include <QCoro/QCoroTask>
+
+#include <string>
+#include <vector>
+
+// One step of the sync: fetch a table's list from the server, write it in
+// one batch, and yield it. Any failure becomes an AppException of the step's
+// prefix followed by the cause's text form.
+template <typename R, typename Fetch, typename Store>
+QCoro::Task<std::vector<R>> fetchAndStore(Fetch fetch, Store store, std::string prefix)
+{
+    try {
+        std::vector<R> records = co_await fetch();
+        co_await store(records);
+        co_return records;
+    } catch (const std::exception &error) {
+        throw AppException(prefix + textFormOf(error));
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/api/school_period_api.h"
+#include "data/models/school_period_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class SchoolPeriodDao;
+
+// SchoolPeriodRepository2
+class SchoolPeriodRepository final {
+public:
+    SchoolPeriodRepository();
+
+    // Sync step: fetches the server's list and writes it; fails with
+    // "Failed to fetch school periods: " and the cause.
+    QCoro::Task<std::vector<SchoolPeriodModel>> fetchAndStoreSchoolPeriodsLocally();
+
+private:
+    SchoolPeriodDao &m_dao;
+    SchoolPeriodApi m_api;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/api/school_year_api.h"
+#include "data/models/school_year_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class SchoolYearDao;
+
+// SchoolYearRepository2
+class SchoolYearRepository final {
+public:
+    SchoolYearRepository();
+
+    // Sync step: fetches the server's list and writes it; fails with
+    // "Failed to fetch school years: " and the cause.
+    QCoro::Task<std::vector<SchoolYearModel>> fetchAndStoreSchoolYearsLocally();
+
+private:
+    SchoolYearDao &m_dao;
+    SchoolYearApi m_api;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/api/student_credential_api.h"
+#include "data/models/student_credential_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+class StudentCredentialDao;
+
+// StudentCredentialRepository2
+class StudentCredentialRepository final {
+public:
+    StudentCredentialRepository();
+
+    // Sync step: fetches the server's list and writes it; fails with
+    // "Failed to fetch student credentials: " and the cause.
+    QCoro::Task<std::vector<StudentCredentialModel>> fetchAndStoreStudentCredentialsLocally();
+
+private:
+    StudentCredentialDao &m_dao;
+    StudentCredentialApi m_api;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/http/http_request.h"
+
+#include <string>
+#include <string_view>
+
+// The last response of a request, after the redirects that were followed.
+struct HttpResponse {
+    int status = 0;
+    HttpHeaders headers = {}; // of the last response only, in the order received
+    std::string body = {};    // raw bytes
+
+    // The first header of that name (case-insensitive), or "" when there is none.
+    std::string header(std::string_view name) const;
+
+    // The body as UTF-8 text, decoded by the charset of the Content-Type:
+    // UTF-8, ISO-8859-1 or US-ASCII. A body that names no charset, or another
+    // one, is read as UTF-8, the charset JSON text must use. Bytes that are not
+    // valid in the charset raise an HttpError.
+    std::string text() const &;
+    std::string text() &&;
+};

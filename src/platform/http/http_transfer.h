@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/http/http_request.h"
+#include "platform/http/http_response.h"
+
+#include <QObject>
+
+#include <array>
+
+typedef void CURL;
+struct curl_slist;
+
+// One request in flight: its curl easy handle and what has arrived so far.
+// finished() is emitted from the event loop once curl is done with it, never
+// from inside the call that started it.
+class HttpTransfer final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HttpTransfer(const HttpRequest &request);
+    ~HttpTransfer() override;
+    HttpTransfer(const HttpTransfer &) = delete;
+    HttpTransfer &operator=(const HttpTransfer &) = delete;
+
+    CURL *handle() const { return m_handle; }
+    bool isFinished() const { return m_finished; }
+
+    // Called by the client when curl reports the transfer done.
+    void finish(int curlCode);
+
+    // The response, or an HttpError when the request failed.
+    HttpResponse takeResponse();
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    static std::size_t onBody(char *data, std::size_t size, std::size_t count, void *self);
+    static std::size_t onHeader(char *data, std::size_t size, std::size_t count, void *self);
+
+    CURL *m_handle = nullptr;
+    curl_slist *m_headers = nullptr;
+    std::string m_postBody;
+    HttpResponse m_response;
+    std::array<char, 256> m_errorText{};
+    int m_curlCode = 0;
+    bool m_finished = false;
+};

@@ -1,0 +1,112 @@
+#include "platform/ui/app_icons.h"
+
+#include "platform/ui/glyph_icon_engine.h"
+
+#include <QPainterPathStroker>
+
+namespace {
+
+QPainterPath stroked(const QPainterPath &line, qreal width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(line);
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF &point : points) {
+        if (first)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+        first = false;
+    }
+    return path;
+}
+
+QPainterPath circle(QPointF centre, qreal radius)
+{
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+QPainterPath ring(QPointF centre, qreal radius, qreal width)
+{
+    return circle(centre, radius + width / 2).subtracted(circle(centre, radius - width / 2));
+}
+
+QPainterPath exclamationMark()
+{
+    return stroked(polyline({{12, 7.5}, {12, 12.5}}), 2).united(circle({12, 16.2}, 1.2));
+}
+
+QPainterPath eye()
+{
+    QPainterPath outline;
+    outline.moveTo(2, 12);
+    outline.quadTo(12, 2, 22, 12);
+    outline.quadTo(12, 22, 2, 12);
+    outline.closeSubpath();
+    return stroked(outline, 2).united(circle({12, 12}, 3));
+}
+
+QPainterPath person()
+{
+    QPainterPath body;
+    body.moveTo(4, 20);
+    body.cubicTo(4, 13.5, 20, 13.5, 20, 20);
+    body.closeSubpath();
+    return circle({12, 7.5}, 4).united(body);
+}
+
+QPainterPath lock()
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(5, 10, 14, 11), 2, 2);
+    QPainterPath shackle;
+    shackle.moveTo(8.5, 10);
+    shackle.lineTo(8.5, 7.5);
+    shackle.arcTo(QRectF(8.5, 4, 7, 7), 180, -180);
+    shackle.lineTo(15.5, 10);
+    return body.united(stroked(shackle, 2)).subtracted(circle({12, 15.5}, 1.6));
+}
+
+} // namespace
+
+QIcon AppIcons::icon(IconGlyph glyph, const QColor &color)
+{
+    return QIcon(new GlyphIconEngine(glyph, color));
+}
+
+QPainterPath AppIcons::shape(IconGlyph glyph)
+{
+    switch (glyph) {
+    case IconGlyph::Close:
+        return stroked(polyline({{6, 6}, {18, 18}}), 2).united(stroked(polyline({{18, 6}, {6, 18}}), 2));
+    case IconGlyph::ArrowBack:
+        return stroked(polyline({{19, 12}, {5, 12}}), 2).united(stroked(polyline({{12, 5}, {5, 12}, {12, 19}}), 2));
+    case IconGlyph::ErrorOutline:
+        return ring({12, 12}, 9, 2).united(exclamationMark());
+    case IconGlyph::Error:
+        return circle({12, 12}, 10).subtracted(exclamationMark());
+    case IconGlyph::CheckCircle:
+        return circle({12, 12}, 10).subtracted(stroked(polyline({{7.5, 12.5}, {10.5, 15.5}, {16.5, 9}}), 2));
+    case IconGlyph::Person:
+        return person();
+    case IconGlyph::Lock:
+        return lock();
+    case IconGlyph::Visibility:
+        return eye();
+    case IconGlyph::VisibilityOff: {
+        const QPainterPath slash = polyline({{4, 4}, {20, 20}});
+        return eye().subtracted(stroked(slash, 5)).united(stroked(slash, 2));
+    }
+    }
+    return {};
+}

@@ -1,0 +1,270 @@
+#include "platform/ui/modal_dialog.h"
+
+#include "platform/window/window_manager.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Room kept free around a dialog, and its least width, as dialogs usually have.
+constexpr QMargins Inset(40, 24, 40, 24);
+constexpr int MinimumWidth = 280;
+
+} // namespace
+
+ModalDialog *ModalDialog::open(QWidget *over, QWidget *content, ModalDialogOptions options)
+{
+    Q_ASSERT(content);
+    QWidget *host = over ? over->window() : WindowManager::instance().window();
+    if (!host) {
+        content->deleteLater();
+        return nullptr;
+    }
+    if (options.title.isEmpty())
+        options.title = content->accessibleName();
+    return new ModalDialog(host, over ? over : host, content, std::move(options));
+}
+
+ModalDialog::ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDialogOptions options)
+    : QWidget(host), m_over(over), m_content(content), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("modalDialog"));
+    setAccessibleName(m_options.title);
+    setAttribute(Qt::WA_NoMousePropagation);
+
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused->window() == host)
+        m_focusBefore = focused;
+
+    content->setParent(this);
+    if (content->accessibleName().isEmpty())
+        content->setAccessibleName(m_options.title);
+    content->installEventFilter(this);
+    content->show();
+    host->installEventFilter(this);
+
+    // A dialog belongs to its page: when the page goes, so does the dialog.
+    // Queued, so a window being torn down does not hear from us any more.
+    if (over != host)
+        connect(over, &QObject::destroyed, this, [this] { close(); }, Qt::QueuedConnection);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+
+    setGeometry(host->rect());
+    layoutContent();
+    show();
+    raise();
+    focusInside();
+}
+
+ModalDialog::~ModalDialog()
+{
+    // Our children give up the focus as they go, after this object has
+    // stopped being a ModalDialog.
+    disconnect(m_focusWatch);
+}
+
+ModalDialog *ModalDialog::of(const QWidget *widget)
+{
+    for (const QWidget *walk = widget; walk; walk = walk->parentWidget()) {
+        if (auto *dialog = qobject_cast<ModalDialog *>(const_cast<QWidget *>(walk)))
+            return dialog;
+    }
+    return nullptr;
+}
+
+QList<ModalDialog *> ModalDialog::openDialogs(const QWidget *window)
+{
+    QList<ModalDialog *> open;
+    if (!window)
+        return open;
+    // Children are kept in stacking order, so the top-most comes last.
+    for (ModalDialog *dialog : window->findChildren<ModalDialog *>(Qt::FindDirectChildrenOnly)) {
+        if (!dialog->m_closing)
+            open.append(dialog);
+    }
+    return open;
+}
+
+QRect ModalDialog::surfaceGeometry() const
+{
+    return m_content ? m_content->geometry() : QRect();
+}
+
+void ModalDialog::layoutContent()
+{
+    if (!m_content)
+        return;
+    const QRect area = rect().marginsRemoved(Inset);
+    const int availableWidth = std::max(0, area.width());
+    const int availableHeight = std::max(0, area.height());
+    QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+    if (!hint.isValid())
+        hint = m_content->size();
+    const int width = std::clamp(hint.width(), std::min(MinimumWidth, availableWidth), availableWidth);
+    int height = hint.height();
+    if (m_content->hasHeightForWidth())
+        height = std::max(height, m_content->heightForWidth(width));
+    height = std::min(height, availableHeight);
+
+    QRect geometry(0, 0, width, height);
+    geometry.moveCenter(rect().center());
+    m_content->setGeometry(geometry);
+    update();
+}
+
+void ModalDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_options.barrierColor);
+    if (!m_options.surface || !m_content)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRoundedRect(surfaceGeometry(), SurfaceRadius, SurfaceRadius);
+}
+
+void ModalDialog::mousePressEvent(QMouseEvent *event)
+{
+    m_pressOnBarrier = !surfaceGeometry().contains(event->position().toPoint());
+    event->accept();
+}
+
+void ModalDialog::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool onBarrier = !surfaceGeometry().contains(event->position().toPoint());
+    const bool dismiss = m_pressOnBarrier && onBarrier && m_options.dismissOnBarrierClick;
+    m_pressOnBarrier = false;
+    if (dismiss)
+        close();
+}
+
+void ModalDialog::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ModalDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ModalDialog::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+}
+
+void ModalDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the content leaves alone must not reach the page behind.
+    event->accept();
+    if (event->key() == Qt::Key_Escape && m_options.dismissOnBarrierClick)
+        close();
+}
+
+void ModalDialog::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_closing)
+        return;
+    m_closing = true;
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusWasInside = !focused || isAncestorOf(focused);
+    hide();
+    if (QWidget *still = QApplication::focusWidget(); still && isAncestorOf(still))
+        still->clearFocus();
+    if (focusWasInside) {
+        const QList<ModalDialog *> remaining = openDialogs(parentWidget());
+        if (!remaining.isEmpty())
+            remaining.last()->focusInside();
+        else if (m_focusBefore)
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+    }
+    Q_EMIT closed();
+    deleteLater();
+}
+
+bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        layoutContent();
+    } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        layoutContent();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ModalDialog::focusNextPrevChild(bool next)
+{
+    // While hiding, Qt asks us to pass the focus on: let it leave.
+    if (m_closing)
+        return QWidget::focusNextPrevChild(next);
+    // Tab and Backtab go round inside the dialog, never out to the page.
+    const QList<QWidget *> widgets = focusableWidgets();
+    if (widgets.isEmpty())
+        return true;
+    const qsizetype at = widgets.indexOf(QApplication::focusWidget());
+    qsizetype target = 0;
+    if (at < 0)
+        target = next ? 0 : widgets.size() - 1;
+    else
+        target = (at + (next ? 1 : widgets.size() - 1)) % widgets.size();
+    widgets.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool ModalDialog::isTopmost() const
+{
+    const QList<ModalDialog *> open = openDialogs(parentWidget());
+    return !open.isEmpty() && open.last() == this;
+}
+
+QList<QWidget *> ModalDialog::focusableWidgets() const
+{
+    QList<QWidget *> widgets;
+    QWidget *start = window();
+    for (QWidget *walk = start->nextInFocusChain(); walk && walk != start; walk = walk->nextInFocusChain()) {
+        if (isAncestorOf(walk) && walk->isVisibleTo(this) && walk->isEnabled() && !walk->focusProxy()
+            && (walk->focusPolicy() & Qt::TabFocus)) {
+            widgets.append(walk);
+        }
+    }
+    return widgets;
+}
+
+void ModalDialog::focusInside()
+{
+    if (m_lastFocusInside && m_lastFocusInside->isVisibleTo(this) && m_lastFocusInside->isEnabled()) {
+        m_lastFocusInside->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<QWidget *> widgets = focusableWidgets();
+    if (widgets.isEmpty())
+        setFocus(Qt::OtherFocusReason);
+    else
+        widgets.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalDialog::keepFocusInside(QWidget *now)
+{
+    if (m_closing || !now)
+        return;
+    if (now == this || isAncestorOf(now)) {
+        if (now != this)
+            m_lastFocusInside = now;
+        return;
+    }
+    if (now->window() != window() || !isTopmost())
+        return;
+    focusInside();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ui/modal_dialog_options.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QCloseEvent;
+
+// A dialog inside the app window: the content sits centred on a barrier that
+// dims the page and takes every click, and keyboard focus stays inside the
+// dialog while it is the top-most one. There is no nested event loop: open()
+// returns at once and closed() reports the end. close() closes it; the
+// dialog then deletes itself and its content.
+class ModalDialog final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Opens content over the window that holds over (or, without one, the
+    // window manager's window) and takes ownership of it. Null when there is
+    // no window to open over.
+    static ModalDialog *open(QWidget *over, QWidget *content, ModalDialogOptions options = {});
+    ~ModalDialog() override;
+
+    // The dialog that holds widget, or null.
+    static ModalDialog *of(const QWidget *widget);
+    // The dialogs open over window, oldest first.
+    static QList<ModalDialog *> openDialogs(const QWidget *window);
+
+    QWidget *content() const { return m_content; }
+    QWidget *openedOver() const { return m_over; }
+    const ModalDialogOptions &options() const { return m_options; }
+    bool isClosing() const { return m_closing; }
+
+    // Where the surface is drawn, around the content.
+    QRect surfaceGeometry() const;
+
+    static constexpr int SurfaceRadius = 12;
+
+Q_SIGNALS:
+    // Once, when the dialog closes, however that happens.
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDialogOptions options);
+
+    void layoutContent();
+    bool isTopmost() const;
+    void focusInside();
+    void keepFocusInside(QWidget *now);
+    QList<QWidget *> focusableWidgets() const;
+
+    QMetaObject::Connection m_focusWatch;
+    QPointer<QWidget> m_over;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_lastFocusInside;
+    ModalDialogOptions m_options;
+    bool m_pressOnBarrier = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// How a modal dialog behaves.
+struct ModalDialogOptions {
+    // Dialogs stay open on a click outside them unless this is set; Escape
+    // follows the same rule.
+    bool dismissOnBarrierClick = false;
+    // The dialog's title, its name for screen readers; without one, the
+    // content's accessible name is used.
+    QString title;
+    // Black at 50 % opacity over the page behind.
+    QColor barrierColor = QColor(0, 0, 0, 128);
+    // Paint the rounded dialog surface behind the content.
+    bool surface = true;
+};

@@ -1,0 +1,71 @@
+#include "platform/ui/navigator.h"
+
+#include "platform/ui/modal_dialog.h"
+
+#include <QApplication>
+
+Navigator::Navigator(PageBuilder initialRoute, QWidget *parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("navigator"));
+    // Pages are drawn on our background, whatever the window's own colour.
+    setAutoFillBackground(true);
+    QWidget *page = initialRoute ? initialRoute() : nullptr;
+    addWidget(page ? page : new QWidget);
+}
+
+void Navigator::push(QWidget *page)
+{
+    Q_ASSERT(page);
+    QWidget *focused = QApplication::focusWidget();
+    m_savedFocus.emplace_back(focused && current() && current()->isAncestorOf(focused) ? focused : nullptr);
+    addWidget(page);
+    setCurrentWidget(page);
+    Q_EMIT stackChanged();
+}
+
+bool Navigator::pop()
+{
+    if (!canPop())
+        return false;
+    QWidget *page = current();
+    removeWidget(page);
+    page->hide();
+    page->deleteLater();
+    setCurrentIndex(count() - 1);
+    const QPointer<QWidget> focus = m_savedFocus.empty() ? nullptr : m_savedFocus.back();
+    if (!m_savedFocus.empty())
+        m_savedFocus.pop_back();
+    if (focus && current()->isAncestorOf(focus))
+        focus->setFocus(Qt::OtherFocusReason);
+    Q_EMIT stackChanged();
+    return true;
+}
+
+int Navigator::indexOfPageHolding(const QWidget *widget) const
+{
+    for (const QWidget *walk = widget; walk; walk = walk->parentWidget()) {
+        if (walk->parentWidget() == this)
+            return indexOf(const_cast<QWidget *>(walk));
+    }
+    return -1;
+}
+
+Navigator *Navigator::of(const QWidget *widget)
+{
+    const QWidget *walk = widget;
+    while (walk) {
+        if (auto *navigator = qobject_cast<Navigator *>(const_cast<QWidget *>(walk)))
+            return navigator;
+        if (auto *dialog = qobject_cast<const ModalDialog *>(walk)) {
+            // The dialog lies over the window, beside the navigator.
+            if (dialog->openedOver() && dialog->openedOver() != walk) {
+                walk = dialog->openedOver();
+                continue;
+            }
+        }
+        walk = walk->parentWidget();
+    }
+    // A widget laid straight over the window, outside any page, belongs to
+    // the window's navigator.
+    return widget ? widget->window()->findChild<Navigator *>() : nullptr;
+}

@@ -1,0 +1,184 @@
+#include "platform/window/window_manager.h"
+
+#include <QCoro/QCoroSignal>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <vector>
+
+WindowManager &WindowManager::instance()
+{
+    static WindowManager manager;
+    return manager;
+}
+
+void WindowManager::ensureInitialized()
+{
+    if (m_initialized)
+        return;
+    Q_ASSERT(qGuiApp);
+    m_initialized = true;
+    // Some platforms report the app losing focus (hidden, another app in
+    // front) without deactivating the window first.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            noteDeactivated();
+    });
+}
+
+void WindowManager::setWindow(QWidget *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    m_active = window && window->isActiveWindow();
+    m_fullScreen = false;
+    if (window)
+        window->installEventFilter(this);
+    Q_EMIT windowChanged();
+}
+
+QCoro::Task<> WindowManager::waitUntilReadyToShow(WindowOptions options, std::function<void()> onReady)
+{
+    ensureInitialized();
+    while (!m_window)
+        co_await qCoro(this, &WindowManager::windowChanged);
+    applyOptions(options);
+    if (onReady)
+        onReady();
+}
+
+void WindowManager::applyOptions(const WindowOptions &options)
+{
+    QWidget *window = m_window;
+    if (!options.title.isEmpty())
+        window->setWindowTitle(options.title);
+
+    Qt::WindowFlags flags = Qt::Window;
+    if (options.skipTaskbar)
+        flags |= Qt::Tool;
+    if (options.titleBarStyle == TitleBarStyle::Hidden) {
+        flags |= Qt::FramelessWindowHint;
+    } else if (options.windowButtonVisibility) {
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    }
+    // setWindowFlags hides a visible window; keep it as it was.
+    const bool wasVisible = window->isVisible();
+    window->setWindowFlags(flags);
+
+    if (options.backgroundColor.isValid()) {
+        // Must be set before the native window is made, which show() does.
+        const bool translucent = options.backgroundColor.alpha() < 255;
+        window->setAttribute(Qt::WA_TranslucentBackground, translucent);
+        // A see-through colour is not put in the palette: the pages inherit
+        // it and would turn see-through as well.
+        if (!translucent) {
+            QPalette palette = window->palette();
+            palette.setColor(QPalette::Window, options.backgroundColor);
+            window->setPalette(palette);
+        }
+    }
+    if (options.size)
+        window->resize(*options.size);
+    if (options.center) {
+        QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame = window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window->move(frame.topLeft());
+        }
+    }
+    m_fullScreen = options.fullScreen;
+    if (m_fullScreen)
+        window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+    if (wasVisible)
+        show();
+}
+
+void WindowManager::show()
+{
+    if (!m_window)
+        return;
+    if (m_fullScreen)
+        m_window->showFullScreen();
+    else
+        m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void WindowManager::focus()
+{
+    if (!m_window)
+        return;
+    m_window->activateWindow();
+    if (!m_window->focusWidget())
+        m_window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool WindowManager::isFocused() const
+{
+    return m_window && m_window->isActiveWindow();
+}
+
+void WindowManager::close()
+{
+    Q_EMIT closeRequested();
+    if (m_window)
+        m_window->close();
+}
+
+WindowManager::ListenerId WindowManager::addFocusLossListener(std::function<void()> listener)
+{
+    const ListenerId id = m_nextListenerId++;
+    m_focusLossListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void WindowManager::removeFocusLossListener(ListenerId id)
+{
+    m_focusLossListeners.erase(id);
+}
+
+bool WindowManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::WindowActivate)
+            noteActivated();
+        else if (event->type() == QEvent::WindowDeactivate)
+            noteDeactivated();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowManager::noteActivated()
+{
+    m_active = true;
+}
+
+void WindowManager::noteDeactivated()
+{
+    // One loss of focus may be reported both by the window and by the
+    // application: count it once.
+    if (!m_active)
+        return;
+    m_active = false;
+    Q_EMIT focusLost();
+    // A listener may add or remove listeners while we call them.
+    std::vector<ListenerId> ids;
+    for (const auto &entry : m_focusLossListeners)
+        ids.push_back(entry.first);
+    for (ListenerId id : ids) {
+        const auto found = m_focusLossListeners.find(id);
+        if (found == m_focusLossListeners.end())
+            continue;
+        const auto listener = found->second;
+        listener();
+    }
+}

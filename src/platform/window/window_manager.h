@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/window/window_options.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+// Our thin layer over the app's one top-level window: options, showing,
+// focus, closing, and notice when the window stops being the active one.
+class WindowManager final : public QObject {
+    Q_OBJECT
+
+public:
+    using ListenerId = quint64;
+
+    // The one process-wide instance.
+    static WindowManager &instance();
+
+    // Hooks up to the application; safe to call more than once.
+    void ensureInitialized();
+
+    // The window the other calls act on. Setting another one drops the old.
+    void setWindow(QWidget *window);
+    QWidget *window() const { return m_window; }
+
+    // Completes once a window is set and the options are applied to it; calls
+    // onReady just before completing and does not wait for work it starts.
+    QCoro::Task<> waitUntilReadyToShow(WindowOptions options, std::function<void()> onReady = {});
+
+    // Shows the window (full screen when the options asked for it) and makes it active.
+    void show();
+    // Gives the window the keyboard focus.
+    void focus();
+    bool isFocused() const;
+    // Asks the window to close; emits closeRequested() first.
+    void close();
+
+    // Called each time the window stops being the active window.
+    ListenerId addFocusLossListener(std::function<void()> listener);
+    void removeFocusLossListener(ListenerId id);
+
+Q_SIGNALS:
+    void windowChanged();
+    void closeRequested();
+    void focusLost();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    WindowManager() = default;
+
+    void applyOptions(const WindowOptions &options);
+    void noteActivated();
+    void noteDeactivated();
+
+    QPointer<QWidget> m_window;
+    bool m_initialized = false;
+    bool m_active = false;
+    bool m_fullScreen = false;
+    ListenerId m_nextListenerId = 1;
+    std::map<ListenerId, std::function<void()>> m_focusLossListeners;
+};

@@ -1,0 +1,27 @@
+#include "veltra_app.h"
+
+#include "platform/ui/navigator.h"
+#include "screens/login/login_screen.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+VeltraApp::VeltraApp(ApiBloc &apiBloc, QWidget *parent) : QWidget(parent), m_apiBloc(apiBloc)
+{
+    setObjectName(QStringLiteral("veltraApp"));
+    setWindowTitle(QStringLiteral("Veltra"));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_navigator = new Navigator([this] { return new LoginScreen(m_apiBloc); }, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigator);
+}
+
+VeltraApp *VeltraApp::of(const QWidget *widget)
+{
+    for (const QWidget *current = widget; current; current = current->parentWidget()) {
+        if (auto *app = qobject_cast<VeltraApp *>(const_cast<QWidget *>(current)))
+            return app;
+    }
+    return nullptr;
+}

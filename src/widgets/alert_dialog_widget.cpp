@@ -1,0 +1,87 @@
+#include "widgets/alert_dialog_widget.h"
+
+#include "platform/ui/text_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AlertDialogWidget::AlertDialogWidget(const QString &title, QWidget *parent)
+    : QWidget(parent),
+      m_layout(new QVBoxLayout(this)),
+      m_title(new QLabel(this)),
+      m_actions(new QWidget(this)),
+      m_actionsLayout(new QHBoxLayout(m_actions))
+{
+    m_layout->setContentsMargins(24, 24, 24, 16);
+    m_layout->setSpacing(16);
+
+    m_title->setObjectName(QStringLiteral("alertDialogTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(22);
+    m_title->setFont(titleFont);
+    m_layout->addWidget(m_title);
+
+    m_actionsLayout->setContentsMargins(0, 8, 0, 0);
+    m_actionsLayout->setSpacing(8);
+    m_actionsLayout->addStretch();
+    m_layout->addWidget(m_actions);
+
+    setTitle(title);
+    m_actions->hide();
+}
+
+QString AlertDialogWidget::title() const
+{
+    return m_title->text();
+}
+
+void AlertDialogWidget::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+    setAccessibleName(title);
+}
+
+void AlertDialogWidget::setBody(QWidget *body)
+{
+    if (m_body == body)
+        return;
+    delete m_body;
+    m_body = body;
+    if (body)
+        m_layout->insertWidget(m_layout->indexOf(m_actions), body);
+}
+
+void AlertDialogWidget::setMessage(const QString &message)
+{
+    auto *label = new QLabel(message);
+    label->setObjectName(QStringLiteral("alertDialogMessage"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setBody(label);
+}
+
+QPushButton *AlertDialogWidget::addAction(const QString &text)
+{
+    QPushButton *button = createTextButton(text, m_actions);
+    m_actionsLayout->addWidget(button);
+    m_actions->show();
+    return button;
+}
+
+void AlertDialogWidget::clearActions()
+{
+    for (QPushButton *button : actions())
+        delete button;
+    m_actions->hide();
+}
+
+QList<QPushButton *> AlertDialogWidget::actions() const
+{
+    return m_actions->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+}

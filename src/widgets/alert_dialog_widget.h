@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The common dialog layout: a title, a body and a row of text-button actions
+// at the end. Open it with ModalDialog::open().
+class AlertDialogWidget final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AlertDialogWidget(const QString &title = {}, QWidget *parent = nullptr);
+
+    QString title() const;
+    void setTitle(const QString &title);
+
+    // Replaces the body; the old one is deleted.
+    void setBody(QWidget *body);
+    QWidget *body() const { return m_body; }
+    // A wrapped text as the body.
+    void setMessage(const QString &message);
+
+    // Appends a text button to the actions row.
+    QPushButton *addAction(const QString &text);
+    void clearActions();
+    QList<QPushButton *> actions() const;
+
+private:
+    QVBoxLayout *m_layout;
+    QLabel *m_title;
+    QPointer<QWidget> m_body;
+    QWidget *m_actions;
+    QHBoxLayout *m_actionsLayout;
+};

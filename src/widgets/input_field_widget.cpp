@@ -1,0 +1,120 @@
+#include "widgets/input_field_widget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto ErrorColor = QStringLiteral("#b3261e");
+
+} // namespace
+
+InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, const QIcon &icon, QWidget *parent)
+    : QWidget(parent),
+      m_label(new QLabel(label, this)),
+      m_edit(new QLineEdit(this)),
+      m_error(new QLabel(this)),
+      m_check(&InputFieldWidget::checkNotEmpty)
+{
+    setObjectName(QStringLiteral("inputField"));
+    setAccessibleName(label);
+    setFocusProxy(m_edit);
+
+    m_label->setObjectName(QStringLiteral("inputFieldLabel"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setBuddy(m_edit);
+
+    m_edit->setObjectName(QStringLiteral("inputFieldEdit"));
+    m_edit->setAccessibleName(label);
+    m_edit->setAccessibleDescription(hint);
+    m_edit->setPlaceholderText(hint);
+    if (!icon.isNull())
+        m_edit->addAction(icon, QLineEdit::LeadingPosition);
+    m_edit->setStyleSheet(u"QLineEdit { border: 1px solid rgba(0, 0, 0, 45%); border-radius: 4px;"
+                          u" padding: 9px 8px; background: palette(base); }"
+                          u"QLineEdit:focus { border: 2px solid palette(highlight); padding: 8px 7px; }"
+                          u"QLineEdit[error=\"true\"] { border: 2px solid " + ErrorColor + u"; padding: 8px 7px; }");
+
+    m_error->setObjectName(QStringLiteral("inputFieldError"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(u"color: " + ErrorColor + u';');
+    QFont small = m_error->font();
+    small.setPixelSize(12);
+    m_error->setFont(small);
+    m_error->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_label);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_error);
+
+    connect(m_edit, &QLineEdit::textChanged, this, &InputFieldWidget::textChanged);
+}
+
+QString InputFieldWidget::text() const
+{
+    return m_edit->text();
+}
+
+void InputFieldWidget::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+QString InputFieldWidget::label() const
+{
+    return m_label->text();
+}
+
+QString InputFieldWidget::hint() const
+{
+    return m_edit->placeholderText();
+}
+
+void InputFieldWidget::setTextHidden(bool hidden)
+{
+    m_edit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool InputFieldWidget::isTextHidden() const
+{
+    return m_edit->echoMode() != QLineEdit::Normal;
+}
+
+void InputFieldWidget::setCheck(Check check)
+{
+    m_check = std::move(check);
+}
+
+QString InputFieldWidget::checkNotEmpty(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("Please enter some text") : QString();
+}
+
+bool InputFieldWidget::validate()
+{
+    const QString message = m_check ? m_check(m_edit->text()) : QString();
+    showError(message);
+    return message.isEmpty();
+}
+
+QString InputFieldWidget::errorText() const
+{
+    return m_error->text();
+}
+
+void InputFieldWidget::showError(const QString &message)
+{
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    m_edit->setProperty("error", !message.isEmpty());
+    // Style sheets read dynamic properties only when polished.
+    m_edit->style()->unpolish(m_edit);
+    m_edit->style()->polish(m_edit);
+    m_edit->setAccessibleDescription(message.isEmpty() ? hint() : message);
+}

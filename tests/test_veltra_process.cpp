@@ -1,0 +1,97 @@
+#include "support/school_server_fixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+namespace {
+
+const std::vector<std::string> SyncOrder{"users",      "students",   "class_list_students",
+                                         "class_list", "exams",      "exam_items",
+                                         "school_periods", "school_years", "student_credentials"};
+
+std::map<std::string, std::string> smallSchool()
+{
+    return {{"users", R"([{"id":1,"username":"ana"}])"}, {"exams", R"([{"id":7,"classlist_id":5}])"}};
+}
+
+// The veltra executable with the settings pointing at the fixture.
+void prepare(QProcess &process, SchoolServerFixture &fixture)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELTRA_DATA_DIR"), fixture.database().directory());
+    process.setProcessEnvironment(environment);
+    process.setProgram(QStringLiteral(VELTRA_BINARY));
+}
+
+int requestsTo(SchoolServer &server, const std::string &target)
+{
+    int count = 0;
+    for (const auto &request : server.requests())
+        count += request.target == target ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestVeltraProcess final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startUpSyncsExactlyOnce()
+    {
+        SchoolServerFixture fixture(smallSchool());
+        QProcess veltra;
+        prepare(veltra, fixture);
+        veltra.start();
+        QVERIFY(veltra.waitForStarted());
+        const std::string last = SchoolServer::endpointOf(SyncOrder.back());
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(fixture.server(), last), 1, 20000);
+        // The sync has written its last table once the app says so.
+        QTRY_VERIFY_WITH_TIMEOUT(veltra.readAllStandardError().contains("Synced") || fixture.rowCount("exams") == 1,
+                                 20000);
+        veltra.kill();
+        veltra.waitForFinished();
+
+        QCOMPARE(requestsTo(fixture.server(), "/probe"), 1);
+        for (const std::string &table : SyncOrder)
+            QCOMPARE(requestsTo(fixture.server(), SchoolServer::endpointOf(table)), 1);
+    }
+
+    void headlessSyncReportsAndExits_data()
+    {
+        QTest::addColumn<QString>("failingTable");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("lastLine");
+
+        QTest::newRow("synced") << "" << 0 << "Synced";
+        QTest::newRow("exams fail") << "exams" << 1
+                                    << "Failed to sync from the api: Exception: Failed to fetch exams: Exception: "
+                                       "Failed to fetch exams";
+    }
+
+    void headlessSyncReportsAndExits()
+    {
+        QFETCH(QString, failingTable);
+        QFETCH(int, exitCode);
+        QFETCH(QString, lastLine);
+
+        SchoolServerFixture fixture(smallSchool());
+        if (!failingTable.isEmpty())
+            fixture.server().answerWith(SchoolServer::endpointOf(failingTable.toStdString()), 500, "");
+        QProcess veltra;
+        prepare(veltra, fixture);
+        veltra.setArguments({QStringLiteral("--sync")});
+        veltra.start();
+        QVERIFY(veltra.waitForFinished(30000));
+        QCOMPARE(veltra.exitCode(), exitCode);
+        const QStringList lines = QString::fromUtf8(veltra.readAllStandardOutput()).trimmed().split(u'\n');
+        QCOMPARE(lines.last(), lastLine);
+        QCOMPARE(lines.first(), QStringLiteral("users: 1 rows stored"));
+        QVERIFY(!QString::fromUtf8(veltra.readAllStandardError()).contains(u"demo-key-123")); // the key never shows
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVeltraProcess)
+#include "test_veltra_process.moc"

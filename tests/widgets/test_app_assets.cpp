@@ -1,0 +1,94 @@
+#include "app_config.h"
+#include "platform/ui/app_icons.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QTest>
+
+Q_DECLARE_METATYPE(IconGlyph)
+
+class TestAppAssets final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theLogoIsCompiledIn()
+    {
+        const QImage logo(QStringLiteral(":/assets/images/veltra_blue.png"));
+        QVERIFY(!logo.isNull());
+        QCOMPARE(logo.size(), QSize(512, 512));
+        QVERIFY(logo.hasAlphaChannel());
+        // Corners are clear, the tile is blue.
+        QCOMPARE(logo.pixelColor(0, 0).alpha(), 0);
+        const QColor tile = logo.pixelColor(40, 256);
+        QVERIFY(tile.blue() > tile.red() + 100);
+    }
+
+    void theBorderRadiusIsFourOnEveryCorner()
+    {
+        const BorderRadius &radius = AppConfig::defaultBorderRadius();
+        QCOMPARE(&radius, &AppConfig::defaultBorderRadius()); // made once
+        QCOMPARE(radius.topLeft, 4.0);
+        QCOMPARE(radius.topRight, 4.0);
+        QCOMPARE(radius.bottomRight, 4.0);
+        QCOMPARE(radius.bottomLeft, 4.0);
+        QCOMPARE(radius.styleSheet(), QStringLiteral("border-radius: 4px;"));
+        QCOMPARE(radius.path(QRectF(0, 0, 40, 20)).boundingRect(), QRectF(0, 0, 40, 20));
+    }
+
+    void theBorderIsHalfOpaqueStandardGrey()
+    {
+        const Border &border = AppConfig::defaultBorder();
+        QCOMPARE(&border, &AppConfig::defaultBorder());
+        QCOMPARE(border.color.rgb(), QColor(Qt::gray).rgb());
+        QVERIFY(qAbs(border.color.alphaF() - 0.5) < 0.01);
+        QCOMPARE(border.width, 1.0);
+        QCOMPARE(border.style, Qt::SolidLine);
+        QCOMPARE(border.pen().color(), border.color);
+        QCOMPARE(border.styleSheet(), QStringLiteral("border: 1px solid rgba(160, 160, 164, 50%);"));
+    }
+
+    void aStyleSheetBorderPaintsHalfOpaqueGrey()
+    {
+        QWidget frame;
+        frame.setAttribute(Qt::WA_StyledBackground);
+        frame.setObjectName(QStringLiteral("frame"));
+        frame.setStyleSheet(QStringLiteral("#frame { background: white; ") + AppConfig::defaultFrameStyleSheet()
+                            + QStringLiteral(" }"));
+        frame.resize(40, 40);
+        const QColor edge = frame.grab().toImage().pixelColor(20, 0);
+        // Grey at half strength over white.
+        QVERIFY2(qAbs(edge.red() - (255 + 160) / 2) <= 2, qPrintable(edge.name()));
+    }
+
+    void everyIconIsDrawnInsideItsGrid_data()
+    {
+        QTest::addColumn<IconGlyph>("glyph");
+        QTest::newRow("close") << IconGlyph::Close;
+        QTest::newRow("arrow back") << IconGlyph::ArrowBack;
+        QTest::newRow("error outline") << IconGlyph::ErrorOutline;
+        QTest::newRow("error") << IconGlyph::Error;
+        QTest::newRow("check circle") << IconGlyph::CheckCircle;
+        QTest::newRow("person") << IconGlyph::Person;
+        QTest::newRow("lock") << IconGlyph::Lock;
+        QTest::newRow("visibility") << IconGlyph::Visibility;
+        QTest::newRow("visibility off") << IconGlyph::VisibilityOff;
+    }
+
+    void everyIconIsDrawnInsideItsGrid()
+    {
+        QFETCH(IconGlyph, glyph);
+        const QPainterPath shape = AppIcons::shape(glyph);
+        QVERIFY(!shape.isEmpty());
+        QVERIFY(QRectF(0, 0, 24, 24).contains(shape.boundingRect()));
+        const QImage image = AppIcons::icon(glyph, Qt::black).pixmap(48, 48).toImage();
+        QCOMPARE(image.size(), QSize(48, 48));
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += image.pixelColor(x, y).alpha() > 128 ? 1 : 0;
+        QVERIFY(inked > 48 * 48 / 20);
+    }
+};
+
+QTEST_MAIN(TestAppAssets)
+#include "test_app_assets.moc"

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+// A stand-in for a school's server: a real HTTP server on 127.0.0.1, on a
+// thread of its own, serving the nine tables and taking answer submissions
+// the way the school's API does. Tests steer it per path (another answer, a
+// redirect, no answer at all) and read back what it received.
+//
+// start(), stop() and isRunning() belong to the owner's thread; everything
+// else may be called from any thread, also while requests are being served.
+class SchoolServer final {
+public:
+    struct RecordedRequest {
+        std::string method;
+        std::string target;                // as in the request line: raw, query included
+        std::optional<std::string> apiKey; // the x-api-key header, when sent
+        std::string body;
+    };
+
+    // Same length as a deployment's key (12 characters).
+    static constexpr std::string_view DefaultApiKey = "demo-key-123";
+    static constexpr std::string_view SubmissionPath = "//apis/api_exam_responses/add";
+    static constexpr std::string_view ProbePath = "/probe";
+    static constexpr std::string_view JsonUtf8 = "application/json; charset=UTF-8";
+
+    // tables: table name (as in SchoolDataGenerator::tables()) to the JSON
+    // text served for it; a table left out is served as "[]". An unknown
+    // table name throws std::invalid_argument.
+    SchoolServer(std::map<std::string, std::string> tables, std::string apiKey);
+    // Reads <table>.json for the nine tables from dataDir; submissions are
+    // also appended there to submissions.jsonl, one line each. Throws
+    // std::runtime_error naming a file that cannot be read.
+    static std::unique_ptr<SchoolServer> fromDirectory(const std::filesystem::path &dataDir, std::string apiKey);
+    ~SchoolServer();
+
+    SchoolServer(const SchoolServer &) = delete;
+    SchoolServer &operator=(const SchoolServer &) = delete;
+
+    // Listens on 127.0.0.1:port (0 picks a free port) and returns the port
+    // once requests are being accepted. Throws std::runtime_error when the
+    // port cannot be bound. May be called again after stop().
+    int start(int port = 0);
+    // Stops listening, drops stalled requests without an answer and waits
+    // for the server's threads. Safe to call when not running.
+    void stop();
+    bool isRunning() const;
+    int port() const;
+    // "http://127.0.0.1:<port>", with no trailing slash.
+    std::string baseUrl() const;
+
+    // The endpoint path of a table, e.g. "//apis/api_school_year/get_all".
+    static std::string endpointOf(std::string_view table);
+
+    std::vector<RecordedRequest> requests() const;
+    void clearRequests();
+    // Bodies of the accepted submissions, as received, oldest first.
+    std::vector<std::string> submissions() const;
+
+    // Per-path test controls. path is compared exactly with the request's
+    // decoded path (the double slash included, the query left out), for any
+    // method. The API key is still checked first on the API's own paths.
+    void answerWith(const std::string &path, int status, std::string body,
+                    std::string contentType = std::string(JsonUtf8));
+    // A location starting with "/" is sent as an absolute address on this
+    // server: "//apis/..." on its own would name a host called "apis".
+    void redirect(const std::string &path, int status, std::string location);
+    // Accepts the request and never answers; stop() closes the connection.
+    void stall(const std::string &path);
+    void clearOverrides();
+
+private:
+    struct Override {
+        enum class Kind { Answer, Redirect, Stall };
+        Kind kind = Kind::Answer;
+        int status = 200;
+        std::string body;
+        std::string contentType;
+        std::string location;
+    };
+
+    void handle(const httplib::Request &request, httplib::Response &response);
+    void serveSubmission(const httplib::Request &request, httplib::Response &response);
+    void holdUntilStopped(const httplib::Request &request);
+    bool isApiPath(const std::string &path) const;
+
+    std::map<std::string, std::string> m_bodiesByPath;
+    std::string m_apiKey;
+    std::optional<std::filesystem::path> m_dataDir;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopping;
+    bool m_isStopping = false;
+    std::map<std::string, Override> m_overrides;
+    std::vector<RecordedRequest> m_requests;
+    std::vector<std::string> m_submissions;
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_listener;
+    int m_port = 0;
+};
