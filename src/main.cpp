@@ -2,6 +2,7 @@
 #include "data/database/database_helper.h"
 #include "headless_sync.h"
 #include "platform/window/window_manager.h"
+#include "screens/login/login_screen.h"
 #include "veltra_app.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ void describeApplication(QCoreApplication &app, QCommandLineParser &parser)
     parser.addOption({QStringLiteral("sync"),
                       QStringLiteral("Copy the school's data into the local database once, without a window, "
                                      "and exit (0 when synced, 1 on failure).")});
+    parser.addOption({QStringLiteral("exit-after-first-frame"),
+                      QStringLiteral("Quit as soon as the first screen has been drawn (for start-up timing).")});
     parser.process(app);
 }
 
@@ -92,6 +95,11 @@ int main(int argc, char *argv[])
 
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new VeltraApp(apiBloc, root));
+    auto *veltraApp = new VeltraApp(apiBloc, root);
+    layout->addWidget(veltraApp);
+    if (parser.isSet(QStringLiteral("exit-after-first-frame"))) {
+        auto *login = veltraApp->findChild<LoginScreen *>();
+        QObject::connect(login, &LoginScreen::firstFramePainted, &app, &QCoreApplication::quit);
+    }
     return QApplication::exec();
 }
