@@ -78,7 +78,8 @@ int bindValue(sqlite3_stmt *statement, int position, simdjson::dom::element valu
     }
 }
 
-void insertTable(sqlite3 *database, simdjson::dom::parser &parser, const std::string &table, const std::string &body)
+template <typename Body>
+void insertBody(sqlite3 *database, simdjson::dom::parser &parser, const std::string &table, const Body &body)
 {
     const std::vector<std::string> columns = storedColumns(database, table);
     const std::uint64_t allBound = (std::uint64_t{1} << columns.size()) - 1;
@@ -126,7 +127,13 @@ void insertTable(sqlite3 *database, simdjson::dom::parser &parser, const std::st
 void insertAll(sqlite3 *database, simdjson::dom::parser &parser, const std::map<std::string, std::string> &bodies)
 {
     for (const std::string &table : SchoolDataGenerator::tables())
-        insertTable(database, parser, table, bodies.at(table));
+        insertBody(database, parser, table, bodies.at(table));
+}
+
+void insertTable(sqlite3 *database, simdjson::dom::parser &parser, const std::string &table,
+                 const simdjson::padded_string &body)
+{
+    insertBody(database, parser, table, body);
 }
 
 } // namespace SyncFloor

@@ -128,7 +128,7 @@ void ModalDialog::paintEvent(QPaintEvent *)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
+    painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(surfaceGeometry(), SurfaceRadius, SurfaceRadius);
 }
 

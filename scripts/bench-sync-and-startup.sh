@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# Times two things against a floor, runs interleaved (app, floor, app, floor...)
+# because the machine is noisy, and prints medians and minima. Figures only:
+# nothing here passes or fails on a time.
+#
+#   1. `veltra --sync` of the large school from the stand-in server on
+#      127.0.0.1, against curl fetching the nine bodies plus sync_floor_tool
+#      inserting them into the same schema.
+#   2. `veltra --exit-after-first-frame` (offscreen), against minimal_window,
+#      a small Qt Widgets form; also under Xvfb when it is installed.
+#
+# Environment: SYNC_RUNS (default 5), STARTUP_RUNS (default 10), XVFB=0 to
+# skip the Xvfb runs, KEEP=1 to keep the scratch directory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sync_runs=${SYNC_RUNS:-5}
+startup_runs=${STARTUP_RUNS:-10}
+api_key=${VELTRA_API_KEY:-demo-key-123}
+
+bash scripts/install-deps.sh
+bash scripts/build.sh release veltra school_server sync_floor_tool minimal_window >/dev/null
+
+root=$PWD
+veltra=$root/build/src/veltra
+server=$root/build/tools/school_server/school_server
+floor_tool=$root/build/bench/sync_floor_tool
+minimal=$root/build/bench/minimal_window
+
+work=$(mktemp -d /tmp/veltra-bench.XXXXXX)
+# Fetched bodies go to memory, as the app keeps them: a disk write of 64 MB
+# would only add write-back noise to the floor.
+shm=$(mktemp -d "$([ -w /dev/shm ] && echo /dev/shm || echo /tmp)/veltra-bench.XXXXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$shm"
+  if [ "${KEEP:-0}" = 1 ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+# One scratch home for every run of both sides: no user settings, and Qt's
+# and fontconfig's caches are warmed once, by the untimed first runs.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data \
+  XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/home/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export VELTRA_API_KEY=$api_key
+
+# start_server DATA_DIR: serves it in the background; sets $port.
+start_server() {
+  local data=$1 portfile
+  portfile=$(mktemp "$work/port.XXXXXX")
+  rm -f "$portfile"
+  "$server" --data "$data" --port 0 --port-file "$portfile" >/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$portfile" ] && break; sleep 0.1; done
+  [ -s "$portfile" ] || { echo "the school server did not start" >&2; exit 1; }
+  port=$(cat "$portfile")
+}
+
+# timed NAME CMD...: runs CMD under /usr/bin/time, appends its wall time in ms
+# to $work/NAME.ms and its peak RSS in KB to $work/NAME.kb. Output is kept in
+# $work/NAME.out and .err (last run only).
+timed() {
+  local name=$1 start end
+  shift
+  sync # earlier runs' dirty pages are written back now, not during this run
+  start=$EPOCHREALTIME
+  if ! /usr/bin/time -f %M -o "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err"; then
+    echo "$name failed:" >&2
+    tail -n 20 "$work/$name.out" "$work/$name.err" >&2
+    exit 1
+  fi
+  end=$EPOCHREALTIME
+  last_start=$start
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f\n", (e - s) * 1000 }' >>"$work/$name.ms"
+  tail -n 1 "$work/$name.time" >>"$work/$name.kb"
+}
+
+# median FILE / minimum FILE
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+minimum() { sort -g "$1" | head -n 1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+ms() { awk -v m="$1" 'BEGIN { printf "%.0f ms", m }'; }
+
+# row LABEL NAME: median and minimum wall time, median and maximum peak RSS.
+row() {
+  printf '  %-34s %10s %10s %11s %11s\n' "$1" "$(ms "$(median "$work/$2.ms")")" "$(ms "$(minimum "$work/$2.ms")")" \
+    "$(mb "$(median "$work/$2.kb")")" "$(mb "$(sort -g "$work/$2.kb" | tail -n 1)")"
+}
+header() { printf '  %-34s %10s %10s %11s %11s\n' "" "wall med" "wall min" "RSS med" "RSS max"; }
+ratios() {
+  printf '  %-34s %10s %10s %11s\n' "$1" "$(ratio "$(median "$work/$2.ms")" "$(median "$work/$3.ms")")" \
+    "$(ratio "$(minimum "$work/$2.ms")" "$(minimum "$work/$3.ms")")" \
+    "$(ratio "$(median "$work/$2.kb")" "$(median "$work/$3.kb")")"
+}
+
+# ---------------------------------------------------------------- sync
+"$server" --generate large --out "$work/large" >/dev/null
+start_server "$work/large"
+large_url=http://127.0.0.1:$port
+
+tables=(users students class_list_students class_list exams exam_items school_periods school_years student_credentials)
+endpoints=(api_users api_students api_class_list_students api_class_list api_exams api_exam_items api_school_periods
+  api_school_year api_student_credentials)
+
+# The floor as one shell command: one curl for the nine bodies (one
+# connection, as the app's client keeps), then the tool. Each step is wrapped
+# in /usr/bin/time for its own peak RSS; a mark in between splits the time.
+{
+  echo 'set -e'
+  echo 'bodies=$1 db=$2 schema=$3'
+  printf '/usr/bin/time -f %%M -o "$bodies/curl.kb" curl -sS --fail --path-as-is -H "x-api-key: %s"' "$api_key"
+  for i in "${!tables[@]}"; do
+    printf ' %s//apis/%s/get_all -o "$bodies/%s.json"' "$large_url" "${endpoints[$i]}" "${tables[$i]}"
+  done
+  echo
+  echo 'echo "$EPOCHREALTIME" >"$bodies/mark"'
+  printf '/usr/bin/time -f %%M -o "$bodies/tool.kb" %q "$schema" "$db" "$bodies"\n' "$floor_tool"
+} >"$work/floor.sh"
+
+sync_app() { # DATA_DIR
+  timed "$1" env VELTRA_SERVER_BASE_URL="$large_url" VELTRA_CONNECTIVITY_PROBE_URL="$large_url/probe" \
+    VELTRA_DATA_DIR="$2" "$veltra" --sync
+}
+sync_floor() { # NAME RUN
+  local bodies=$shm/$2
+  mkdir -p "$bodies" "$work/$2"
+  timed "$1" bash "$work/floor.sh" "$bodies" "$work/$2/veltra.db" "$work/schema.db"
+  tail -n 1 "$bodies/curl.kb" >>"$work/$1.curl.kb"
+  tail -n 1 "$bodies/tool.kb" >>"$work/$1.tool.kb"
+  awk -v s="$last_start" -v m="$(cat "$bodies/mark")" 'BEGIN { printf "%.1f\n", (m - s) * 1000 }' >>"$work/$1.curl.ms"
+  rm -rf "$bodies"
+}
+
+echo "sync: warming up (one untimed run each; the app's file gives the floor its schema)" >&2
+sync_app warm_app "$work/warm_app"
+cp "$work/warm_app/veltra.db" "$work/schema.db"
+"$floor_tool" --counts "$work/schema.db" >"$work/counts.app"
+sync_floor warm_floor warm_floor
+"$floor_tool" --counts "$work/warm_floor/veltra.db" >"$work/counts.floor"
+if ! cmp -s "$work/counts.app" "$work/counts.floor"; then
+  echo "the app and the floor stored different row counts:" >&2
+  paste "$work/counts.app" "$work/counts.floor" >&2
+  exit 1
+fi
+rm -rf "$work/warm_app" "$work/warm_floor"
+
+for i in $(seq "$sync_runs"); do
+  echo "sync: run $i of $sync_runs" >&2
+  sync_app sync_app "$work/app_$i"
+  rm -rf "$work/app_$i"
+  sync_floor sync_floor "floor_$i"
+  rm -rf "$work/floor_$i"
+done
+
+# ---------------------------------------------------------------- start-up
+school_server_demo=$work/demo
+"$server" --generate demo --out "$school_server_demo" >/dev/null
+start_server "$school_server_demo"
+demo_url=http://127.0.0.1:$port
+
+startup_app() { # NAME RUN
+  mkdir -p "$work/$2"
+  timed "$1" env VELTRA_SERVER_BASE_URL="$demo_url" VELTRA_CONNECTIVITY_PROBE_URL="$demo_url/probe" \
+    VELTRA_DATA_DIR="$work/$2" "$veltra" --exit-after-first-frame
+  rm -rf "${work:?}/$2"
+}
+
+# startup_pair PREFIX: the warm-up, then interleaved runs of both.
+startup_pair() {
+  startup_app "warm_$1_app" "warm_run"
+  timed "warm_$1_min" "$minimal"
+  for i in $(seq "$startup_runs"); do
+    echo "start-up ($1): run $i of $startup_runs" >&2
+    startup_app "$1_app" "startup_$i"
+    timed "$1_min" "$minimal"
+  done
+}
+
+QT_QPA_PLATFORM=offscreen startup_pair offscreen
+
+xvfb_done=0
+if [ "${XVFB:-1}" != 0 ] && command -v Xvfb >/dev/null; then
+  # Xvfb picks a free display and writes its number to fd 3.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  if [ -s "$work/display" ]; then
+    DISPLAY=:$(head -n 1 "$work/display") QT_QPA_PLATFORM=xcb startup_pair xvfb
+    xvfb_done=1
+  else
+    echo "Xvfb did not start; skipping its runs" >&2
+  fi
+fi
+
+# ---------------------------------------------------------------- report
+echo
+echo "Sync of the large school over loopback ($sync_runs interleaved runs each)"
+header
+row "veltra --sync" sync_app
+row "floor: curl + sync_floor_tool" sync_floor
+printf '  %-34s %10s %10s %11s %11s\n' "  of which curl (9 bodies)" "$(ms "$(median "$work/sync_floor.curl.ms")")" \
+  "$(ms "$(minimum "$work/sync_floor.curl.ms")")" "$(mb "$(median "$work/sync_floor.curl.kb")")" \
+  "$(mb "$(sort -g "$work/sync_floor.curl.kb" | tail -n 1)")"
+paste "$work/sync_floor.ms" "$work/sync_floor.curl.ms" | awk '{ print $1 - $2 }' >"$work/sync_floor.tool.ms"
+printf '  %-34s %10s %10s %11s %11s\n' "  of which sync_floor_tool" "$(ms "$(median "$work/sync_floor.tool.ms")")" \
+  "$(ms "$(minimum "$work/sync_floor.tool.ms")")" "$(mb "$(median "$work/sync_floor.tool.kb")")" \
+  "$(mb "$(sort -g "$work/sync_floor.tool.kb" | tail -n 1)")"
+ratios "app / floor (target 1.3x)" sync_app sync_floor
+
+print_startup() { # PREFIX TITLE
+  echo
+  echo "Start-up to the first frame, $2 ($startup_runs interleaved runs each)"
+  header
+  row "veltra --exit-after-first-frame" "$1_app"
+  row "minimal_window" "$1_min"
+  ratios "app / minimal (target 1.5x)" "$1_app" "$1_min"
+}
+print_startup offscreen "QT_QPA_PLATFORM=offscreen"
+[ "$xvfb_done" = 1 ] && print_startup xvfb "Xvfb (xcb)"
+echo
+echo "Ratios: medians of wall time, minima of wall time, medians of peak RSS."
+echo "Floor RSS is that of the whole floor command: the larger of curl's and the tool's."
