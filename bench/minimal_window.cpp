@@ -1,6 +1,7 @@
 // The start-up yardstick: about the least a Qt Widgets program does to put a
-// small sign-in form on screen. It quits right after its first frame, like
-// `veltra --exit-after-first-frame`, so both can be timed from the shell.
+// small sign-in form on screen. Right after its first frame it prints the
+// time and its peak memory so far and quits, like
+// `veltra --exit-after-first-frame`, so both are measured the same way.
 
 #include <QApplication>
 #include <QEvent>
@@ -10,7 +11,27 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 namespace {
+
+// "first-frame <wall clock us since the epoch> <peak RSS KB>", as veltra prints it.
+void reportFirstFrame()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    long peakKb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            peakKb = std::stol(line.substr(6));
+    }
+    std::printf("first-frame %lld %ld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()), peakKb);
+    std::fflush(stdout);
+}
 
 // Quits once the window's first paint is done: the timer fires after the
 // paint event returns and the frame has been flushed.
@@ -23,7 +44,10 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                reportFirstFrame();
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }

@@ -7,7 +7,9 @@
 #      127.0.0.1, against curl fetching the nine bodies plus sync_floor_tool
 #      inserting them into the same schema.
 #   2. `veltra --exit-after-first-frame` (offscreen), against minimal_window,
-#      a small Qt Widgets form; also under Xvfb when it is installed.
+#      a small Qt Widgets form; also under Xvfb when it is installed. Both print
+#      the wall clock and their peak RSS at their first frame; the time to the
+#      first frame counts from just before the exec.
 #
 # Environment: SYNC_RUNS (default 5), STARTUP_RUNS (default 10), XVFB=0 to
 # skip the Xvfb runs, KEEP=1 to keep the scratch directory.
@@ -170,6 +172,16 @@ startup_app() { # NAME RUN
   rm -rf "${work:?}/$2"
 }
 
+# first_frame NAME: from the "first-frame <us> <kb>" line of the last run of
+# NAME, appends the time from its start to its first frame to NAME.ff.ms and
+# the peak RSS then to NAME.ff.kb.
+first_frame() {
+  local line
+  line=$(grep '^first-frame ' "$work/$1.out") || { echo "$1 printed no first-frame line" >&2; exit 1; }
+  awk -v s="$last_start" -v l="$line" 'BEGIN { split(l, f, " "); printf "%.1f\n", (f[2] / 1e6 - s) * 1000 }' >>"$work/$1.ff.ms"
+  awk -v l="$line" 'BEGIN { split(l, f, " "); print f[3] }' >>"$work/$1.ff.kb"
+}
+
 # startup_pair PREFIX: the warm-up, then interleaved runs of both.
 startup_pair() {
   startup_app "warm_$1_app" "warm_run"
@@ -177,7 +189,9 @@ startup_pair() {
   for i in $(seq "$startup_runs"); do
     echo "start-up ($1): run $i of $startup_runs" >&2
     startup_app "$1_app" "startup_$i"
+    first_frame "$1_app"
     timed "$1_min" "$minimal"
+    first_frame "$1_min"
   done
 }
 
@@ -216,9 +230,13 @@ print_startup() { # PREFIX TITLE
   echo
   echo "Start-up to the first frame, $2 ($startup_runs interleaved runs each)"
   header
+  row "veltra: at the first frame" "$1_app.ff"
+  row "minimal_window: at the first frame" "$1_min.ff"
+  ratios "app / minimal (target 1.5x)" "$1_app.ff" "$1_min.ff"
+  echo "  whole process, start to exit (both go on briefly after the frame; veltra loads curl then):"
   row "veltra --exit-after-first-frame" "$1_app"
   row "minimal_window" "$1_min"
-  ratios "app / minimal (target 1.5x)" "$1_app" "$1_min"
+  ratios "app / minimal" "$1_app" "$1_min"
 }
 print_startup offscreen "QT_QPA_PLATFORM=offscreen"
 [ "$xvfb_done" = 1 ] && print_startup xvfb "Xvfb (xcb)"

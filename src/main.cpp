@@ -1,6 +1,7 @@
 #include "blocs/api/api_bloc.h"
 #include "data/database/database_helper.h"
 #include "headless_sync.h"
+#include "platform/http/http_client.h"
 #include "platform/window/window_manager.h"
 #include "screens/login/login_screen.h"
 #include "veltra_app.h"
@@ -11,7 +12,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -35,8 +40,26 @@ void describeApplication(QCoreApplication &app, QCommandLineParser &parser)
                       QStringLiteral("Copy the school's data into the local database once, without a window, "
                                      "and exit (0 when synced, 1 on failure).")});
     parser.addOption({QStringLiteral("exit-after-first-frame"),
-                      QStringLiteral("Quit as soon as the first screen has been drawn (for start-up timing).")});
+                      QStringLiteral("Quit as soon as the first screen has been drawn, printing the time and the "
+                                     "peak memory then (for start-up timing).")});
     parser.process(app);
+}
+
+// For start-up timing: when the first frame is out, the wall clock in
+// microseconds since the epoch and the peak resident memory so far in KB, as
+// "first-frame <us> <kb>" on standard output.
+void reportFirstFrame()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    long peakKb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            peakKb = std::stol(line.substr(6));
+    }
+    std::printf("first-frame %lld %ld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()), peakKb);
+    std::fflush(stdout);
 }
 
 int runHeadlessSync(int argc, char *argv[])
@@ -88,6 +111,13 @@ int main(int argc, char *argv[])
         windowManager.focus();
     });
 
+    // The sync starts now, but its requests go out after the first frame:
+    // loading curl would hold that frame up. A window that is never exposed
+    // must not stop the sync, hence the timer.
+    HttpClient &httpClient = HttpClient::instance();
+    httpClient.holdRequests();
+    QTimer::singleShot(2000, &httpClient, &HttpClient::releaseRequests);
+
     // Taking the helper does not open the database; the sync is its first user.
     DatabaseHelper::instance();
     ApiBloc apiBloc;
@@ -97,9 +127,13 @@ int main(int argc, char *argv[])
     layout->setContentsMargins(0, 0, 0, 0);
     auto *veltraApp = new VeltraApp(apiBloc, root);
     layout->addWidget(veltraApp);
+    auto *login = veltraApp->findChild<LoginScreen *>();
     if (parser.isSet(QStringLiteral("exit-after-first-frame"))) {
-        auto *login = veltraApp->findChild<LoginScreen *>();
-        QObject::connect(login, &LoginScreen::firstFramePainted, &app, &QCoreApplication::quit);
+        QObject::connect(login, &LoginScreen::firstFramePainted, &app, [] {
+            reportFirstFrame();
+            QCoreApplication::quit();
+        });
     }
+    QObject::connect(login, &LoginScreen::firstFramePainted, &httpClient, &HttpClient::releaseRequests);
     return QApplication::exec();
 }

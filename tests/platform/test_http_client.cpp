@@ -86,6 +86,22 @@ private Q_SLOTS:
         server.stop();
         QVERIFY(raisedTextOf(HttpClient::instance().get(closed + "/probe")).startsWith(u"HttpException: Couldn't connect"));
     }
+
+    void heldRequestsGoOutOnlyAtTheRelease()
+    {
+        SchoolServerFixture fixture({});
+        SchoolServer &server = fixture.server();
+        server.answerWith("/held", 200, "out", "text/plain");
+
+        HttpClient::instance().holdRequests();
+        auto held = HttpClient::instance().get(server.baseUrl() + "/held");
+        QTest::qWait(200);
+        QVERIFY(server.requests().empty());
+
+        HttpClient::instance().releaseRequests();
+        QCOMPARE(qs(waitForTask(std::move(held)).body), QStringLiteral("out"));
+        QCOMPARE(server.requests().size(), std::size_t{1});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHttpClient)

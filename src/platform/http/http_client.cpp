@@ -1,25 +1,12 @@
 #include "platform/http/http_client.h"
 
+#include "platform/errors/http_error.h"
+#include "platform/http/curl_library.h"
 #include "platform/http/http_transfer.h"
 
 #include <QCoro/QCoroSignal>
 #include <QSocketNotifier>
 
-#include <curl/curl.h>
-
-namespace {
-
-// curl wants its global set-up once, before the first handle.
-void initialiseCurlOnce()
-{
-    static const bool initialised = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)initialised;
-}
-
-} // namespace
 
 HttpClient &HttpClient::instance()
 {
@@ -29,13 +16,6 @@ HttpClient &HttpClient::instance()
 
 HttpClient::HttpClient()
 {
-    initialiseCurlOnce();
-    m_multi = curl_multi_init();
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &HttpClient::onSocket);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &HttpClient::onTimer);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
-
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { socketAction(CURL_SOCKET_TIMEOUT, 0); });
 }
@@ -43,15 +23,45 @@ HttpClient::HttpClient()
 HttpClient::~HttpClient()
 {
     m_sockets.clear();
-    curl_multi_cleanup(m_multi);
+    if (m_multi)
+        m_curl->multiCleanup(m_multi);
+}
+
+void HttpClient::holdRequests()
+{
+    m_held = true;
+}
+
+void HttpClient::releaseRequests()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    Q_EMIT released();
+}
+
+void HttpClient::open()
+{
+    m_curl = &CurlLibrary::instance();
+    m_multi = m_curl->multiInit();
+    if (!m_multi)
+        throw HttpError("Could not start the HTTP client");
+    m_curl->multiSetopt(m_multi, CURLMOPT_SOCKETFUNCTION, &HttpClient::onSocket);
+    m_curl->multiSetopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    m_curl->multiSetopt(m_multi, CURLMOPT_TIMERFUNCTION, &HttpClient::onTimer);
+    m_curl->multiSetopt(m_multi, CURLMOPT_TIMERDATA, this);
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
+    if (m_held)
+        co_await qCoro(this, &HttpClient::released);
+    if (!m_multi)
+        open();
     // The transfer lives in this coroutine's frame, so it outlives the queued
     // resumption that follows its finished() signal.
-    auto transfer = std::make_unique<HttpTransfer>(request);
-    curl_multi_add_handle(m_multi, transfer->handle());
+    auto transfer = std::make_unique<HttpTransfer>(*m_curl, request);
+    m_curl->multiAddHandle(m_multi, transfer->handle());
     // Adding the handle sets curl's timer; the transfer runs when the loop does.
     if (!transfer->isFinished())
         co_await qCoro(transfer.get(), &HttpTransfer::finished);
@@ -126,21 +136,21 @@ void HttpClient::forgetSocket(int socket)
 void HttpClient::socketAction(int socket, int events)
 {
     int running = 0;
-    curl_multi_socket_action(m_multi, socket, events, &running);
+    m_curl->multiSocketAction(m_multi, socket, events, &running);
     collectFinished();
 }
 
 void HttpClient::collectFinished()
 {
     int pending = 0;
-    while (CURLMsg *message = curl_multi_info_read(m_multi, &pending)) {
+    while (CURLMsg *message = m_curl->multiInfoRead(m_multi, &pending)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CURL *easy = message->easy_handle;
         const CURLcode result = message->data.result;
         HttpTransfer *transfer = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char **>(&transfer));
-        curl_multi_remove_handle(m_multi, easy);
+        m_curl->easyGetinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char **>(&transfer));
+        m_curl->multiRemoveHandle(m_multi, easy);
         transfer->finish(result);
     }
 }

@@ -11,11 +11,13 @@
 #include <memory>
 
 typedef void CURLM;
+class CurlLibrary;
 class QSocketNotifier;
 
 // Sends HTTP requests from the event loop: one curl multi handle driven by
 // socket notifiers and one timer, no threads of ours. Each request completes
-// a coroutine. Redirects are followed, at most 5 in a row.
+// a coroutine. Redirects are followed, at most 5 in a row. curl itself is
+// loaded when the first request goes out.
 class HttpClient final : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,15 @@ public:
     QCoro::Task<HttpResponse> head(std::string url, HttpHeaders headers = {});
     QCoro::Task<HttpResponse> post(std::string url, HttpHeaders headers, std::string body);
 
+    // Requests sent while held wait, unsent, until the release. Start-up holds
+    // them until its first frame is out, so that loading curl (several
+    // milliseconds) does not hold up that frame.
+    void holdRequests();
+    void releaseRequests();
+
+Q_SIGNALS:
+    void released();
+
 private:
     struct SocketWatch {
         std::unique_ptr<QSocketNotifier> read;
@@ -42,12 +53,16 @@ private:
     static int onSocket(void *easy, int socket, int what, void *self, void *socketData);
     static int onTimer(void *multi, long timeoutMs, void *self);
 
+    // Loads curl and makes the multi handle; raises HttpError when it can't.
+    void open();
     void watchSocket(int socket, int what);
     void forgetSocket(int socket);
     void socketAction(int socket, int events);
     void collectFinished();
 
+    const CurlLibrary *m_curl = nullptr;
     CURLM *m_multi = nullptr;
+    bool m_held = false;
     QTimer m_timer;
     std::map<int, SocketWatch> m_sockets;
 };

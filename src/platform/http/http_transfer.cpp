@@ -2,49 +2,69 @@
 
 #include "platform/errors/http_error.h"
 
-#include <curl/curl.h>
+#include "platform/http/curl_library.h"
 
-HttpTransfer::HttpTransfer(const HttpRequest &request) : m_handle(curl_easy_init()), m_postBody(request.body)
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+bool isContentLength(std::string_view name)
+{
+    constexpr std::string_view wanted = "content-length";
+    if (name.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != wanted[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
+    : m_curl(curl), m_handle(curl.easyInit()), m_postBody(request.body)
 {
     if (!m_handle)
         throw HttpError("Could not create a request");
-    curl_easy_setopt(m_handle, CURLOPT_URL, request.url.c_str());
+    m_curl.easySetopt(m_handle, CURLOPT_URL, request.url.c_str());
     // The school's paths begin with "//": send them as written.
-    curl_easy_setopt(m_handle, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_handle, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_handle, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_errorText.data());
-    curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
-    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
-    curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, this);
+    m_curl.easySetopt(m_handle, CURLOPT_PATH_AS_IS, 1L);
+    m_curl.easySetopt(m_handle, CURLOPT_FOLLOWLOCATION, 1L);
+    m_curl.easySetopt(m_handle, CURLOPT_MAXREDIRS, 5L);
+    m_curl.easySetopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    m_curl.easySetopt(m_handle, CURLOPT_PRIVATE, this);
+    m_curl.easySetopt(m_handle, CURLOPT_ERRORBUFFER, m_errorText.data());
+    m_curl.easySetopt(m_handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
+    m_curl.easySetopt(m_handle, CURLOPT_WRITEDATA, this);
+    m_curl.easySetopt(m_handle, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
+    m_curl.easySetopt(m_handle, CURLOPT_HEADERDATA, this);
 
     switch (request.method) {
     case HttpRequest::Method::Get:
         break;
     case HttpRequest::Method::Head:
-        curl_easy_setopt(m_handle, CURLOPT_NOBODY, 1L);
+        m_curl.easySetopt(m_handle, CURLOPT_NOBODY, 1L);
         break;
     case HttpRequest::Method::Post:
-        curl_easy_setopt(m_handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(m_handle, CURLOPT_POSTFIELDS, m_postBody.data());
-        curl_easy_setopt(m_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_postBody.size()));
+        m_curl.easySetopt(m_handle, CURLOPT_POST, 1L);
+        m_curl.easySetopt(m_handle, CURLOPT_POSTFIELDS, m_postBody.data());
+        m_curl.easySetopt(m_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_postBody.size()));
         break;
     }
 
     for (const auto &[name, value] : request.headers)
-        m_headers = curl_slist_append(m_headers, (name + ": " + value).c_str());
+        m_headers = m_curl.slistAppend(m_headers, (name + ": " + value).c_str());
     if (request.method == HttpRequest::Method::Post)
-        m_headers = curl_slist_append(m_headers, "Expect:"); // no 100-continue round trip
-    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
+        m_headers = m_curl.slistAppend(m_headers, "Expect:"); // no 100-continue round trip
+    m_curl.easySetopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
 }
 
 HttpTransfer::~HttpTransfer()
 {
-    curl_easy_cleanup(m_handle);
-    curl_slist_free_all(m_headers);
+    m_curl.easyCleanup(m_handle);
+    m_curl.slistFreeAll(m_headers);
 }
 
 void HttpTransfer::finish(int curlCode)
@@ -52,7 +72,7 @@ void HttpTransfer::finish(int curlCode)
     m_curlCode = curlCode;
     m_finished = true;
     long status = 0;
-    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    m_curl.easyGetinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
     m_response.status = static_cast<int>(status);
     Q_EMIT finished();
 }
@@ -61,12 +81,23 @@ HttpResponse HttpTransfer::takeResponse()
 {
     if (m_curlCode != CURLE_OK) {
         const std::string detail = m_errorText[0] ? std::string(m_errorText.data()) : std::string();
-        std::string message = curl_easy_strerror(static_cast<CURLcode>(m_curlCode));
+        std::string message = m_curl.easyStrerror(static_cast<CURLcode>(m_curlCode));
         if (!detail.empty())
             message += " (" + detail + ")";
         throw HttpError(message);
     }
     return std::move(m_response);
+}
+
+void HttpTransfer::reserveBody(std::string_view contentLength)
+{
+    // Growing a body of tens of megabytes step by step copies it over and over
+    // and holds two copies at each step. A length past the cap is not trusted.
+    constexpr std::size_t cap = 256u << 20;
+    std::size_t length = 0;
+    const auto [end, error] = std::from_chars(contentLength.data(), contentLength.data() + contentLength.size(), length);
+    if (error == std::errc() && end == contentLength.data() + contentLength.size() && length <= cap)
+        m_response.body.reserve(length);
 }
 
 std::size_t HttpTransfer::onBody(char *data, std::size_t size, std::size_t count, void *self)
@@ -93,7 +124,10 @@ std::size_t HttpTransfer::onHeader(char *data, std::size_t size, std::size_t cou
             value.remove_prefix(1);
         while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
             value.remove_suffix(1);
-        transfer->m_response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+        const std::string_view name = line.substr(0, colon);
+        if (isContentLength(name))
+            transfer->reserveBody(value);
+        transfer->m_response.headers.emplace_back(std::string(name), std::string(value));
     }
     return line.size();
 }

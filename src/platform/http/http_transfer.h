@@ -6,8 +6,10 @@
 #include <QObject>
 
 #include <array>
+#include <string_view>
 
 typedef void CURL;
+class CurlLibrary;
 struct curl_slist;
 
 // One request in flight: its curl easy handle and what has arrived so far.
@@ -17,7 +19,7 @@ class HttpTransfer final : public QObject {
     Q_OBJECT
 
 public:
-    explicit HttpTransfer(const HttpRequest &request);
+    HttpTransfer(const CurlLibrary &curl, const HttpRequest &request);
     ~HttpTransfer() override;
     HttpTransfer(const HttpTransfer &) = delete;
     HttpTransfer &operator=(const HttpTransfer &) = delete;
@@ -37,7 +39,9 @@ Q_SIGNALS:
 private:
     static std::size_t onBody(char *data, std::size_t size, std::size_t count, void *self);
     static std::size_t onHeader(char *data, std::size_t size, std::size_t count, void *self);
+    void reserveBody(std::string_view contentLength);
 
+    const CurlLibrary &m_curl;
     CURL *m_handle = nullptr;
     curl_slist *m_headers = nullptr;
     std::string m_postBody;

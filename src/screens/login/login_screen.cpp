@@ -3,6 +3,7 @@
 #include "widgets/app_bar_widget.h"
 #include "widgets/database_syncing_dialog.h"
 
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -13,8 +14,11 @@ LoginScreen::LoginScreen(ApiBloc &apiBloc, QWidget *parent) : QWidget(parent), m
     setObjectName(QStringLiteral("loginScreen"));
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("logo"));
-    logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/veltra_blue.png"))
-                        .scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // A known PNG: left to guess, the reader would load every image plug-in
+    // to ask it, a few milliseconds before the first frame.
+    QImageReader reader(QStringLiteral(":/assets/images/veltra_blue.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    logo->setPixmap(QPixmap::fromImage(reader.read()).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAccessibleName(QStringLiteral("Veltra"));
 
     auto *column = new QVBoxLayout(this);
@@ -33,7 +37,7 @@ void LoginScreen::paintEvent(QPaintEvent *event)
     m_painted = true;
     // Open the dialog once the frame is out, not while painting it.
     QTimer::singleShot(0, this, [this] {
-        databaseSyncingDialog(this, m_apiBloc);
         Q_EMIT firstFramePainted();
+        databaseSyncingDialog(this, m_apiBloc);
     });
 }
