@@ -160,7 +160,8 @@ class RawConnection final {
 public:
     explicit RawConnection(const QString &path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr)
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
             != SQLITE_OK)
             throw std::runtime_error("cannot open " + path.toStdString());
     }

@@ -102,7 +102,7 @@ void createSchema(Connection &database, const Schema &schema)
 int sync(const std::string &schemaPath, const std::string &databasePath, const std::string &bodyDirectory)
 {
     const Schema schema = readSchema(schemaPath);
-    Connection database(databasePath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    Connection database(databasePath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     createSchema(database, schema);
 
     simdjson::dom::parser parser;
