@@ -3,6 +3,8 @@
 // time and its peak memory so far and quits, like
 // `veltra --exit-after-first-frame`, so both are measured the same way.
 
+#include "platform/first_frame_report.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -11,27 +13,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <string>
-
 namespace {
 
-// "first-frame <wall clock us since the epoch> <peak RSS KB>", as veltra prints it.
-void reportFirstFrame()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    long peakKb = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            peakKb = std::stol(line.substr(6));
-    }
-    std::printf("first-frame %lld %ld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()), peakKb);
-    std::fflush(stdout);
-}
 
 // Quits once the window's first paint is done: the timer fires after the
 // paint event returns and the frame has been flushed.

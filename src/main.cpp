@@ -1,6 +1,7 @@
 #include "blocs/api/api_bloc.h"
 #include "data/database/database_helper.h"
 #include "headless_sync.h"
+#include "platform/first_frame_report.h"
 #include "platform/http/http_client.h"
 #include "platform/window/window_manager.h"
 #include "screens/login/login_screen.h"
@@ -12,11 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 namespace {
 
@@ -45,22 +42,6 @@ void describeApplication(QCoreApplication &app, QCommandLineParser &parser)
     parser.process(app);
 }
 
-// For start-up timing: when the first frame is out, the wall clock in
-// microseconds since the epoch and the peak resident memory so far in KB, as
-// "first-frame <us> <kb>" on standard output.
-void reportFirstFrame()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    long peakKb = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            peakKb = std::stol(line.substr(6));
-    }
-    std::printf("first-frame %lld %ld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()), peakKb);
-    std::fflush(stdout);
-}
 
 int runHeadlessSync(int argc, char *argv[])
 {

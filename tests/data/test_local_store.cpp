@@ -11,6 +11,7 @@
 #include "data/models/json_records.h"
 #include "data/repositories/class_list_student_repository.h"
 #include "data/repositories/exam_repository.h"
+#include "support/answer_records.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -107,17 +108,6 @@ QStringList itemIdsOf(const ExamModel &exam)
     for (const ExamItemModel &item : *exam.examItems)
         ids << QString::number(item.id);
     return ids;
-}
-
-ResponsesLogModel answer(std::int64_t itemId, std::optional<std::string> text, std::int64_t userId = 1)
-{
-    ResponsesLogModel record;
-    record.userId = userId;
-    record.classlistId = 5;
-    record.examId = 7;
-    record.examItemId = itemId;
-    record.responses = std::move(text);
-    return record;
 }
 
 } // namespace

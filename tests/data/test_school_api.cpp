@@ -1,26 +1,12 @@
 #include "data/api/exams_api.h"
 #include "data/api/school_year_api.h"
 #include "data/api/users_api.h"
+#include "support/answer_records.h"
 #include "support/console_capture.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
 #include <QTest>
-
-namespace {
-
-ResponsesLogModel answer(std::int64_t itemId, std::optional<std::string> text)
-{
-    ResponsesLogModel record;
-    record.userId = 1;
-    record.classlistId = 5;
-    record.examId = 7;
-    record.examItemId = itemId;
-    record.responses = std::move(text);
-    return record;
-}
-
-} // namespace
 
 class TestSchoolApi final : public QObject {
     Q_OBJECT

@@ -91,9 +91,8 @@ std::string decode(std::string body, const std::string &contentType)
 
 std::string HttpResponse::header(std::string_view name) const
 {
-    const std::string wanted = lowered(name);
     for (const auto &[key, value] : headers) {
-        if (lowered(key) == wanted)
+        if (sameHeaderName(key, name))
             return value;
     }
     return {};

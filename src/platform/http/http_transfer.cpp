@@ -4,24 +4,7 @@
 
 #include "platform/http/curl_library.h"
 
-#include <cctype>
 #include <charconv>
-
-namespace {
-
-bool isContentLength(std::string_view name)
-{
-    constexpr std::string_view wanted = "content-length";
-    if (name.size() != wanted.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != wanted[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
     : m_curl(curl), m_handle(curl.easyInit()), m_postBody(request.body)
@@ -125,7 +108,7 @@ std::size_t HttpTransfer::onHeader(char *data, std::size_t size, std::size_t cou
         while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
             value.remove_suffix(1);
         const std::string_view name = line.substr(0, colon);
-        if (isContentLength(name))
+        if (sameHeaderName(name, "Content-Length"))
             transfer->reserveBody(value);
         transfer->m_response.headers.emplace_back(std::string(name), std::string(value));
     }
