@@ -206,6 +206,26 @@ private Q_SLOTS:
         QCOMPARE(outcome, expected);
     }
 
+    void copiesHoldTheirOwnAttachedRecords()
+    {
+        ExamModel exam;
+        QVERIFY(!exam.classList);
+        ClassListModel biology;
+        biology.name = "Biology";
+        exam.classList = biology;
+
+        ExamModel copy = exam;
+        copy.classList->name = "Chemistry";
+        ExamModel assigned;
+        assigned = exam;
+        assigned.classList->name = "Physics";
+        const ExamModel moved = std::move(copy);
+
+        QCOMPARE(qs(exam.classList->name), QStringLiteral("Biology"));
+        QCOMPARE(qs(assigned.classList->name), QStringLiteral("Physics"));
+        QCOMPARE(qs(moved.classList->name), QStringLiteral("Chemistry"));
+    }
+
     void transmissionStatusStoredNumbersAndText()
     {
         QCOMPARE(storedValue(TransmissionStatus::pending), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/attached_record.h"
 #include "data/models/audit_columns.h"
 #include "data/models/class_list_model.h"
 #include "data/models/record.h"
@@ -12,7 +13,7 @@ struct ClassListStudentModel final : Record<ClassListStudentModel>, AuditColumns
     std::optional<std::int64_t> classListId;
     std::optional<std::int64_t> studentId;
 
-    std::optional<ClassListModel> classList; // attached by withClass()
+    AttachedRecord<ClassListModel> classList; // attached by withClass()
 
     static const RecordDescription<ClassListStudentModel> &recordDescription();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/attached_record.h"
 #include "data/models/audit_columns.h"
 #include "data/models/record.h"
 #include "data/models/responses_log_model.h"
@@ -14,7 +15,7 @@ struct ExamItemModel final : Record<ExamItemModel>, AuditColumns {
     std::optional<std::int64_t> points;
     std::optional<std::string> response; // may come from the server; never stored locally
 
-    std::optional<ResponsesLogModel> responseLog; // attached by withResponse()
+    AttachedRecord<ResponsesLogModel> responseLog; // attached by withResponse()
 
     static const RecordDescription<ExamItemModel> &recordDescription();
 

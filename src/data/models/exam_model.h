@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/attached_record.h"
 #include "data/models/audit_columns.h"
 #include "data/models/class_list_model.h"
 #include "data/models/exam_item_model.h"
@@ -28,7 +29,7 @@ struct ExamModel final : Record<ExamModel>, AuditColumns {
     std::optional<std::int64_t> minutesUsed;
 
     std::optional<std::vector<ExamItemModel>> examItems; // attached by withExamItemsAndResponses()
-    std::optional<ClassListModel> classList;             // attached by withClassList()
+    AttachedRecord<ClassListModel> classList;            // attached by withClassList()
 
     static const RecordDescription<ExamModel> &recordDescription();
 

@@ -5,8 +5,10 @@
 
 // One value of a string-keyed map (a JSON object or a database row), seen as
 // the records' conversions need it. Text views point into the map's storage.
+// Only the member that the kind names is meaningful; the others are left
+// uninitialised, since records are built from arrays of these, one per row.
 struct FieldValue {
-    enum class Kind {
+    enum class Kind : std::uint8_t {
         Missing,     // the map has no such key
         Null,
         Integer,     // a whole number that fits 64 bits
@@ -17,8 +19,8 @@ struct FieldValue {
     };
 
     Kind kind = Kind::Missing;
-    std::int64_t integer = 0;
-    double real = 0;       // OtherNumber
-    bool boolean = false;  // Boolean
+    bool boolean;          // Boolean
+    std::int64_t integer;  // Integer
+    double real;           // OtherNumber
     std::string_view text; // String
 };

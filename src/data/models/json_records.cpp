@@ -11,7 +11,7 @@ namespace {
 
 FieldValue fieldValueOf(simdjson::dom::element element)
 {
-    FieldValue value;
+    FieldValue value{};
     switch (element.type()) {
     case simdjson::dom::element_type::INT64:
         value.kind = FieldValue::Kind::Integer;
@@ -69,10 +69,13 @@ simdjson::dom::parser &sharedParser()
     return parser;
 }
 
-simdjson::dom::element parse(std::string_view json)
+static_assert(JsonPadding == simdjson::SIMDJSON_PADDING);
+
+simdjson::dom::element parse(const std::string &json)
 {
     simdjson::dom::element root;
-    const auto error = sharedParser().parse(json.data(), json.size()).get(root);
+    // Copies the text only when it lacks the padding the parser reads past its end.
+    const auto error = sharedParser().parse(json).get(root);
     if (error)
         throw JsonError(std::string("Invalid JSON: ") + simdjson::error_message(error));
     return root;
@@ -89,7 +92,7 @@ void readElement(simdjson::dom::element element, const std::function<void(const 
 
 } // namespace
 
-void forEachObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject,
+void forEachObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject,
                    const std::function<void(std::size_t)> &onCount)
 {
     simdjson::dom::array array;
@@ -101,7 +104,7 @@ void forEachObject(std::string_view json, const std::function<void(const FieldSo
         readElement(element, onObject, "An element of the array");
 }
 
-void readObject(std::string_view json, const std::function<void(const FieldSource &)> &onObject)
+void readObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject)
 {
     readElement(parse(json), onObject, "The top-level value");
 }

@@ -3,6 +3,7 @@
 #include "platform/errors/format_error.h"
 #include "platform/errors/type_error.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -103,7 +104,7 @@ std::optional<std::int64_t> integerOf(const FieldValue &value)
     }
 }
 
-std::optional<std::int64_t> convertInteger(std::string_view key, FieldKind kind, const FieldValue &value)
+std::optional<std::int64_t> convertOtherInteger(std::string_view key, FieldKind kind, const FieldValue &value)
 {
     const bool absent = value.kind == FieldValue::Kind::Missing || value.kind == FieldValue::Kind::Null;
     if (absent && kind == FieldKind::IntRequired)

@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
+#include <cassert>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -27,17 +30,29 @@ std::optional<std::int64_t> parseInteger(std::string_view text);
 std::optional<std::int64_t> integerOf(const FieldValue &value);
 
 // Converts one value by kind; throws FormatError or TypeError.
-std::optional<std::int64_t> convertInteger(std::string_view key, FieldKind kind, const FieldValue &value);
+std::optional<std::int64_t> convertOtherInteger(std::string_view key, FieldKind kind, const FieldValue &value);
+inline std::optional<std::int64_t> convertInteger(std::string_view key, FieldKind kind, const FieldValue &value)
+{
+    // Almost every integer field holds a JSON integer: that needs no checks.
+    if (value.kind == FieldValue::Kind::Integer)
+        return value.integer;
+    return convertOtherInteger(key, kind, value);
+}
 std::optional<std::string> convertText(std::string_view key, const FieldValue &value);
 
+// Sets every field of a default-made record from the map.
 template <typename R>
-R build(const FieldSource &source)
+void fill(R &record, const FieldSource &source)
 {
     const RecordDescription<R> &description = R::recordDescription();
-    std::array<FieldValue, MaxFields> values{};
-    source.collect(description.keys, std::span(values.data(), description.keys.size()));
+    assert(description.keys.size() <= MaxFields);
+    // A slot per key of the record, each Missing until collected. Only those
+    // slots are made: this runs for every row of a sync.
+    alignas(FieldValue) std::byte storage[MaxFields * sizeof(FieldValue)];
+    const std::span values(std::launder(reinterpret_cast<FieldValue *>(storage)), description.keys.size());
+    std::uninitialized_default_construct(values.begin(), values.end());
+    source.collect(description.keys, values);
 
-    R record;
     for (std::size_t i = 0; i < description.fields.size(); ++i) {
         const RecordField<R> &field = description.fields[i];
         if (field.text) {
@@ -50,6 +65,13 @@ R build(const FieldSource &source)
                 record.*field.optionalInt = integer;
         }
     }
+}
+
+template <typename R>
+R build(const FieldSource &source)
+{
+    R record;
+    fill(record, source);
     return record;
 }
 
@@ -80,14 +102,14 @@ std::vector<SqlValue> storedValues(const R &record)
     for (const RecordField<R> &field : R::recordDescription().fields) {
         if (!field.stored)
             continue;
+        SqlValue &value = values.emplace_back(); // NULL unless set below
         if (field.text) {
-            const auto &text = record.*field.text;
-            values.push_back(text ? SqlValue(*text) : SqlValue());
+            if (const auto &text = record.*field.text)
+                value.emplace<std::string>(*text);
         } else if (field.plainInt) {
-            values.push_back(SqlValue(record.*field.plainInt));
-        } else {
-            const auto &integer = record.*field.optionalInt;
-            values.push_back(integer ? SqlValue(*integer) : SqlValue());
+            value.emplace<std::int64_t>(record.*field.plainInt);
+        } else if (const auto &integer = record.*field.optionalInt) {
+            value.emplace<std::int64_t>(*integer);
         }
     }
     return values;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/attached_record.h"
 #include "data/models/audit_columns.h"
 #include "data/models/record.h"
 #include "data/models/student_model.h"
@@ -13,7 +14,7 @@ struct UserModel final : Record<UserModel>, AuditColumns {
     std::optional<std::string> emailAddress;
     std::optional<std::int64_t> isActive;
 
-    std::optional<StudentModel> student; // attached at sign-in
+    AttachedRecord<StudentModel> student; // attached at sign-in
 
     static const RecordDescription<UserModel> &recordDescription();
 };

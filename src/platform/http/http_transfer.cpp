@@ -79,8 +79,11 @@ void HttpTransfer::reserveBody(std::string_view contentLength)
     constexpr std::size_t cap = 256u << 20;
     std::size_t length = 0;
     const auto [end, error] = std::from_chars(contentLength.data(), contentLength.data() + contentLength.size(), length);
+    // The spare bytes let a JSON reader parse the body where it lies: it reads
+    // up to 64 bytes past the end of what it parses.
+    constexpr std::size_t readerPadding = 64;
     if (error == std::errc() && end == contentLength.data() + contentLength.size() && length <= cap)
-        m_response.body.reserve(length);
+        m_response.body.reserve(length + readerPadding);
 }
 
 std::size_t HttpTransfer::onBody(char *data, std::size_t size, std::size_t count, void *self)

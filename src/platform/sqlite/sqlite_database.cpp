@@ -130,10 +130,12 @@ void SqliteDatabase::insertRows(std::string_view table, const std::vector<std::s
     SqliteStatement &statement = prepared(SqlText::insert(table, columns, policy));
     execute("BEGIN IMMEDIATE");
     try {
+        StatementUse use(statement);
         for (std::size_t row = 0; row < rowCount; ++row) {
-            StatementUse use(statement);
             bindRow(row, statement);
             use->execute();
+            // Every row binds every column again, so the bindings need no clearing in between.
+            use->rewind();
         }
         execute("COMMIT");
     } catch (...) {

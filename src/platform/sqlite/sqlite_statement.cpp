@@ -125,6 +125,11 @@ void SqliteStatement::reset()
     sqlite3_clear_bindings(m_statement);
 }
 
+void SqliteStatement::rewind()
+{
+    sqlite3_reset(m_statement);
+}
+
 void SqliteStatement::fail() const
 {
     const std::string message = sqlite3_errmsg(m_db);

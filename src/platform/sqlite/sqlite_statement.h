@@ -31,7 +31,10 @@ public:
     void execute();
     // Runs the statement and collects every row.
     std::vector<SqlRow> readAll();
+    // Makes the statement ready to run again and forgets its bound values.
     void reset();
+    // Makes it ready to run again, keeping the bound values.
+    void rewind();
 
 private:
     [[noreturn]] void fail() const;
