@@ -17,5 +17,21 @@ public:
 protected:
     // Index of key in keys, searching from the position after the previous hit
     // first: maps mostly list their keys in the records' order.
-    static std::size_t indexOf(std::span<const std::string_view> keys, std::string_view key, std::size_t &cursor);
+    static std::size_t indexOf(std::span<const std::string_view> keys, std::string_view key, std::size_t &cursor)
+    {
+        const std::size_t count = keys.size();
+        for (std::size_t index = cursor; index < count; ++index) {
+            if (keys[index] == key) {
+                cursor = index + 1;
+                return index;
+            }
+        }
+        for (std::size_t index = 0; index < cursor && index < count; ++index) {
+            if (keys[index] == key) {
+                cursor = index + 1;
+                return index;
+            }
+        }
+        return count;
+    }
 };

@@ -118,14 +118,16 @@ std::optional<std::int64_t> convertOtherInteger(std::string_view key, FieldKind 
     return parsed;
 }
 
-std::optional<std::string> convertText(std::string_view key, const FieldValue &value)
+void assignText(std::optional<std::string> &field, std::string_view key, const FieldValue &value)
 {
     switch (value.kind) {
     case FieldValue::Kind::Missing:
     case FieldValue::Kind::Null:
-        return std::nullopt;
+        field.reset();
+        return;
     case FieldValue::Kind::String:
-        return std::string(value.text);
+        field.emplace(value.text); // straight into the record: no temporary text to move
+        return;
     default:
         throw TypeError("\"" + std::string(key) + "\" must be a text, got " + kindName(value) + " ("
                         + describe(value) + ")");

@@ -38,7 +38,8 @@ inline std::optional<std::int64_t> convertInteger(std::string_view key, FieldKin
         return value.integer;
     return convertOtherInteger(key, kind, value);
 }
-std::optional<std::string> convertText(std::string_view key, const FieldValue &value);
+// Sets a text field from one value; throws TypeError for a value that is not a text.
+void assignText(std::optional<std::string> &field, std::string_view key, const FieldValue &value);
 
 // Sets every field of a default-made record from the map.
 template <typename R>
@@ -56,7 +57,7 @@ void fill(R &record, const FieldSource &source)
     for (std::size_t i = 0; i < description.fields.size(); ++i) {
         const RecordField<R> &field = description.fields[i];
         if (field.text) {
-            record.*field.text = convertText(field.key, values[i]);
+            assignText(record.*field.text, field.key, values[i]);
         } else {
             const auto integer = convertInteger(field.key, field.kind, values[i]);
             if (field.plainInt)
