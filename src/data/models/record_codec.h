@@ -8,11 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,7 +20,6 @@
 // build from a map, turn into an ordered JSON object, values for an insert.
 namespace RecordCodec {
 
-constexpr std::size_t MaxFields = 32;
 
 // A whole integer: optional sign, decimal digits, surrounding white space ignored.
 std::optional<std::int64_t> parseInteger(std::string_view text);
@@ -46,10 +44,9 @@ template <typename R>
 void fill(R &record, const FieldSource &source)
 {
     const RecordDescription<R> &description = R::recordDescription();
-    assert(description.keys.size() <= MaxFields);
     // A slot per key of the record, each Missing until collected. Only those
     // slots are made: this runs for every row of a sync.
-    alignas(FieldValue) std::byte storage[MaxFields * sizeof(FieldValue)];
+    alignas(FieldValue) std::byte storage[MaxRecordFields * sizeof(FieldValue)];
     const std::span values(std::launder(reinterpret_cast<FieldValue *>(storage)), description.keys.size());
     std::uninitialized_default_construct(values.begin(), values.end());
     source.collect(description.keys, values);
