@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Quits once the window's first paint is done: the timer fires after the
 // paint event returns and the frame has been flushed.
 class FirstPaintQuit final : public QObject {

@@ -42,7 +42,6 @@ void describeApplication(QCoreApplication &app, QCommandLineParser &parser)
     parser.process(app);
 }
 
-
 int runHeadlessSync(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);

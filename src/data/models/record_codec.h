@@ -20,22 +20,22 @@
 // build from a map, turn into an ordered JSON object, values for an insert.
 namespace RecordCodec {
 
-
 // A whole integer: optional sign, decimal digits, surrounding white space ignored.
 std::optional<std::int64_t> parseInteger(std::string_view text);
 
 // The value read as an integer by its text form; nullopt when that does not parse.
 std::optional<std::int64_t> integerOf(const FieldValue &value);
 
-// Converts one value by kind; throws FormatError or TypeError.
+// Converts one value by kind; throws FormatError. convertInteger takes the
+// common case, a JSON integer, without any checks.
 std::optional<std::int64_t> convertOtherInteger(std::string_view key, FieldKind kind, const FieldValue &value);
 inline std::optional<std::int64_t> convertInteger(std::string_view key, FieldKind kind, const FieldValue &value)
 {
-    // Almost every integer field holds a JSON integer: that needs no checks.
     if (value.kind == FieldValue::Kind::Integer)
         return value.integer;
     return convertOtherInteger(key, kind, value);
 }
+
 // Sets a text field from one value; throws TypeError for a value that is not a text.
 void assignText(std::optional<std::string> &field, std::string_view key, const FieldValue &value);
 

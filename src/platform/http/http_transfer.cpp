@@ -1,7 +1,6 @@
 #include "platform/http/http_transfer.h"
 
 #include "platform/errors/http_error.h"
-
 #include "platform/http/curl_library.h"
 
 #include <charconv>
@@ -77,11 +76,11 @@ void HttpTransfer::reserveBody(std::string_view contentLength)
     // Growing a body of tens of megabytes step by step copies it over and over
     // and holds two copies at each step. A length past the cap is not trusted.
     constexpr std::size_t cap = 256u << 20;
-    std::size_t length = 0;
-    const auto [end, error] = std::from_chars(contentLength.data(), contentLength.data() + contentLength.size(), length);
     // The spare bytes let a JSON reader parse the body where it lies: it reads
     // up to 64 bytes past the end of what it parses.
     constexpr std::size_t readerPadding = 64;
+    std::size_t length = 0;
+    const auto [end, error] = std::from_chars(contentLength.data(), contentLength.data() + contentLength.size(), length);
     if (error == std::errc() && end == contentLength.data() + contentLength.size() && length <= cap)
         m_response.body.reserve(length + readerPadding);
 }
