@@ -173,7 +173,7 @@ private Q_SLOTS:
                    school.redirect("/elsewhere", 307, SchoolServer::endpointOf("users"));
                })
             << Action::Sync << usersFailed + "Exception: Failed to fetch users" << false
-            << usersRequest + "status 401 (redirected to {base}//apis/api_users/get_all)" << none;
+            << usersRequest + "status 401" << none; // back where it started, but without the key
         QTest::newRow("submission redirected elsewhere goes without the key")
             << Setup([](SchoolServer &school, SchoolServer &elsewhere) {
                    school.redirect(Submission, 307, elsewhere.baseUrl() + Submission);

@@ -123,10 +123,11 @@ std::string HttpTransfer::timeoutText() const
         return "No complete answer within " + std::to_string(m_limits.total.count()) + " s"
                + limitName(m_limits.totalSetting);
     }
-    curl_off_t connectMicroseconds = 0;
-    m_curl.easyGetinfo(m_handle, CURLINFO_CONNECT_TIME_T, &connectMicroseconds);
+    // Nothing sent yet means no connection came up (a reused one counts as up).
+    long requestBytes = 0;
+    m_curl.easyGetinfo(m_handle, CURLINFO_REQUEST_SIZE, &requestBytes);
     const std::string seconds = std::to_string(m_limits.stall.count()) + " s";
-    if (connectMicroseconds == 0)
+    if (requestBytes == 0)
         return "No connection within " + seconds + limitName(m_limits.stallSetting);
     return "Less than 1 KB/s arrived for " + seconds + limitName(m_limits.stallSetting);
 }
