@@ -1,6 +1,7 @@
 #include "headless_sync.h"
 
 #include "blocs/api/api_bloc.h"
+#include "platform/console.h"
 #include "platform/errors/failure.h"
 #include "platform/settings.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 void printLine(const std::string &line)
 {
-    std::fputs((line + "\n").c_str(), stdout);
+    std::fputs((printableText(line) + "\n").c_str(), stdout);
     std::fflush(stdout);
 }
 
@@ -28,9 +29,7 @@ QCoro::Task<int> HeadlessSync::run()
 {
     try {
         // A missing setting is a set-up mistake: say so instead of "no connection".
-        Settings::serverBaseUrl();
-        Settings::apiKey();
-        Settings::connectivityProbeUrl();
+        Settings::checkAll();
     } catch (const Failure &error) {
         printLine(error.textForm());
         co_return 1;

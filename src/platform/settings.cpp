@@ -2,22 +2,76 @@
 
 #include "platform/errors/app_exception.h"
 
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+// The largest number a limit takes: about eleven days, or a terabyte.
+constexpr int LargestLimit = 1'000'000;
+
+bool holdsControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
+std::string where(const char *environmentVariable, bool fromEnvironment)
+{
+    return fromEnvironment ? std::string(environmentVariable) : Settings::settingsFilePath().toStdString();
+}
+
+} // namespace
 
 QString Settings::serverBaseUrl()
 {
-    return read("serverBaseUrl", "VELTRA_SERVER_BASE_URL");
+    return readText("serverBaseUrl", "VELTRA_SERVER_BASE_URL");
 }
 
 QString Settings::apiKey()
 {
-    return read("apiKey", "VELTRA_API_KEY");
+    return readText("apiKey", "VELTRA_API_KEY");
 }
 
 QString Settings::connectivityProbeUrl()
 {
-    return read("connectivityProbeUrl", "VELTRA_CONNECTIVITY_PROBE_URL");
+    return readText("connectivityProbeUrl", "VELTRA_CONNECTIVITY_PROBE_URL");
+}
+
+int Settings::probeTimeoutSeconds()
+{
+    return readPositive("probeTimeoutSeconds", "VELTRA_PROBE_TIMEOUT_SECONDS", 10);
+}
+
+int Settings::fetchStallSeconds()
+{
+    return readPositive("fetchStallSeconds", "VELTRA_FETCH_STALL_SECONDS", 30);
+}
+
+int Settings::submissionTimeoutSeconds()
+{
+    return readPositive("submissionTimeoutSeconds", "VELTRA_SUBMISSION_TIMEOUT_SECONDS", 30);
+}
+
+int Settings::maxResponseBodyMiB()
+{
+    return readPositive("maxResponseBodyMiB", "VELTRA_MAX_RESPONSE_BODY_MIB", 512);
+}
+
+void Settings::checkAll()
+{
+    serverBaseUrl();
+    apiKey();
+    connectivityProbeUrl();
+    probeTimeoutSeconds();
+    fetchStallSeconds();
+    submissionTimeoutSeconds();
+    maxResponseBodyMiB();
 }
 
 QString Settings::settingsFilePath()
@@ -28,16 +82,80 @@ QString Settings::settingsFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/veltra.ini";
 }
 
-QString Settings::read(const char *key, const char *environmentVariable)
+QString Settings::readText(const char *key, const char *environmentVariable)
 {
     QString value = qEnvironmentVariable(environmentVariable);
-    if (value.isEmpty()) {
-        const QSettings file(settingsFilePath(), QSettings::IniFormat);
-        value = file.value(QLatin1String(key)).toString();
-    }
+    const bool fromEnvironment = !value.isEmpty();
+    if (!fromEnvironment)
+        value = valueInFile(key);
     if (value.isEmpty()) {
         throw AppException(std::string("Missing setting ") + key + ": set " + environmentVariable + " or add "
                            + key + " to " + settingsFilePath().toStdString());
+    }
+    // A line break copied along with a key would become a request header of its own.
+    // The value is not shown: it may be the API key.
+    if (holdsControlCharacter(value)) {
+        throw AppException(std::string("Setting ") + key
+                           + " holds a control character (a line break or a tab?): correct it in "
+                           + where(environmentVariable, fromEnvironment));
+    }
+    return value;
+}
+
+int Settings::readPositive(const char *key, const char *environmentVariable, int defaultValue)
+{
+    QString value = qEnvironmentVariable(environmentVariable);
+    const bool fromEnvironment = !value.isEmpty();
+    if (!fromEnvironment)
+        value = valueInFile(key);
+    if (value.isEmpty())
+        return defaultValue;
+    bool isNumber = false;
+    const qlonglong number = value.trimmed().toLongLong(&isNumber);
+    if (!isNumber || number < 1 || number > LargestLimit) {
+        QString shown = value.left(40);
+        for (QChar &c : shown) {
+            if (c.unicode() < 0x20)
+                c = u'?';
+        }
+        throw AppException(std::string("Setting ") + key + " must be a whole number from 1 to "
+                           + std::to_string(LargestLimit) + ", not \"" + shown.toStdString()
+                           + (value.size() > shown.size() ? "...\"" : "\"") + ": correct it in "
+                           + where(environmentVariable, fromEnvironment));
+    }
+    return static_cast<int>(number);
+}
+
+QString Settings::valueInFile(const char *key)
+{
+    QFile file(settingsFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) // editors on Windows start the file with a byte-order mark
+        text.remove(0, 1);
+
+    QString value;
+    bool inGeneral = true;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        const QString line = lines[number].trimmed(); // also drops the '\r' of Windows line ends
+        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inGeneral = line.compare(u"[General]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 1) {
+            throw AppException(std::string("Cannot read ") + settingsFilePath().toStdString() + " line "
+                               + std::to_string(number + 1) + ": expected key = value");
+        }
+        if (!inGeneral || line.left(equals).trimmed() != QLatin1String(key))
+            continue;
+        value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
     }
     return value;
 }

@@ -2,18 +2,41 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <string>
+
 // The deployment's settings. Each is read from the settings file in the
-// platform's config directory (veltra.ini, key = value) and can be overridden
-// by an environment variable. A missing setting is an AppException naming it.
+// platform's config directory (veltra.ini) and can be overridden by an
+// environment variable. A missing or unusable setting is an AppException
+// naming it.
+//
+// The file holds one "key = value" line per setting. Blank lines and lines
+// starting with '#' or ';' are comments, and a "[General]" line may head the
+// file. A value is the text after '=' with the spaces around it trimmed,
+// commas and semicolons included; one pair of double quotes around it is
+// dropped.
 class Settings final {
 public:
     static QString serverBaseUrl();        // VELTRA_SERVER_BASE_URL
     static QString apiKey();               // VELTRA_API_KEY; never print it
     static QString connectivityProbeUrl(); // VELTRA_CONNECTIVITY_PROBE_URL
 
+    // Time limits, in whole seconds, and the largest response body taken.
+    static int probeTimeoutSeconds();      // VELTRA_PROBE_TIMEOUT_SECONDS, default 10
+    static int fetchStallSeconds();        // VELTRA_FETCH_STALL_SECONDS, default 30
+    static int submissionTimeoutSeconds(); // VELTRA_SUBMISSION_TIMEOUT_SECONDS, default 30
+    static int maxResponseBodyMiB();       // VELTRA_MAX_RESPONSE_BODY_MIB, default 512
+    static std::size_t maxResponseBodyBytes() { return static_cast<std::size_t>(maxResponseBodyMiB()) << 20; }
+
+    // Reads every setting once, so that a set-up mistake shows before any request.
+    static void checkAll();
+
     // The settings file that is read; VELTRA_CONFIG_FILE overrides the default.
     static QString settingsFilePath();
 
 private:
-    static QString read(const char *key, const char *environmentVariable);
+    static QString readText(const char *key, const char *environmentVariable);
+    static int readPositive(const char *key, const char *environmentVariable, int defaultValue);
+    // The value written in the file for key, or an empty text.
+    static QString valueInFile(const char *key);
 };

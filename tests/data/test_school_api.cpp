@@ -51,7 +51,9 @@ private Q_SLOTS:
         ConsoleCapture console;
         const auto status = waitForTask(ExamsApi().sendSubmission({answer(70, "x")}));
         QCOMPARE(qs(textForm(status)), QStringLiteral("TransmissionStatus.pending"));
-        QCOMPARE(console.lines(), (QStringList{"db down",
+        const QString request = "Request failed: POST " + qs(fixture.server().baseUrl())
+                                + "//apis/api_exam_responses/add: status 500";
+        QCOMPARE(console.lines(), (QStringList{request, "db down",
                                                "Error sending submission: Exception: Status Code 500: db down"}));
     }
 
@@ -62,8 +64,10 @@ private Q_SLOTS:
         ConsoleCapture console;
         const auto status = waitForTask(ExamsApi().sendSubmission({}));
         QCOMPARE(qs(textForm(status)), QStringLiteral("TransmissionStatus.pending"));
-        QCOMPARE(console.lines().size(), 1);
-        QVERIFY(console.lines().front().startsWith(u"Error sending submission: HttpException: Couldn't connect"));
+        QCOMPARE(console.lines().size(), 2);
+        QVERIFY(console.lines().front().startsWith("Request failed: POST " + qs(fixture.server().baseUrl())
+                                                   + "//apis/api_exam_responses/add: HttpException: Couldn't connect"));
+        QVERIFY(console.lines().back().startsWith(u"Error sending submission: HttpException: Couldn't connect"));
     }
 };
 

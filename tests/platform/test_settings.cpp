@@ -11,7 +11,30 @@ class TestSettings final : public QObject {
 private:
     QTemporaryDir m_directory;
 
+    void writeFile(const QByteArray &content)
+    {
+        QFile file(Settings::settingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    template <typename Read>
+    static QString valueOrError(Read read)
+    {
+        try {
+            return read();
+        } catch (const Failure &error) {
+            return QString::fromStdString(error.textForm());
+        }
+    }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The data tables name the file too.
+        qputenv("VELTRA_CONFIG_FILE", m_directory.filePath(QStringLiteral("veltra.ini")).toUtf8());
+    }
+
     void init()
     {
         qputenv("VELTRA_CONFIG_FILE", m_directory.filePath(QStringLiteral("veltra.ini")).toUtf8());
@@ -30,6 +53,99 @@ private Q_SLOTS:
         QCOMPARE(Settings::apiKey(), QStringLiteral("from-the-file"));
         qputenv("VELTRA_API_KEY", "from-the-env");
         QCOMPARE(Settings::apiKey(), QStringLiteral("from-the-env"));
+    }
+
+    // What each line of veltra.ini gives the setting apiKey.
+    void readsTheFileAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("apiKey"); // or the text form of the error
+
+        QTest::newRow("plain") << QByteArray("apiKey=abcdefghijkl\n") << "abcdefghijkl";
+        QTest::newRow("comma") << QByteArray("apiKey=ab,cd\n") << "ab,cd";
+        QTest::newRow("semicolon") << QByteArray("apiKey=ab;cd\n") << "ab;cd";
+        QTest::newRow("spaces around") << QByteArray("  apiKey =  ab cd  \n") << "ab cd";
+        QTest::newRow("quoted") << QByteArray("apiKey=\"ab,cd\"\n") << "ab,cd";
+        QTest::newRow("equals sign in the value") << QByteArray("apiKey=ab=cd\n") << "ab=cd";
+        QTest::newRow("comments, blank lines, section")
+            << QByteArray("# the school's key\n; another comment\n\n[General]\napiKey=ab#cd\n") << "ab#cd";
+        QTest::newRow("Windows line ends and byte-order mark")
+            << QByteArray("\xEF\xBB\xBFserverBaseUrl=https://s.example\r\napiKey=abcd\r\n") << "abcd";
+        QTest::newRow("last one counts") << QByteArray("apiKey=first\napiKey=second\n") << "second";
+        QTest::newRow("in another section: not read")
+            << QByteArray("[Other]\napiKey=abcd\n")
+            << "Exception: Missing setting apiKey: set VELTRA_API_KEY or add apiKey to " + Settings::settingsFilePath();
+        QTest::newRow("a line that is not key = value")
+            << QByteArray("apiKey=abcd\nabcd\n")
+            << "Exception: Cannot read " + Settings::settingsFilePath() + " line 2: expected key = value";
+        QTest::newRow("control character")
+            << QByteArray("apiKey=ab\x1b" "cd\n")
+            << "Exception: Setting apiKey holds a control character (a line break or a tab?): correct it in "
+                   + Settings::settingsFilePath();
+    }
+
+    void readsTheFileAsWritten()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, apiKey);
+        writeFile(file);
+
+        QCOMPARE(valueOrError([] { return Settings::apiKey(); }), apiKey);
+    }
+
+    // The limits: their defaults, and a value that is not a positive whole number.
+    void readsLimits_data()
+    {
+        QTest::addColumn<QString>("value"); // of VELTRA_FETCH_STALL_SECONDS; empty: unset
+        QTest::addColumn<QString>("fetchStallSeconds");
+
+        const QString refused = QStringLiteral(
+            "Exception: Setting fetchStallSeconds must be a whole number from 1 to 1000000, not \"%1\": correct it "
+            "in VELTRA_FETCH_STALL_SECONDS");
+        QTest::newRow("unset: the default") << "" << "30";
+        QTest::newRow("set") << "5" << "5";
+        QTest::newRow("spaces around") << " 5 " << "5";
+        QTest::newRow("zero") << "0" << refused.arg(u"0");
+        QTest::newRow("negative") << "-1" << refused.arg(u"-1");
+        QTest::newRow("fraction") << "0.5" << refused.arg(u"0.5");
+        QTest::newRow("with a unit") << "30s" << refused.arg(u"30s");
+        QTest::newRow("too large") << "99999999999" << refused.arg(u"99999999999");
+    }
+
+    void readsLimits()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, fetchStallSeconds);
+        if (value.isEmpty())
+            qunsetenv("VELTRA_FETCH_STALL_SECONDS");
+        else
+            qputenv("VELTRA_FETCH_STALL_SECONDS", value.toUtf8());
+
+        QCOMPARE(valueOrError([] { return QString::number(Settings::fetchStallSeconds()); }), fetchStallSeconds);
+        qunsetenv("VELTRA_FETCH_STALL_SECONDS");
+    }
+
+    void limitsHaveDefaultsAndComeFromTheFile()
+    {
+        writeFile("probeTimeoutSeconds = 3\nmaxResponseBodyMiB=64\n");
+
+        QCOMPARE(Settings::probeTimeoutSeconds(), 3);
+        QCOMPARE(Settings::maxResponseBodyBytes(), std::size_t{64} << 20);
+        QCOMPARE(Settings::fetchStallSeconds(), 30);
+        QCOMPARE(Settings::submissionTimeoutSeconds(), 30);
+        writeFile("");
+        QCOMPARE(Settings::maxResponseBodyMiB(), 512);
+        QCOMPARE(Settings::probeTimeoutSeconds(), 10);
+    }
+
+    void keyWithALineBreakIsRefusedUnshown()
+    {
+        qputenv("VELTRA_API_KEY", "secret-key-1\r\nx-admin: yes");
+
+        const QString error = valueOrError([] { return Settings::apiKey(); });
+        QCOMPARE(error, QStringLiteral("Exception: Setting apiKey holds a control character (a line break or a tab?): "
+                                       "correct it in VELTRA_API_KEY"));
+        QVERIFY(!error.contains(u"secret"));
     }
 
     void missingSettingNamesItself()

@@ -3,6 +3,7 @@
 #include "support/test_helpers.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -85,6 +86,37 @@ Reply exchange(int port, const std::string &method, const std::string &target,
     }
     reply.body = raw.mid(headEnd + 4);
     return reply;
+}
+
+// Reads the answer to a GET until limit bytes came or the connection ended,
+// then hangs up. pause, when given, slows the reading down.
+QByteArray readAtMost(int port, const std::string &target, std::size_t limit,
+                      std::chrono::milliseconds pause = std::chrono::milliseconds(0))
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval timeLimit{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeLimit, sizeof timeLimit);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray raw;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nx-api-key: " + Key
+                                    + "\r\nConnection: close\r\n\r\n";
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char buffer[65536];
+        while (static_cast<std::size_t>(raw.size()) < limit) {
+            const ssize_t got = ::recv(fd, buffer, std::min<std::size_t>(sizeof buffer, limit - raw.size()), 0);
+            if (got <= 0)
+                break;
+            raw.append(buffer, got);
+            if (pause.count() > 0)
+                std::this_thread::sleep_for(pause);
+        }
+    }
+    ::close(fd);
+    return raw;
 }
 
 std::string bodyOf(const std::string &table)
@@ -410,6 +442,81 @@ private Q_SLOTS:
         client.join();
         QVERIFY(!stalled.answered);
         QVERIFY(!m_server->isRunning());
+    }
+
+    void tricklesABodyInPieces()
+    {
+        const std::string body = R"([{"id":1},{"id":2}])";
+        m_server->trickle("//apis/api_users/get_all", body, 4, std::chrono::milliseconds(50));
+        QElapsedTimer clock;
+        clock.start();
+
+        const Reply reply = get("//apis/api_users/get_all");
+
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.header("transfer-encoding"), QByteArray("chunked"));
+        // Each piece is a chunk of its own: four of four bytes, then the rest.
+        QByteArray chunks;
+        for (std::size_t at = 0; at < body.size(); at += 4) {
+            const std::string piece = body.substr(at, 4);
+            chunks += QByteArray::number(qsizetype(piece.size()), 16) + "\r\n" + QByteArray::fromStdString(piece) + "\r\n";
+        }
+        QCOMPARE(reply.body, chunks + "0\r\n\r\n");
+        // A pause before each piece: the server waited at least that long in all.
+        QVERIFY2(clock.elapsed() >= 5 * 50, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void sendsAnEndlessBodyUntilTheClientGoes()
+    {
+        m_server->endlessBody("//apis/api_users/get_all");
+        QByteArray received = readAtMost(m_port, "//apis/api_users/get_all", 4 << 20);
+
+        QVERIFY(received.startsWith("HTTP/1.1 200"));
+        QCOMPARE(received.size(), qsizetype(4 << 20)); // still coming when the client hung up
+        QVERIFY(received.contains("[\r\n") && received.contains(R"({"id":1,"username":"again"},)"));
+        // The client went away; the server goes on serving.
+        QCOMPARE(get("//apis/api_exams/get_all").status, 200);
+    }
+
+    void stopEndsATrickleAndAnEndlessBody()
+    {
+        m_server->trickle("//apis/api_users/get_all", std::string(1000, ' '), 1, std::chrono::milliseconds(100));
+        m_server->endlessBody("//apis/api_exams/get_all");
+        std::atomic<int> ended = 0;
+        std::thread trickled([&] {
+            get("//apis/api_users/get_all");
+            ++ended;
+        });
+        std::thread endless([&] {
+            readAtMost(m_port, "//apis/api_exams/get_all", std::size_t(1) << 40, std::chrono::milliseconds(5));
+            ++ended;
+        });
+        QTRY_VERIFY(sawTarget("//apis/api_users/get_all") && sawTarget("//apis/api_exams/get_all"));
+
+        m_server->stop(); // returns although both bodies are unfinished
+        trickled.join();
+        endless.join();
+        QCOMPARE(ended.load(), 2);
+    }
+
+    void redirectsToAnotherServer()
+    {
+        SchoolServer elsewhere({}, Key);
+        elsewhere.start();
+        m_server->redirect("//apis/api_users/get_all", 308, elsewhere.baseUrl() + "//apis/api_users/get_all");
+
+        const Reply reply = get("//apis/api_users/get_all");
+
+        QCOMPARE(reply.status, 308);
+        QCOMPARE(reply.header("location"), QByteArray::fromStdString(elsewhere.baseUrl() + "//apis/api_users/get_all"));
+        QCOMPARE(exchange(elsewhere.port(), "GET", "//apis/api_users/get_all", Key).body, QByteArray("[]"));
+    }
+
+    void answersWithAByteOrderMark()
+    {
+        m_server->answerWith("//apis/api_users/get_all", 200, "\xEF\xBB\xBF[]");
+
+        QCOMPARE(get("//apis/api_users/get_all").body, QByteArray("\xEF\xBB\xBF[]"));
     }
 
     void stopsTwiceAndStartsAgainOnTheSamePort()

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -239,6 +240,26 @@ void SchoolServer::stall(const std::string &path)
     m_overrides[path] = std::move(stalled);
 }
 
+void SchoolServer::trickle(const std::string &path, std::string body, std::size_t pieceBytes,
+                           std::chrono::milliseconds interval)
+{
+    Override trickling;
+    trickling.kind = Override::Kind::Trickle;
+    trickling.body = std::move(body);
+    trickling.pieceBytes = std::max<std::size_t>(pieceBytes, 1);
+    trickling.interval = interval;
+    std::lock_guard lock(m_mutex);
+    m_overrides[path] = std::move(trickling);
+}
+
+void SchoolServer::endlessBody(const std::string &path)
+{
+    Override endless;
+    endless.kind = Override::Kind::Endless;
+    std::lock_guard lock(m_mutex);
+    m_overrides[path] = std::move(endless);
+}
+
 void SchoolServer::clearOverrides()
 {
     std::lock_guard lock(m_mutex);
@@ -283,6 +304,12 @@ void SchoolServer::handle(const httplib::Request &request, httplib::Response &re
             return;
         case Override::Kind::Stall:
             holdUntilStopped(request);
+            return;
+        case Override::Kind::Trickle:
+            sendInPieces(response, *control);
+            return;
+        case Override::Kind::Endless:
+            sendWithoutEnd(response);
             return;
         }
     }
@@ -338,4 +365,49 @@ void SchoolServer::holdUntilStopped(const httplib::Request &request)
         m_stopping.wait(lock, [this] { return m_isStopping; });
     }
     dropConnection(m_port, request.remote_port);
+}
+
+bool SchoolServer::pause(std::chrono::milliseconds interval)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_stopping.wait_for(lock, interval, [this] { return m_isStopping; });
+}
+
+void SchoolServer::sendInPieces(httplib::Response &response, const Override &control)
+{
+    // The provider runs after this handler returns, on the connection's thread.
+    auto body = std::make_shared<std::string>(control.body);
+    response.status = 200;
+    response.set_chunked_content_provider(
+        std::string(JsonUtf8),
+        [this, body, pieceBytes = control.pieceBytes, interval = control.interval](std::size_t offset,
+                                                                                   httplib::DataSink &sink) {
+            if (offset >= body->size()) {
+                sink.done();
+                return true;
+            }
+            if (!pause(interval))
+                return false;
+            const std::size_t piece = std::min(pieceBytes, body->size() - offset);
+            return sink.write(body->data() + offset, piece);
+        });
+}
+
+void SchoolServer::sendWithoutEnd(httplib::Response &response)
+{
+    auto chunk = std::make_shared<std::string>();
+    while (chunk->size() < 64 * 1024)
+        chunk->append(R"({"id":1,"username":"again"},)");
+    response.status = 200;
+    response.set_chunked_content_provider(std::string(JsonUtf8),
+                                          [this, chunk](std::size_t offset, httplib::DataSink &sink) {
+                                              {
+                                                  std::lock_guard lock(m_mutex);
+                                                  if (m_isStopping)
+                                                      return false;
+                                              }
+                                              if (offset == 0 && !sink.write("[", 1))
+                                                  return false;
+                                              return sink.write(chunk->data(), chunk->size());
+                                          });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -82,21 +84,36 @@ public:
     void redirect(const std::string &path, int status, std::string location);
     // Accepts the request and never answers; stop() closes the connection.
     void stall(const std::string &path);
+    // Answers 200 with body, sent as a chunked body one piece of pieceBytes
+    // at a time with interval before each piece: a slow server, or with a
+    // long body and small pieces one that has all but stopped. Ends when the
+    // body is sent, the client goes away, or stop().
+    void trickle(const std::string &path, std::string body, std::size_t pieceBytes,
+                 std::chrono::milliseconds interval);
+    // Answers 200 with a chunked JSON array that never ends; only the client
+    // going away or stop() ends it.
+    void endlessBody(const std::string &path);
     void clearOverrides();
 
 private:
     struct Override {
-        enum class Kind { Answer, Redirect, Stall };
+        enum class Kind { Answer, Redirect, Stall, Trickle, Endless };
         Kind kind = Kind::Answer;
         int status = 200;
         std::string body;
         std::string contentType;
         std::string location;
+        std::size_t pieceBytes = 0;
+        std::chrono::milliseconds interval{0};
     };
 
     void handle(const httplib::Request &request, httplib::Response &response);
     void serveSubmission(const httplib::Request &request, httplib::Response &response);
     void holdUntilStopped(const httplib::Request &request);
+    void sendInPieces(httplib::Response &response, const Override &control);
+    void sendWithoutEnd(httplib::Response &response);
+    // Waits for interval; false when the server is stopping meanwhile.
+    bool pause(std::chrono::milliseconds interval);
     bool isApiPath(const std::string &path) const;
 
     std::map<std::string, std::string> m_bodiesByPath;

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/http/http_client.h"
+#include "platform/http/request_report.h"
 #include "platform/settings.h"
 
 ApiBloc::ApiBloc(QObject *parent)
@@ -57,12 +58,20 @@ QCoro::Task<> ApiBloc::syncAll()
 
 QCoro::Task<bool> ApiBloc::checkInternetConnectivity()
 {
+    std::optional<HttpRequest> probe;
     try {
-        const HttpResponse response =
-            co_await HttpClient::instance().head(Settings::connectivityProbeUrl().toStdString());
+        probe = HttpRequest{HttpRequest::Method::Head, Settings::connectivityProbeUrl().toStdString()};
+        // A probe that does not answer in time counts as no connection.
+        probe->limits.total = std::chrono::seconds(Settings::probeTimeoutSeconds());
+        probe->limits.totalSetting = "probeTimeoutSeconds";
+        const HttpResponse response = co_await HttpClient::instance().send(*probe);
+        if (response.status != 200)
+            reportFailedRequest(*probe, response);
         printToConsole("Connectivity probe: status " + std::to_string(response.status));
         co_return response.status == 200;
     } catch (const std::exception &error) {
+        if (probe)
+            reportFailedRequest(*probe, error);
         printToConsole("Connectivity probe failed: " + textFormOf(error));
     }
     co_return false;
@@ -81,6 +90,6 @@ std::string ApiBloc::textOf(const ApiState &state)
     if (std::holds_alternative<SyncedApiToLocalState>(state))
         return "Synced";
     if (const auto *failed = std::get_if<SyncApiToLocalFailedState>(&state))
-        return failed->message;
+        return printableText(failed->message); // a server's text can be long or hold escape sequences
     return "Failed";
 }

@@ -26,10 +26,11 @@ public:
     using ProgressListener = std::function<void(std::string_view table, std::size_t rows)>;
     void setProgressListener(ProgressListener listener) { m_progress = std::move(listener); }
 
-    // HEAD to the probe address: true exactly when the last status is 200. Never fails.
+    // HEAD to the probe address: true exactly when the last status is 200 within
+    // probeTimeoutSeconds. Never fails.
     QCoro::Task<bool> checkInternetConnectivity();
 
-    // The text the sync dialog shows for a state.
+    // The text the sync dialog shows for a state; a failure as printableText makes it.
     static std::string textOf(const ApiState &state);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "platform/errors/app_exception.h"
 #include "platform/http/http_client.h"
+#include "platform/http/request_report.h"
 #include "platform/settings.h"
 
 namespace SchoolApi {
@@ -16,11 +17,33 @@ HttpHeaders apiKeyHeader()
     return {{"x-api-key", Settings::apiKey().toStdString()}};
 }
 
+HttpRequest requestTo(HttpRequest::Method method, std::string_view path)
+{
+    HttpRequest request;
+    request.method = method;
+    request.url = addressOf(path);
+    request.originOnlyHeaders = apiKeyHeader();
+    request.limits.bodyBytes = Settings::maxResponseBodyBytes();
+    request.limits.bodySetting = "maxResponseBodyMiB";
+    return request;
+}
+
 QCoro::Task<std::string> fetchBody(std::string path, std::string failureMessage)
 {
-    HttpResponse response = co_await HttpClient::instance().get(addressOf(path), apiKeyHeader());
-    if (response.status != 200)
+    HttpRequest request = requestTo(HttpRequest::Method::Get, path);
+    request.limits.stall = std::chrono::seconds(Settings::fetchStallSeconds());
+    request.limits.stallSetting = "fetchStallSeconds";
+    HttpResponse response;
+    try {
+        response = co_await HttpClient::instance().send(request);
+    } catch (const std::exception &error) {
+        reportFailedRequest(request, error);
+        throw;
+    }
+    if (response.status != 200) {
+        reportFailedRequest(request, response);
         throw AppException(failureMessage);
+    }
     co_return std::move(response).text();
 }
 

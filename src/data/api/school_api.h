@@ -9,7 +9,7 @@
 #include <vector>
 
 // What every client of the school's API shares: the address, the API key
-// header, and the rule that only status 200 counts as an answer.
+// header, the limits, and the rule that only status 200 counts as an answer.
 namespace SchoolApi {
 
 // serverBaseUrl followed by the path, exactly as given.
@@ -18,8 +18,15 @@ std::string addressOf(std::string_view path);
 // The "x-api-key" header with the configured key.
 HttpHeaders apiKeyHeader();
 
+// A request to the school's API: the key goes with it, but only to the
+// scheme, host and port of serverBaseUrl, never on to where a redirect leads.
+// Its body is limited by maxResponseBodyMiB.
+HttpRequest requestTo(HttpRequest::Method method, std::string_view path);
+
 // GETs the path and yields the body as UTF-8 text; any status but 200
 // raises an AppException with failureMessage. Lower errors pass up unchanged.
+// A failed request also writes its console line. The fetch gives up once it
+// has moved slower than 1 KB/s for fetchStallSeconds.
 QCoro::Task<std::string> fetchBody(std::string path, std::string failureMessage);
 
 template <typename R>

@@ -2,6 +2,7 @@
 
 #include "platform/errors/http_error.h"
 #include "platform/http/curl_library.h"
+#include "platform/http/http_redirect.h"
 #include "platform/http/http_transfer.h"
 
 #include <QCoro/QCoroSignal>
@@ -53,6 +54,23 @@ void HttpClient::open()
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    if (request.limits.total.count() > 0)
+        request.limits.deadline = std::chrono::steady_clock::now() + request.limits.total;
+    for (int redirects = 0;; ++redirects) {
+        HttpResponse response = co_await sendOnce(request);
+        std::optional<HttpRequest> next = HttpRedirect::follow(request, response);
+        if (!next)
+            co_return response;
+        if (redirects == HttpRedirect::MaxRedirects) {
+            throw HttpError("Number of redirects hit maximum amount (Maximum ("
+                            + std::to_string(HttpRedirect::MaxRedirects) + ") redirects followed)");
+        }
+        request = std::move(*next);
+    }
+}
+
+QCoro::Task<HttpResponse> HttpClient::sendOnce(HttpRequest request)
 {
     if (m_held)
         co_await qCoro(this, &HttpClient::released);

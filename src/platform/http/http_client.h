@@ -28,7 +28,8 @@ public:
     HttpClient();
     ~HttpClient() override;
 
-    // Completes with the last response; raises HttpError when none came.
+    // Completes with the last response; raises HttpError when none came or
+    // a limit of the request ran out. Follows redirects itself (see HttpRedirect).
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
     QCoro::Task<HttpResponse> get(std::string url, HttpHeaders headers = {});
@@ -52,6 +53,9 @@ private:
 
     static int onSocket(void *easy, int socket, int what, void *self, void *socketData);
     static int onTimer(void *multi, long timeoutMs, void *self);
+
+    // One transfer, no redirect followed.
+    QCoro::Task<HttpResponse> sendOnce(HttpRequest request);
 
     // Loads curl and makes the multi handle; raises HttpError when it can't.
     void open();

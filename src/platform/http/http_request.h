@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +18,25 @@ inline bool sameHeaderName(std::string_view a, std::string_view b)
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
+// How long a request may take and how much it may bring back. Each limit
+// names the setting it comes from, so that its failure says which one it was.
+// A limit of zero is no limit.
+struct HttpLimits {
+    // The whole request, redirects included.
+    std::chrono::seconds total{0};
+    std::string totalSetting = {};
+    // Fails once less than 1 KB/s has arrived for this long, a silent server
+    // included; also the longest wait for a connection.
+    std::chrono::seconds stall{0};
+    std::string stallSetting = {};
+    // The largest response body taken.
+    std::size_t bodyBytes = 0;
+    std::string bodySetting = {};
+
+    // When total runs out; the client sets it as the request goes out.
+    std::optional<std::chrono::steady_clock::time_point> deadline = {};
+};
+
 // One request as the HTTP client sends it. The address's path is sent
 // exactly as written: a leading "//" stays "//" in the request line.
 struct HttpRequest {
@@ -24,4 +46,22 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers = {};
     std::string body = {}; // Post only
+    // Sent only while a redirect stays at the scheme, host and port of the
+    // first address: the API key goes to the school's server and nowhere else.
+    HttpHeaders originOnlyHeaders = {};
+    HttpLimits limits = {};
 };
+
+// "GET", "HEAD" or "POST".
+inline const char *methodName(HttpRequest::Method method)
+{
+    switch (method) {
+    case HttpRequest::Method::Get:
+        return "GET";
+    case HttpRequest::Method::Head:
+        return "HEAD";
+    case HttpRequest::Method::Post:
+        return "POST";
+    }
+    return "GET";
+}

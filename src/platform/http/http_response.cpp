@@ -84,6 +84,9 @@ std::string decode(std::string body, const std::string &contentType)
     }
     if (!simdjson::validate_utf8(body.data(), body.size()))
         throw HttpError("The response body is not valid UTF-8");
+    // Some servers start UTF-8 text with a byte-order mark; JSON lets a reader drop it.
+    if (body.starts_with("\xEF\xBB\xBF"))
+        body.erase(0, 3);
     return body;
 }
 

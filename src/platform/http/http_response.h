@@ -10,14 +10,16 @@ struct HttpResponse {
     int status = 0;
     HttpHeaders headers = {}; // of the last response only, in the order received
     std::string body = {};    // raw bytes
+    std::string url = {};     // the address that gave it, after the redirects
 
     // The first header of that name (case-insensitive), or "" when there is none.
     std::string header(std::string_view name) const;
 
     // The body as UTF-8 text, decoded by the charset of the Content-Type:
     // UTF-8, ISO-8859-1 or US-ASCII. A body that names no charset, or another
-    // one, is read as UTF-8, the charset JSON text must use. Bytes that are not
-    // valid in the charset raise an HttpError.
+    // one, is read as UTF-8, the charset JSON text must use. A UTF-8 body's
+    // byte-order mark is dropped. Bytes that are not valid in the charset
+    // raise an HttpError.
     std::string text() const &;
     std::string text() &&;
 };

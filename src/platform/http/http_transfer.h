@@ -39,12 +39,18 @@ Q_SIGNALS:
 private:
     static std::size_t onBody(char *data, std::size_t size, std::size_t count, void *self);
     static std::size_t onHeader(char *data, std::size_t size, std::size_t count, void *self);
-    void reserveBody(std::string_view contentLength);
+    // False when a declared length passes the body limit.
+    bool acceptLength(std::string_view contentLength);
+    std::string timeoutText() const;
 
     const CurlLibrary &m_curl;
     CURL *m_handle = nullptr;
     curl_slist *m_headers = nullptr;
     std::string m_postBody;
+    std::string m_url;
+    HttpLimits m_limits;
+    bool m_expectsBody = true;
+    bool m_bodyTooLarge = false;
     HttpResponse m_response;
     std::array<char, 256> m_errorText{};
     int m_curlCode = 0;
