@@ -1,3 +1,4 @@
+#include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 
 #include <QProcess>
@@ -5,15 +6,6 @@
 #include <QTest>
 
 namespace {
-
-const std::vector<std::string> SyncOrder{"users",      "students",   "class_list_students",
-                                         "class_list", "exams",      "exam_items",
-                                         "school_periods", "school_years", "student_credentials"};
-
-std::map<std::string, std::string> smallSchool()
-{
-    return {{"users", R"([{"id":1,"username":"ana"}])"}, {"exams", R"([{"id":7,"classlist_id":5}])"}};
-}
 
 // The veltra executable with the settings pointing at the fixture.
 void prepare(QProcess &process, SchoolServerFixture &fixture)
@@ -49,8 +41,8 @@ private Q_SLOTS:
         const std::string last = SchoolServer::endpointOf(SyncOrder.back());
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(fixture.server(), last), 1, 20000);
         // The sync has written its last table once the app says so.
-        QTRY_VERIFY_WITH_TIMEOUT(veltra.readAllStandardError().contains("Synced") || fixture.rowCount("exams") == 1,
-                                 20000);
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += veltra.readAllStandardError()).contains("Synced"), 20000);
         veltra.kill();
         veltra.waitForFinished();
 
