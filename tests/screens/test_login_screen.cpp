@@ -75,8 +75,11 @@ private Q_SLOTS:
         QTRY_COMPARE(dialogText(app.window), QStringLiteral("Fetching..."));
         auto *close = app.window.findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
         QVERIFY(close && !close->isVisible());
+        const std::string students = SchoolServer::endpointOf("students");
+        QTRY_VERIFY(!fixture.server().requests().empty() && fixture.server().requests().back().target == students);
         fixture.server().stop(); // the stalled fetch fails; the dialog follows
-        QTRY_VERIFY(dialogText(app.window).startsWith(u"Failed to sync from the api: Exception: Failed to fetch students"));
+        QTRY_VERIFY2(dialogText(app.window).startsWith(u"Failed to sync from the api: Exception: Failed to fetch students"),
+                     qPrintable(dialogText(app.window)));
         QTRY_VERIFY(close->isVisible());
 
         QTest::mouseClick(close, Qt::LeftButton);
