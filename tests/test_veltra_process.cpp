@@ -51,6 +51,24 @@ private Q_SLOTS:
             QCOMPARE(requestsTo(fixture.server(), SchoolServer::endpointOf(table)), 1);
     }
 
+    void quitsCleanlyWhileTheSyncWaits()
+    {
+        // The sync's requests wait for the first frame, and the app quits right
+        // after it: the window, the sync container and the HTTP client all go
+        // with the sync still waiting on its first request.
+        SchoolServerFixture fixture(smallSchool());
+        QProcess veltra;
+        prepare(veltra, fixture);
+        veltra.setArguments({QStringLiteral("--exit-after-first-frame")});
+        veltra.start();
+        QVERIFY(veltra.waitForFinished(30000));
+        const QString errors = QString::fromLocal8Bit(veltra.readAllStandardError());
+        QVERIFY2(veltra.exitStatus() == QProcess::NormalExit && veltra.exitCode() == 0, qPrintable(errors));
+        QVERIFY(veltra.readAllStandardOutput().startsWith("first-frame "));
+        for (const char *trouble : {"Sanitizer", "runtime error", "QSocketNotifier", "QObject::", "QTimer"})
+            QVERIFY2(!errors.contains(QLatin1String(trouble)), qPrintable(errors));
+    }
+
     void headlessSyncReportsAndExits_data()
     {
         QTest::addColumn<QString>("failingTable");
