@@ -20,3 +20,16 @@ QString AppConfig::defaultFrameStyleSheet()
 {
     return defaultBorder().styleSheet() + u' ' + defaultBorderRadius().styleSheet();
 }
+
+WindowOptions startupWindowOptions()
+{
+    WindowOptions options;
+    options.center = true;
+    options.fullScreen = true;
+    options.backgroundColor = QColor(0, 0, 0, 0);
+    options.skipTaskbar = false;
+    options.titleBarStyle = TitleBarStyle::Normal;
+    options.windowButtonVisibility = true;
+    options.title = QStringLiteral("Veltra");
+    return options;
+}

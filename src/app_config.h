@@ -2,6 +2,7 @@
 
 #include "platform/ui/border.h"
 #include "platform/ui/border_radius.h"
+#include "platform/window/window_options.h"
 
 // The visual constants that the cards of the class and exam lists share.
 // Each is made once, on first use.
@@ -18,3 +19,8 @@ public:
     // Both as one style sheet fragment, for framed widgets.
     static QString defaultFrameStyleSheet();
 };
+
+// The window options start-up shows the window with: centred, full screen,
+// fully transparent background, in the task bar, the platform's title bar
+// with its buttons.
+WindowOptions startupWindowOptions();

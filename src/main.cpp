@@ -1,10 +1,11 @@
+#include "app_config.h"
 #include "blocs/api/api_bloc.h"
 #include "data/database/database_helper.h"
 #include "headless_sync.h"
 #include "platform/first_frame_report.h"
 #include "platform/http/http_client.h"
+#include "platform/process_services.h"
 #include "platform/window/window_manager.h"
-#include "screens/login/login_screen.h"
 #include "veltra_app.h"
 
 #include <QApplication>
@@ -13,40 +14,53 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstring>
+#include <cstdio>
 
 namespace {
 
-bool hasArgument(int argc, char *argv[], const char *argument)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], argument) == 0)
-            return true;
-    }
-    return false;
-}
+const QString SyncOption = QStringLiteral("sync");
+const QString ExitAfterFirstFrameOption = QStringLiteral("exit-after-first-frame");
 
-void describeApplication(QCoreApplication &app, QCommandLineParser &parser)
+void describeOptions(QCommandLineParser &parser)
 {
-    app.setApplicationName(QStringLiteral("veltra"));
-    app.setApplicationVersion(QStringLiteral(VELTRA_VERSION));
     parser.setApplicationDescription(QStringLiteral("Veltra: the exam client."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({QStringLiteral("sync"),
-                      QStringLiteral("Copy the school's data into the local database once, without a window, "
-                                     "and exit (0 when synced, 1 on failure).")});
-    parser.addOption({QStringLiteral("exit-after-first-frame"),
+    parser.addOption({SyncOption, QStringLiteral("Copy the school's data into the local database once, without a "
+                                                 "window, and exit (0 when synced, 1 on failure).")});
+    parser.addOption({ExitAfterFirstFrameOption,
                       QStringLiteral("Quit as soon as the first screen has been drawn, printing the time and the "
                                      "peak memory then (for start-up timing).")});
-    parser.process(app);
 }
 
-int runHeadlessSync(int argc, char *argv[])
+// The arguments as QCoreApplication would give them, before any application
+// object exists: which one to make depends on them.
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int reportArgumentError(const QCommandLineParser &parser)
+{
+    std::fputs(qPrintable(parser.errorText() + u'\n'), stderr);
+    return 1;
+}
+
+// --help, --version or --sync: no window.
+int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool parsed)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    describeApplication(app, parser);
+    if (!parsed)
+        return reportArgumentError(parser);
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+
+    ProcessServices services;
     int exitCode = 1;
     QCoro::connect(HeadlessSync::run(), &app, [&exitCode](int code) {
         exitCode = code;
@@ -57,36 +71,24 @@ int runHeadlessSync(int argc, char *argv[])
     return exitCode;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
 {
-    if (hasArgument(argc, argv, "--sync") || hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")
-        || hasArgument(argc, argv, "--version") || hasArgument(argc, argv, "-v"))
-        return runHeadlessSync(argc, argv);
-
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    describeApplication(app, parser);
+    // Qt has taken its own options (-platform, -style...) out of the
+    // arguments: anything else unknown is a mistake.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return reportArgumentError(parser);
+    ProcessServices services;
 
     // The window exists from the start so that the window manager can apply
-    // its options before anything is shown.
-    WindowManager &windowManager = WindowManager::instance();
+    // its options before anything is shown. Declared after the services, it
+    // goes before them, and the containers it owns with it.
+    WindowManager &windowManager = services.windowManager();
     windowManager.ensureInitialized();
-    auto *root = new QWidget;
-    root->setAttribute(Qt::WA_DeleteOnClose);
-    windowManager.setWindow(root);
-
-    WindowOptions options;
-    options.center = true;
-    options.fullScreen = true;
-    options.backgroundColor = QColor(0, 0, 0, 0);
-    options.skipTaskbar = false;
-    options.titleBarStyle = TitleBarStyle::Normal;
-    options.windowButtonVisibility = true;
-    options.title = QStringLiteral("Veltra");
+    QWidget window;
+    windowManager.setWindow(&window);
     // Show, then focus; start-up goes on while that happens.
-    windowManager.waitUntilReadyToShow(options, [&windowManager] {
+    windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
         windowManager.show();
         windowManager.focus();
     });
@@ -94,26 +96,41 @@ int main(int argc, char *argv[])
     // The sync starts now, but its requests go out after the first frame:
     // loading curl would hold that frame up. A window that is never exposed
     // must not stop the sync, hence the timer.
-    HttpClient &httpClient = HttpClient::instance();
+    HttpClient &httpClient = services.httpClient();
     httpClient.holdRequests();
     QTimer::singleShot(2000, &httpClient, &HttpClient::releaseRequests);
 
     // Taking the helper does not open the database; the sync is its first user.
     DatabaseHelper::instance();
-    ApiBloc apiBloc;
-    apiBloc.add(SyncApiToLocalEvent{});
+    auto *apiBloc = new ApiBloc(&window);
+    apiBloc->add(SyncApiToLocalEvent{});
 
-    auto *layout = new QVBoxLayout(root);
+    auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *veltraApp = new VeltraApp(apiBloc, root);
+    auto *veltraApp = new VeltraApp(*apiBloc, &window);
     layout->addWidget(veltraApp);
-    auto *login = veltraApp->findChild<LoginScreen *>();
-    if (parser.isSet(QStringLiteral("exit-after-first-frame"))) {
-        QObject::connect(login, &LoginScreen::firstFramePainted, &app, [] {
+    QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &httpClient, &HttpClient::releaseRequests);
+    if (parser.isSet(ExitAfterFirstFrameOption)) {
+        QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &app, [] {
             reportFirstFrame();
             QCoreApplication::quit();
         });
     }
-    QObject::connect(login, &LoginScreen::firstFramePainted, &httpClient, &HttpClient::releaseRequests);
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("veltra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELTRA_VERSION));
+    QCommandLineParser parser;
+    describeOptions(parser);
+    // Which application object to make depends on the arguments. An option
+    // unknown here may be one of Qt's own, which only QApplication knows.
+    const bool parsed = parser.parse(argumentsOf(argc, argv));
+    const bool windowed = !parser.isSet(SyncOption) && !parser.isSet(QStringLiteral("help"))
+        && !parser.isSet(QStringLiteral("version"));
+    return windowed ? runWithWindow(argc, argv, parser) : runWithoutWindow(argc, argv, parser, parsed);
 }

@@ -11,7 +11,13 @@ VeltraApp::VeltraApp(ApiBloc &apiBloc, QWidget *parent) : QWidget(parent), m_api
     setObjectName(QStringLiteral("veltraApp"));
     setWindowTitle(QStringLiteral("Veltra"));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_navigator = new Navigator([this] { return new LoginScreen(m_apiBloc); }, this);
+    m_navigator = new Navigator(
+        [this] {
+            auto *login = new LoginScreen(m_apiBloc);
+            connect(login, &LoginScreen::firstFramePainted, this, &VeltraApp::firstFramePainted);
+            return login;
+        },
+        this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);

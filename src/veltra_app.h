@@ -20,6 +20,10 @@ public:
     ApiBloc &apiBloc() const { return m_apiBloc; }
     Navigator &navigator() const { return *m_navigator; }
 
+Q_SIGNALS:
+    // The first screen has drawn its first frame.
+    void firstFramePainted();
+
 private:
     ApiBloc &m_apiBloc;
     Navigator *m_navigator;

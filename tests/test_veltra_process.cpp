@@ -1,3 +1,4 @@
+#include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 
 #include <QProcess>
@@ -5,15 +6,6 @@
 #include <QTest>
 
 namespace {
-
-const std::vector<std::string> SyncOrder{"users",      "students",   "class_list_students",
-                                         "class_list", "exams",      "exam_items",
-                                         "school_periods", "school_years", "student_credentials"};
-
-std::map<std::string, std::string> smallSchool()
-{
-    return {{"users", R"([{"id":1,"username":"ana"}])"}, {"exams", R"([{"id":7,"classlist_id":5}])"}};
-}
 
 // The veltra executable with the settings pointing at the fixture.
 void prepare(QProcess &process, SchoolServerFixture &fixture)
@@ -49,14 +41,32 @@ private Q_SLOTS:
         const std::string last = SchoolServer::endpointOf(SyncOrder.back());
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(fixture.server(), last), 1, 20000);
         // The sync has written its last table once the app says so.
-        QTRY_VERIFY_WITH_TIMEOUT(veltra.readAllStandardError().contains("Synced") || fixture.rowCount("exams") == 1,
-                                 20000);
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += veltra.readAllStandardError()).contains("Synced"), 20000);
         veltra.kill();
         veltra.waitForFinished();
 
         QCOMPARE(requestsTo(fixture.server(), "/probe"), 1);
         for (const std::string &table : SyncOrder)
             QCOMPARE(requestsTo(fixture.server(), SchoolServer::endpointOf(table)), 1);
+    }
+
+    void quitsCleanlyWhileTheSyncWaits()
+    {
+        // The sync's requests wait for the first frame, and the app quits right
+        // after it: the window, the sync container and the HTTP client all go
+        // with the sync still waiting on its first request.
+        SchoolServerFixture fixture(smallSchool());
+        QProcess veltra;
+        prepare(veltra, fixture);
+        veltra.setArguments({QStringLiteral("--exit-after-first-frame")});
+        veltra.start();
+        QVERIFY(veltra.waitForFinished(30000));
+        const QString errors = QString::fromLocal8Bit(veltra.readAllStandardError());
+        QVERIFY2(veltra.exitStatus() == QProcess::NormalExit && veltra.exitCode() == 0, qPrintable(errors));
+        QVERIFY(veltra.readAllStandardOutput().startsWith("first-frame "));
+        for (const char *trouble : {"Sanitizer", "runtime error", "QSocketNotifier", "QObject::", "QTimer"})
+            QVERIFY2(!errors.contains(QLatin1String(trouble)), qPrintable(errors));
     }
 
     void headlessSyncReportsAndExits_data()

@@ -74,13 +74,6 @@ QPushButton *AlertDialogWidget::addAction(const QString &text)
     return button;
 }
 
-void AlertDialogWidget::clearActions()
-{
-    for (QPushButton *button : actions())
-        delete button;
-    m_actions->hide();
-}
-
 QList<QPushButton *> AlertDialogWidget::actions() const
 {
     return m_actions->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);

@@ -28,7 +28,6 @@ public:
 
     // Appends a text button to the actions row.
     QPushButton *addAction(const QString &text);
-    void clearActions();
     QList<QPushButton *> actions() const;
 
 private:

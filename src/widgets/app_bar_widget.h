@@ -19,10 +19,6 @@ public:
     explicit AppBarWidget(const QString &title, bool automaticallyImplyLeading = true, QWidget *parent = nullptr);
 
     QString title() const;
-    bool automaticallyImplyLeading() const { return m_automaticallyImplyLeading; }
-
-    QToolButton *backButton() const { return m_back; }
-    QToolButton *closeButton() const { return m_close; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

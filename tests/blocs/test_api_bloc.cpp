@@ -1,31 +1,14 @@
 #include "blocs/api/api_bloc.h"
+#include "platform/process_services.h"
+#include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-const std::vector<std::string> SyncOrder{"users",      "students",   "class_list_students",
-                                         "class_list", "exams",      "exam_items",
-                                         "school_periods", "school_years", "student_credentials"};
-
-// One row per table.
-std::map<std::string, std::string> smallSchool()
-{
-    return {
-        {"users", R"([{"id":1,"username":"ana"}])"},
-        {"students", R"([{"id":10,"user_id":1,"first_name":"Ana"}])"},
-        {"class_list_students", R"([{"id":100,"class_list_id":5,"student_id":10}])"},
-        {"class_list", R"([{"id":5,"name":"Biology"}])"},
-        {"exams", R"([{"id":7,"classlist_id":5,"term":"Midterm"}])"},
-        {"exam_items", R"([{"id":70,"exam_id":7,"description":"Q1"}])"},
-        {"school_periods", R"([{"id":1,"name":"First"}])"},
-        {"school_years", R"([{"id":1,"name":"2026"}])"},
-        {"student_credentials", R"([{"id":1,"student_id":10}])"},
-    };
-}
 
 // Runs one sync to its final state and yields the dialog's text for it.
 QString syncedText(ApiBloc &bloc)
@@ -40,14 +23,14 @@ QString syncedText(ApiBloc &bloc)
     return ended ? qs(ApiBloc::textOf(bloc.state())) : QStringLiteral("<still syncing>");
 }
 
-QString storedTables(SchoolServerFixture &fixture)
+QStringList storedTables(SchoolServerFixture &fixture)
 {
     QStringList tables;
     for (const std::string &table : SyncOrder) {
         if (fixture.rowCount(table) > 0)
             tables << qs(table);
     }
-    return tables.join(u',');
+    return tables;
 }
 
 } // namespace
@@ -55,90 +38,111 @@ QString storedTables(SchoolServerFixture &fixture)
 class TestApiBloc final : public QObject {
     Q_OBJECT
 
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
+
 private Q_SLOTS:
     void syncOutcomes_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("contentType");
+        // The server serves the small school (or no rows at all), with one
+        // path answering otherwise and one path redirected, where given.
+        QTest::addColumn<bool>("withRows");
+        QTest::addColumn<QString>("answerPath");
+        QTest::addColumn<int>("answerStatus");
+        QTest::addColumn<QByteArray>("answerBody");
+        QTest::addColumn<QString>("answerType");
+        QTest::addColumn<QString>("redirectFrom");
+        QTest::addColumn<QString>("redirectTo");
+        // The dialog's text at the end, the tables that got rows, whether any
+        // table was fetched, and the students' stored first names.
         QTest::addColumn<QString>("expectedText");
-        QTest::addColumn<QString>("expectedStored");
+        QTest::addColumn<QStringList>("expectedStored");
+        QTest::addColumn<bool>("expectFetches");
+        QTest::addColumn<QStringList>("expectedFirstNames");
 
-        const QString all = QStringLiteral(
-            "users,students,class_list_students,class_list,exams,exam_items,school_periods,school_years,"
-            "student_credentials");
+        QStringList all;
+        for (const std::string &table : SyncOrder)
+            all << qs(table);
         const QString prefix = QStringLiteral("Failed to sync from the api: ");
         const QString json = QStringLiteral("application/json; charset=UTF-8");
         const QString users = QStringLiteral("//apis/api_users/get_all");
         const QString students = QStringLiteral("//apis/api_students/get_all");
+        const QByteArray usersBody = QByteArray::fromStdString(smallSchool().at("users"));
+        const QStringList none;
+        const QStringList ana{QStringLiteral("Ana")};
 
-        QTest::newRow("all answer []") << "*" << 200 << QByteArray("[]") << json << "Synced" << "";
-        QTest::newRow("all stored") << "" << 0 << QByteArray() << json << "Synced" << all;
-        QTest::newRow("JSON object body") << users << 200 << QByteArray(R"({"error":"busy"})") << json
-                                          << prefix + "Exception: Failed to fetch users: FormatException: "
-                                                      "Expected a JSON array at the top level"
-                                          << "";
-        QTest::newRow("201") << users << 201 << QByteArray("[]") << json
-                             << prefix + "Exception: Failed to fetch users: Exception: Failed to fetch users" << "";
-        QTest::newRow("204") << users << 204 << QByteArray() << json
-                             << prefix + "Exception: Failed to fetch users: Exception: Failed to fetch users" << "";
-        QTest::newRow("redirect ending in 200") << users << 301 << QByteArray("/moved/users") << json << "Synced"
-                                                << all;
-        QTest::newRow("Latin-1 named") << students << 200
+        QTest::newRow("all answer []") << false << "" << 0 << QByteArray() << "" << "" << "" << "Synced" << none
+                                       << true << none;
+        QTest::newRow("all stored") << true << "" << 0 << QByteArray() << "" << "" << "" << "Synced" << all << true
+                                    << ana;
+        QTest::newRow("JSON object body")
+            << true << users << 200 << QByteArray(R"({"error":"busy"})") << json << "" << ""
+            << prefix + "Exception: Failed to fetch users: FormatException: Expected a JSON array at the top level"
+            << none << true << none;
+        QTest::newRow("201") << true << users << 201 << QByteArray("[]") << json << "" << ""
+                             << prefix + "Exception: Failed to fetch users: Exception: Failed to fetch users" << none
+                             << true << none;
+        QTest::newRow("204") << true << users << 204 << QByteArray() << json << "" << ""
+                             << prefix + "Exception: Failed to fetch users: Exception: Failed to fetch users" << none
+                             << true << none;
+        QTest::newRow("redirect ending in 200") << true << "/moved/users" << 200 << usersBody << json << users
+                                                << "/moved/users" << "Synced" << all << true << ana;
+        QTest::newRow("Latin-1 named") << true << students << 200
                                        << QByteArray("[{\"id\":10,\"user_id\":1,\"first_name\":\"Jos\xe9\"}]")
-                                       << "application/json; charset=ISO-8859-1" << "Synced" << all;
-        QTest::newRow("invalid UTF-8 named") << students << 200
-                                             << QByteArray("[{\"id\":10,\"user_id\":1,\"first_name\":\"\xe9\"}]")
-                                             << json
-                                             << prefix + "Exception: Failed to fetch students: HttpException: The "
-                                                         "response body is not valid UTF-8"
-                                             << "users";
-        QTest::newRow("exams 500") << "//apis/api_exams/get_all" << 500 << QByteArray("oops") << json
-                                   << prefix + "Exception: Failed to fetch exams: Exception: Failed to fetch exams"
-                                   << "users,students,class_list_students,class_list";
-        QTest::newRow("exam items 500") << "//apis/api_exam_items/get_all" << 500 << QByteArray() << json
-                                        << prefix + "Exception: Failed to fetch exam items: Exception: Failed to "
-                                                    "fetch Exam Items"
-                                        << "users,students,class_list_students,class_list,exams";
-        QTest::newRow("probe 204") << "/probe" << 204 << QByteArray() << json
-                                   << prefix + "Exception: No Internet Connection." << "";
-        QTest::newRow("probe redirected to 200") << "/probe" << 302 << QByteArray("/elsewhere") << json << "Synced"
-                                                 << all;
+                                       << "application/json; charset=ISO-8859-1" << "" << "" << "Synced" << all
+                                       << true << QStringList{QStringLiteral("José")};
+        QTest::newRow("invalid UTF-8 named")
+            << true << students << 200 << QByteArray("[{\"id\":10,\"user_id\":1,\"first_name\":\"\xe9\"}]") << json
+            << "" << ""
+            << prefix + "Exception: Failed to fetch students: HttpException: The response body is not valid UTF-8"
+            << QStringList{QStringLiteral("users")} << true << none;
+        QTest::newRow("exams 500") << true << "//apis/api_exams/get_all" << 500 << QByteArray("oops") << json << ""
+                                   << "" << prefix + "Exception: Failed to fetch exams: Exception: Failed to fetch exams"
+                                   << all.mid(0, 4) << true << ana;
+        QTest::newRow("exam items 500")
+            << true << "//apis/api_exam_items/get_all" << 500 << QByteArray() << json << "" << ""
+            << prefix + "Exception: Failed to fetch exam items: Exception: Failed to fetch Exam Items" << all.mid(0, 5)
+            << true << ana;
+        QTest::newRow("probe 204") << true << "/probe" << 204 << QByteArray() << json << "" << ""
+                                   << prefix + "Exception: No Internet Connection." << none << false << none;
+        QTest::newRow("probe redirected to 200") << true << "/elsewhere" << 200 << QByteArray() << json << "/probe"
+                                                 << "/elsewhere" << "Synced" << all << true << ana;
     }
 
     void syncOutcomes()
     {
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, contentType);
+        QFETCH(bool, withRows);
+        QFETCH(QString, answerPath);
+        QFETCH(int, answerStatus);
+        QFETCH(QByteArray, answerBody);
+        QFETCH(QString, answerType);
+        QFETCH(QString, redirectFrom);
+        QFETCH(QString, redirectTo);
         QFETCH(QString, expectedText);
-        QFETCH(QString, expectedStored);
+        QFETCH(QStringList, expectedStored);
+        QFETCH(bool, expectFetches);
+        QFETCH(QStringList, expectedFirstNames);
 
-        SchoolServerFixture fixture(path == u"*" ? std::map<std::string, std::string>{} : smallSchool());
+        SchoolServerFixture fixture(withRows ? smallSchool() : std::map<std::string, std::string>{});
         SchoolServer &server = fixture.server();
-        if (status >= 300 && status < 400) {
-            // The redirect's target answers what the original path would have.
-            const std::string target = body.toStdString();
-            server.redirect(path.toStdString(), status, target);
-            const auto tables = smallSchool();
-            server.answerWith(target, 200, path == u"/probe" ? std::string() : tables.at("users"));
-        } else if (status != 0 && path != u"*") {
-            server.answerWith(path.toStdString(), status, body.toStdString(), contentType.toStdString());
-        }
+        if (!answerPath.isEmpty())
+            server.answerWith(answerPath.toStdString(), answerStatus, answerBody.toStdString(),
+                              answerType.toStdString());
+        if (!redirectFrom.isEmpty())
+            server.redirect(redirectFrom.toStdString(), 301, redirectTo.toStdString());
 
         ApiBloc bloc;
         QSignalSpy changes(&bloc, &BlocNotifier::stateChanged);
         QCOMPARE(syncedText(bloc), expectedText);
         QCOMPARE(changes.count(), 2); // Syncing, then the final state
         QCOMPARE(storedTables(fixture), expectedStored);
-        if (path == u"/probe" && status == 204) {
-            for (const auto &request : server.requests())
-                QVERIFY2(!qs(request.target).startsWith(u"//apis/"), "fetched while offline");
-        }
-        if (body.contains('\xe9') && expectedText == u"Synced")
-            QCOMPARE(fixture.database().rowsOf("SELECT first_name FROM students"), std::vector<std::string>{"José"});
+        bool fetched = false;
+        for (const auto &request : server.requests())
+            fetched = fetched || request.target.starts_with("//apis/");
+        QCOMPARE(fetched, expectFetches);
+        QStringList firstNames;
+        for (const std::string &name : fixture.database().rowsOf("SELECT first_name FROM students"))
+            firstNames << qs(name);
+        QCOMPARE(firstNames, expectedFirstNames);
     }
 
     void fetchesInOrderWithTheKeyAndDoubleSlash()
@@ -174,6 +178,23 @@ private Q_SLOTS:
         ApiBloc bloc;
         QCOMPARE(syncedText(bloc), QStringLiteral("Synced"));
         QCOMPARE(fixture.rowCount("users"), 2);
+    }
+
+    void disposedWhileItsFetchStallsGoesWhenTheFetchEnds()
+    {
+        SchoolServerFixture fixture(smallSchool());
+        fixture.server().stall(SchoolServer::endpointOf("users"));
+        QPointer<ApiBloc> bloc = new ApiBloc;
+        QSignalSpy changes(bloc.data(), &BlocNotifier::stateChanged);
+        bloc->add(SyncApiToLocalEvent{});
+        QTRY_VERIFY(!fixture.server().requests().empty()
+                    && fixture.server().requests().back().target == SchoolServer::endpointOf("users"));
+
+        bloc->dispose();
+        QVERIFY(bloc); // its handler still waits for the fetch
+        fixture.server().stop(); // the fetch fails; the handler runs to its end
+        QTRY_VERIFY(bloc.isNull());
+        QCOMPARE(changes.count(), 1); // Syncing only: nothing after close
     }
 };
 

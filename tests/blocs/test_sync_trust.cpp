@@ -4,6 +4,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/window/window_manager.h"
 #include "support/console_capture.h"
+#include "platform/process_services.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 #include "veltra_app.h"
@@ -90,6 +91,8 @@ Q_DECLARE_METATYPE(Action)
 
 class TestSyncTrust final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void init() { setShortLimits(); }

@@ -1,6 +1,7 @@
 #include "data/api/exams_api.h"
 #include "data/api/school_year_api.h"
 #include "data/api/users_api.h"
+#include "platform/process_services.h"
 #include "support/answer_records.h"
 #include "support/console_capture.h"
 #include "support/school_server_fixture.h"
@@ -10,6 +11,8 @@
 
 class TestSchoolApi final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void fetchesRecordsInTheServersOrder()

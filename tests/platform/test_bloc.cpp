@@ -1,11 +1,16 @@
 #include "platform/state/bloc.h"
+#include "platform/state/when_finished.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <variant>
 
 namespace {
@@ -45,6 +50,38 @@ protected:
     }
 };
 
+// What a test opens when it wants a waiting handler to go on.
+class Gate final : public QObject {
+    Q_OBJECT
+
+Q_SIGNALS:
+    void opened();
+};
+
+// A container whose one handler waits for a gate and then writes to itself.
+class GatedBloc final : public Bloc<SlowIncrement, CounterState> {
+public:
+    GatedBloc(Gate &gate, int *handlersDone, QObject *owner)
+        : Bloc(Counting{}, owner), m_gate(gate), m_handlersDone(handlersDone)
+    {
+    }
+
+protected:
+    QCoro::Task<> handle(SlowIncrement) override
+    {
+        emit(Busy{});
+        co_await qCoro(&m_gate, &Gate::opened);
+        m_total += 100; // touches the container after the await
+        emit(Counting{m_total});
+        ++*m_handlersDone;
+    }
+
+private:
+    Gate &m_gate;
+    int *m_handlersDone;
+    int m_total = 0;
+};
+
 } // namespace
 
 class TestBloc final : public QObject {
@@ -81,6 +118,93 @@ private Q_SLOTS:
         QTRY_COMPARE(bloc.total, 100);   // the slow handler ran to its end after close...
         QCOMPARE(changes.count(), 1);    // ...but only Busy, from before close, was emitted
         QVERIFY(bloc.isClosed());
+    }
+
+    void containerLetGoWhileItsHandlerAwaitsGoesAfterIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("deleteLater") << "deleteLater";
+        QTest::newRow("dispose") << "dispose";
+        QTest::newRow("owner destroyed") << "owner";
+    }
+
+    void containerLetGoWhileItsHandlerAwaitsGoesAfterIt()
+    {
+        QFETCH(QString, how);
+        Gate gate;
+        int handlersDone = 0;
+        auto owner = std::make_unique<QObject>();
+        QPointer<GatedBloc> bloc = new GatedBloc(gate, &handlersDone, owner.get());
+        QVERIFY(!bloc->parent()); // a parent would delete it at once
+        QSignalSpy changes(bloc.data(), &BlocNotifier::stateChanged);
+        bloc->add(SlowIncrement{});
+        if (how == u"deleteLater")
+            bloc->deleteLater();
+        else if (how == u"dispose")
+            bloc->dispose();
+        else
+            owner.reset();
+        QVERIFY(bloc); // the handler still waits
+        QTRY_VERIFY(bloc->isClosed());
+        bloc->add(SlowIncrement{}); // closed: taken no more
+        QCOMPARE(bloc->handlersRunning(), 1);
+
+        Q_EMIT gate.opened();
+        QTRY_COMPARE(handlersDone, 1);
+        QVERIFY(bloc.isNull()); // deleted as the handler finished, not before
+        QCOMPARE(changes.count(), 1); // Busy, from before close
+    }
+
+    void idleContainerDisposedGoesAtOnce()
+    {
+        Gate gate;
+        int handlersDone = 0;
+        QPointer<GatedBloc> bloc = new GatedBloc(gate, &handlersDone, nullptr);
+        bloc->dispose();
+        QVERIFY(bloc.isNull());
+    }
+
+    void continuationRunsOnlyWhileItsContextLives_data()
+    {
+        QTest::addColumn<bool>("contextLives");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("alive, result") << true << false << "done 42";
+        QTest::newRow("alive, failure") << true << true << "failed: gate broke";
+        QTest::newRow("gone, result") << false << false << "";
+        QTest::newRow("gone, failure") << false << true << "";
+    }
+
+    void continuationRunsOnlyWhileItsContextLives()
+    {
+        QFETCH(bool, contextLives);
+        QFETCH(bool, fails);
+        QFETCH(QString, expected);
+        Gate gate;
+        auto waitForGate = [](Gate &gate, bool fails) -> QCoro::Task<int> {
+            co_await qCoro(&gate, &Gate::opened);
+            if (fails)
+                throw std::runtime_error("gate broke");
+            co_return 42;
+        };
+        auto context = std::make_unique<QObject>();
+        QString outcome;
+        bool finished = false;
+        whenFinished(
+            waitForGate(gate, fails), context.get(),
+            [&](int value) { outcome = QStringLiteral("done %1").arg(value); },
+            [&](const std::exception &error) { outcome = QStringLiteral("failed: ") + QString::fromUtf8(error.what()); });
+        QVERIFY(outcome.isEmpty());
+        if (!contextLives)
+            context.reset();
+        // A second waiter on the same gate tells when the first has resumed.
+        [](Gate &gate, bool &finished) -> QCoro::Task<> {
+            co_await qCoro(&gate, &Gate::opened);
+            finished = true;
+        }(gate, finished);
+        Q_EMIT gate.opened();
+        QTRY_VERIFY(finished);
+        QCOMPARE(outcome, expected);
     }
 };
 

@@ -1,12 +1,17 @@
 #include "platform/errors/failure.h"
 #include "platform/http/http_client.h"
+#include "platform/process_services.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
 #include <QTest>
 
+#include <memory>
+
 class TestHttpClient final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void decodesTheBodyByItsCharset_data()
@@ -95,12 +100,41 @@ private Q_SLOTS:
 
         HttpClient::instance().holdRequests();
         auto held = HttpClient::instance().get(server.baseUrl() + "/held");
-        QTest::qWait(200);
-        QVERIFY(server.requests().empty());
+        // A whole round trip of a client that is not held, on the same loop,
+        // goes by without the held request.
+        HttpClient other;
+        QCOMPARE(waitForTask(other.head(server.baseUrl() + "/probe")).status, 200);
+        QVERIFY(!held.isReady());
+        QCOMPARE(server.requests().size(), std::size_t{1});
 
         HttpClient::instance().releaseRequests();
         QCOMPARE(qs(waitForTask(std::move(held)).body), QStringLiteral("out"));
-        QCOMPARE(server.requests().size(), std::size_t{1});
+        QCOMPARE(qs(server.requests().back().target), QStringLiteral("/held"));
+    }
+
+    void requestsStillWaitingFailWhenTheClientGoes_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("in flight to a stalled server") << false;
+        QTest::newRow("held, not yet sent") << true;
+    }
+
+    void requestsStillWaitingFailWhenTheClientGoes()
+    {
+        QFETCH(bool, held);
+        SchoolServerFixture fixture({});
+        fixture.server().stall("/stalled");
+        auto client = std::make_unique<HttpClient>();
+        if (held)
+            client->holdRequests();
+        auto request = client->get(fixture.server().baseUrl() + "/stalled");
+        if (!held)
+            QTRY_COMPARE(fixture.server().requests().size(), std::size_t{1});
+        client.reset();
+        // Finished at once, with nothing left for the loop to do.
+        QVERIFY(request.isReady());
+        QCOMPARE(raisedTextOf(std::move(request)),
+                 QStringLiteral("HttpException: The request was cancelled: the application is closing"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/http/http_client.h"
 #include "platform/http/http_redirect.h"
+#include "platform/process_services.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
@@ -7,6 +8,8 @@
 
 class TestHttpLimits final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void comparesOrigins_data()

@@ -1,3 +1,4 @@
+#include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "widgets/test_shell.h"
 
@@ -41,6 +42,8 @@ ModalDialogOptions dismissible(bool dismissOnBarrierClick)
 
 class TestModalDialog final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void theBarrierCoversTheWindowWithTheContentCentred()

@@ -1,3 +1,4 @@
+#include "platform/process_services.h"
 #include "platform/window/window_manager.h"
 #include "support/test_helpers.h"
 
@@ -34,6 +35,8 @@ bool activate(QWidget &window)
 
 class TestWindowManager final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void init()

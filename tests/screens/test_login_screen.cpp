@@ -1,6 +1,10 @@
+#include "app_config.h"
 #include "blocs/api/api_bloc.h"
+#include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/navigator.h"
 #include "platform/window/window_manager.h"
+#include "screens/login/login_screen.h"
 #include "support/school_server_fixture.h"
 #include "veltra_app.h"
 #include "widgets/app_bar_widget.h"
@@ -25,21 +29,28 @@ QString dialogText(QWidget &window)
 class TestLoginScreen final : public QObject {
     Q_OBJECT
 
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
+
 private:
     // The app window as start-up builds it, with the sync already asked for.
     struct StartedApp {
         explicit StartedApp(ApiBloc &bloc)
         {
-            window.resize(1024, 700);
-            WindowManager::instance().ensureInitialized();
-            WindowManager::instance().setWindow(&window);
+            WindowManager &windowManager = WindowManager::instance();
+            windowManager.ensureInitialized();
+            windowManager.setWindow(&window);
             auto *layout = new QVBoxLayout(&window);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(new VeltraApp(bloc, &window));
-            window.show();
+            root = new VeltraApp(bloc, &window);
+            layout->addWidget(root);
+            windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
+                windowManager.show();
+                windowManager.focus();
+            });
         }
         ~StartedApp() { WindowManager::instance().setWindow(nullptr); }
         QWidget window;
+        VeltraApp *root = nullptr;
     };
 
 private Q_SLOTS:
@@ -51,24 +62,24 @@ private Q_SLOTS:
         bloc.add(SyncApiToLocalEvent{});
         StartedApp app(bloc);
 
-        auto *bar = app.window.findChild<AppBarWidget *>();
+        QTRY_VERIFY(app.window.isFullScreen());
+        QCOMPARE(app.window.windowTitle(), QStringLiteral("Veltra"));
+        QCOMPARE(app.root->navigator().depth(), 1);
+        QVERIFY(qobject_cast<LoginScreen *>(app.root->navigator().current()));
+        auto *bar = app.root->navigator().current()->findChild<AppBarWidget *>();
         QVERIFY(bar);
-        QVERIFY(app.window.findChild<QLabel *>(QStringLiteral("appBarTitle"))
-                || bar->findChildren<QLabel *>().size() > 0);
-        const QStringList texts = [&] {
-            QStringList all;
-            for (auto *label : bar->findChildren<QLabel *>())
-                all << label->text();
-            return all;
-        }();
-        QVERIFY2(texts.contains(QStringLiteral("L O G I N")), qPrintable(texts.join(u'|')));
+        QCOMPARE(bar->title(), QStringLiteral("L O G I N"));
+        QVERIFY(!bar->findChild<QToolButton *>(QStringLiteral("appBarBackButton"))->isVisible());
 
         // While the fetch hangs: "Fetching..." and no button.
         QTRY_COMPARE(dialogText(app.window), QStringLiteral("Fetching..."));
         auto *close = app.window.findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
         QVERIFY(close && !close->isVisible());
+        const std::string students = SchoolServer::endpointOf("students");
+        QTRY_VERIFY(!fixture.server().requests().empty() && fixture.server().requests().back().target == students);
         fixture.server().stop(); // the stalled fetch fails; the dialog follows
-        QTRY_VERIFY(dialogText(app.window).startsWith(u"Failed to sync from the api: Exception: Failed to fetch students"));
+        QTRY_VERIFY2(dialogText(app.window).startsWith(u"Failed to sync from the api: Exception: Failed to fetch students"),
+                     qPrintable(dialogText(app.window)));
         QTRY_VERIFY(close->isVisible());
 
         QTest::mouseClick(close, Qt::LeftButton);
@@ -87,10 +98,14 @@ private Q_SLOTS:
         auto *close = app.window.findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
         QTRY_VERIFY(close && close->isVisible());
 
-        // The look of the window at "Synced", for people to check.
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR", QDir::currentPath());
-        QDir().mkpath(shots);
-        QVERIFY(app.window.grab().save(shots + QStringLiteral("/login_synced.png")));
+        // The look of the window at "Synced", for people to check, where the
+        // build asks for it (its screenshots folder).
+        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const QString file = shots + QStringLiteral("/login_synced.png");
+            QVERIFY2(app.window.grab().save(file), qPrintable(file));
+        }
     }
 };
 

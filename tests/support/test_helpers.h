@@ -4,12 +4,16 @@
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <exception>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 // Readable QCOMPARE output for the standard strings the data layer uses.
 inline QString qs(const std::string &text)
@@ -24,55 +28,56 @@ inline QString qs(const std::optional<std::string> &text)
 
 namespace TestTasks {
 
+// What a task came to. Shared by the waiter and the coroutine that awaits the
+// task: a task that outlives the wait still has somewhere to write.
 template <typename T>
-QCoro::Task<> settle(QCoro::Task<T> &task, std::optional<T> &result, std::exception_ptr &error, bool &done,
-                     QEventLoop &loop)
-{
-    try {
-        result = co_await task;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
+struct Outcome {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    bool done = false;
+    QPointer<QEventLoop> loop;
+};
 
-inline QCoro::Task<> settle(QCoro::Task<> &task, std::optional<bool> &result, std::exception_ptr &error, bool &done,
-                            QEventLoop &loop)
+template <typename T>
+QCoro::Task<> settle(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
     try {
-        co_await task;
-        result = true;
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            outcome->result = true;
+        } else {
+            outcome->result = co_await task;
+        }
     } catch (...) {
-        error = std::current_exception();
+        outcome->error = std::current_exception();
     }
-    done = true;
-    loop.quit();
+    outcome->done = true;
+    if (outcome->loop)
+        outcome->loop->quit();
 }
 
 } // namespace TestTasks
 
 // Runs a task to completion on a local event loop (at most 30 s) and yields
 // its result, rethrowing what it raised. QCoro::waitFor would wait forever
-// for a task that raises.
+// for a task that raises. A task still running after 30 s keeps its own
+// frame and outcome: it may finish later without touching this call's locals.
 template <typename T>
 T waitForTask(QCoro::Task<T> &&task)
 {
-    using Result = std::conditional_t<std::is_void_v<T>, bool, T>;
-    std::optional<Result> result;
-    std::exception_ptr error;
-    bool done = false;
+    auto outcome = std::make_shared<TestTasks::Outcome<T>>();
     QEventLoop loop;
+    outcome->loop = &loop;
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    auto settling = TestTasks::settle(task, result, error, done, loop);
-    if (!done)
+    TestTasks::settle(std::move(task), outcome);
+    if (!outcome->done)
         loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if (!done)
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    if (!outcome->done)
         throw std::runtime_error("the task did not finish within 30 s");
     if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+        return std::move(*outcome->result);
 }
 
 // Runs a task and yields the text form of what it raised, or an empty string.

@@ -1,3 +1,4 @@
+#include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/window/window_manager.h"
 #include "widgets/app_bar_widget.h"
@@ -31,6 +32,8 @@ QWidget *screenWithBar(const QString &title, bool allowBack)
 
 class TestAppBarWidget final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void theBackButtonShowsOnlyWhenAllowedAndThePageCanGoBack_data()

@@ -1,3 +1,4 @@
+#include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/window/window_manager.h"
 #include "widgets/alert_dialog_widget.h"
@@ -34,6 +35,8 @@ QCoro::Task<> longWork(Gate *gate, QStringList *log)
 
 class TestConfirmCloseDialog final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void init()

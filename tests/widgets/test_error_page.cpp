@@ -1,3 +1,4 @@
+#include "platform/process_services.h"
 #include "screens/error_page/error_page.h"
 #include "widgets/test_shell.h"
 
@@ -10,6 +11,8 @@
 
 class TestErrorPage final : public QObject {
     Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
     void goBackReturnsToTheScreenItWasOpenedFrom()

@@ -9,7 +9,6 @@
 
 class ClassListDao;
 
-// ClassListRepository2
 class ClassListRepository final {
 public:
     ClassListRepository();

@@ -9,7 +9,6 @@
 
 class SchoolPeriodDao;
 
-// SchoolPeriodRepository2
 class SchoolPeriodRepository final {
 public:
     SchoolPeriodRepository();

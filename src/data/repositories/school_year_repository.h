@@ -9,7 +9,6 @@
 
 class SchoolYearDao;
 
-// SchoolYearRepository2
 class SchoolYearRepository final {
 public:
     SchoolYearRepository();

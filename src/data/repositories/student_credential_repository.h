@@ -9,7 +9,6 @@
 
 class StudentCredentialDao;
 
-// StudentCredentialRepository2
 class StudentCredentialRepository final {
 public:
     StudentCredentialRepository();

@@ -9,7 +9,6 @@
 
 class StudentDao;
 
-// StudentRepository2
 class StudentRepository final {
 public:
     StudentRepository();

@@ -9,7 +9,6 @@
 
 class UserDao;
 
-// UserRepository2
 class UserRepository final {
 public:
     UserRepository();

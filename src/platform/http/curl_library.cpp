@@ -2,17 +2,14 @@
 
 #include "platform/errors/http_error.h"
 
-#include <dlfcn.h>
+#include <QLibrary>
 
 namespace {
 
-// The runtime name of libcurl 4 (Debian's libcurl4 package, OpenSSL flavour).
-constexpr const char *libraryName = "libcurl.so.4";
-
 template <typename Function>
-void resolve(void *library, const char *name, Function &function)
+void resolve(QLibrary &library, const char *name, Function &function)
 {
-    void *symbol = dlsym(library, name);
+    QFunctionPointer symbol = library.resolve(name);
     if (!symbol)
         throw HttpError(std::string("libcurl has no ") + name);
     function = reinterpret_cast<Function>(symbol);
@@ -29,12 +26,13 @@ const CurlLibrary &CurlLibrary::instance()
 
 CurlLibrary::CurlLibrary()
 {
-    // Never closed: handles and callbacks may live until the process ends.
-    void *library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char *reason = dlerror();
-        throw HttpError(std::string("Could not load ") + libraryName + (reason ? std::string(": ") + reason : ""));
-    }
+    // libcurl 4 under the platform's own name for it (libcurl.so.4 on Linux,
+    // libcurl.4.dylib on macOS). Never unloaded: handles and callbacks may
+    // live until the process ends.
+    QLibrary library(QStringLiteral("curl"), 4);
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load())
+        throw HttpError("Could not load libcurl: " + library.errorString().toStdString());
     resolve(library, "curl_easy_init", easyInit);
     resolve(library, "curl_easy_setopt", easySetopt);
     resolve(library, "curl_easy_getinfo", easyGetinfo);
@@ -46,6 +44,7 @@ CurlLibrary::CurlLibrary()
     resolve(library, "curl_multi_remove_handle", multiRemoveHandle);
     resolve(library, "curl_multi_socket_action", multiSocketAction);
     resolve(library, "curl_multi_info_read", multiInfoRead);
+    resolve(library, "curl_multi_strerror", multiStrerror);
     resolve(library, "curl_multi_cleanup", multiCleanup);
     resolve(library, "curl_slist_append", slistAppend);
     resolve(library, "curl_slist_free_all", slistFreeAll);

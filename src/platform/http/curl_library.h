@@ -7,8 +7,8 @@
 // and relocated before main() runs, and its global set-up reads the TLS
 // configuration: together about 10 ms and 7 MB ahead of the first frame,
 // although nothing needs HTTP until the start-up sync sends its first request.
-// Opened with RTLD_LOCAL, its dependencies also stay out of the symbol lookups
-// of every later library and plug-in.
+// Opened without global symbols (QLibrary's default), its dependencies also
+// stay out of the symbol lookups of every later library and plug-in.
 class CurlLibrary final {
 public:
     // Opens libcurl and runs its global set-up the first time; raises
@@ -26,6 +26,7 @@ public:
     decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
     decltype(&curl_multi_socket_action) multiSocketAction = nullptr;
     decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_strerror) multiStrerror = nullptr;
     decltype(&curl_multi_cleanup) multiCleanup = nullptr;
     decltype(&curl_slist_append) slistAppend = nullptr;
     decltype(&curl_slist_free_all) slistFreeAll = nullptr;

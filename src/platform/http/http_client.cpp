@@ -5,14 +5,115 @@
 #include "platform/http/http_redirect.h"
 #include "platform/http/http_transfer.h"
 
-#include <QCoro/QCoroSignal>
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+HttpClient *registeredClient = nullptr;
+
+const std::string ClosingMessage = "The request was cancelled: the application is closing";
+
+} // namespace
+
+// A transfer in the multi handle, as the client keeps track of it. It takes
+// its easy handle out of the multi handle when it goes, finished or not, so
+// that curl never holds a handle that was cleaned up. Awaiting it waits until
+// curl is done with the transfer, or the client closes.
+class HttpClient::ActiveTransfer final {
+public:
+    ActiveTransfer(HttpClient &client, HttpTransfer &transfer) : m_client(client), m_transfer(transfer)
+    {
+        const CURLMcode added = client.m_curl->multiAddHandle(client.m_multi, transfer.handle());
+        if (added != CURLM_OK)
+            throw HttpError(std::string("Could not start the request: ") + client.m_curl->multiStrerror(added));
+        m_inMultiHandle = true;
+        client.m_transfers.push_back(this);
+    }
+
+    ~ActiveTransfer()
+    {
+        leaveMultiHandle();
+        std::erase(m_client.m_transfers, this);
+    }
+
+    ActiveTransfer(const ActiveTransfer &) = delete;
+    ActiveTransfer &operator=(const ActiveTransfer &) = delete;
+
+    HttpTransfer &transfer() const { return m_transfer; }
+    bool hasEnded() const { return m_ended; }
+    bool isWaiting() const { return m_ended && m_waiter; }
+
+    // curl is done with the transfer (cancelled: the client is closing).
+    void markEnded(bool cancelled)
+    {
+        leaveMultiHandle();
+        m_ended = true;
+        m_cancelled = cancelled;
+    }
+
+    void resume() { std::exchange(m_waiter, {}).resume(); }
+
+    // Awaited, waits until the transfer has ended.
+    struct End {
+        ActiveTransfer *transfer;
+        bool await_ready() const noexcept { return transfer->m_ended; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { transfer->m_waiter = waiter; }
+        void await_resume() const
+        {
+            if (transfer->m_cancelled)
+                throw HttpError(ClosingMessage);
+        }
+    };
+    End end() { return End{this}; }
+
+private:
+    void leaveMultiHandle()
+    {
+        if (!m_inMultiHandle)
+            return;
+        m_inMultiHandle = false;
+        m_client.m_curl->multiRemoveHandle(m_client.m_multi, m_transfer.handle());
+    }
+
+    HttpClient &m_client;
+    HttpTransfer &m_transfer;
+    std::coroutine_handle<> m_waiter;
+    bool m_inMultiHandle = false;
+    bool m_ended = false;
+    bool m_cancelled = false;
+};
+
+// Awaiting it waits for the release of held requests, or the client closing.
+class HttpClient::Release final {
+public:
+    explicit Release(HttpClient &client) : m_client(&client) {}
+
+    bool await_ready() const noexcept { return !m_client->m_held || m_client->m_closing; }
+    void await_suspend(std::coroutine_handle<> waiter) { m_client->m_releases.push_back(waiter); }
+    void await_resume() const noexcept {}
+
+private:
+    HttpClient *m_client;
+};
 
 HttpClient &HttpClient::instance()
 {
-    static HttpClient client;
-    return client;
+    if (!registeredClient) {
+        std::fputs("HttpClient::instance(): there is no HTTP client; start-up makes one with ProcessServices\n",
+                   stderr);
+        std::abort();
+    }
+    return *registeredClient;
+}
+
+void HttpClient::setInstance(HttpClient *client)
+{
+    registeredClient = client;
 }
 
 HttpClient::HttpClient()
@@ -23,6 +124,15 @@ HttpClient::HttpClient()
 
 HttpClient::~HttpClient()
 {
+    // Every coroutine still waiting on us finishes now, with an HttpError:
+    // after this, nothing would ever resume it.
+    m_closing = true;
+    for (ActiveTransfer *transfer : m_transfers) {
+        if (!transfer->hasEnded())
+            transfer->markEnded(true);
+    }
+    resumeWaiters();
+    m_timer.stop();
     m_sockets.clear();
     if (m_multi)
         m_curl->multiCleanup(m_multi);
@@ -38,7 +148,7 @@ void HttpClient::releaseRequests()
     if (!m_held)
         return;
     m_held = false;
-    Q_EMIT released();
+    scheduleResumes();
 }
 
 void HttpClient::open()
@@ -72,17 +182,19 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
 QCoro::Task<HttpResponse> HttpClient::sendOnce(HttpRequest request)
 {
-    if (m_held)
-        co_await qCoro(this, &HttpClient::released);
+    while (m_held && !m_closing)
+        co_await Release(*this);
+    if (m_closing)
+        throw HttpError(ClosingMessage);
     if (!m_multi)
         open();
-    // The transfer lives in this coroutine's frame, so it outlives the queued
-    // resumption that follows its finished() signal.
+    // Both live in this coroutine's frame. The active transfer, made second,
+    // goes first and takes the handle out of curl's hands before the
+    // transfer cleans it up.
     auto transfer = std::make_unique<HttpTransfer>(*m_curl, request);
-    m_curl->multiAddHandle(m_multi, transfer->handle());
+    ActiveTransfer active(*this, *transfer);
     // Adding the handle sets curl's timer; the transfer runs when the loop does.
-    if (!transfer->isFinished())
-        co_await qCoro(transfer.get(), &HttpTransfer::finished);
+    co_await active.end();
     co_return transfer->takeResponse();
 }
 
@@ -114,7 +226,7 @@ int HttpClient::onSocket(void * /*easy*/, int socket, int what, void *self, void
 int HttpClient::onTimer(void * /*multi*/, long timeoutMs, void *self)
 {
     auto *client = static_cast<HttpClient *>(self);
-    if (timeoutMs < 0)
+    if (timeoutMs < 0 || client->m_closing)
         client->m_timer.stop();
     else
         client->m_timer.start(static_cast<int>(timeoutMs)); // 0 too: never act from inside curl's callback
@@ -125,8 +237,9 @@ void HttpClient::watchSocket(int socket, int what)
 {
     SocketWatch &watch = m_sockets[socket];
     if (!watch.read) {
-        watch.read = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
-        watch.write = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+        // Children too: one still waiting for its deferred deletion goes with the client.
+        watch.read = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read, this);
+        watch.write = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write, this);
         connect(watch.read.get(), &QSocketNotifier::activated, this,
                 [this, socket] { socketAction(socket, CURL_CSELECT_IN); });
         connect(watch.write.get(), &QSocketNotifier::activated, this,
@@ -161,14 +274,50 @@ void HttpClient::socketAction(int socket, int events)
 void HttpClient::collectFinished()
 {
     int pending = 0;
+    bool anyEnded = false;
     while (CURLMsg *message = m_curl->multiInfoRead(m_multi, &pending)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CURL *easy = message->easy_handle;
         const CURLcode result = message->data.result;
-        HttpTransfer *transfer = nullptr;
-        m_curl->easyGetinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char **>(&transfer));
-        m_curl->multiRemoveHandle(m_multi, easy);
-        transfer->finish(result);
+        const auto found = std::ranges::find_if(
+            m_transfers, [easy](const ActiveTransfer *transfer) { return transfer->transfer().handle() == easy; });
+        if (found == m_transfers.end()) {
+            m_curl->multiRemoveHandle(m_multi, easy);
+            continue;
+        }
+        (*found)->markEnded(false);
+        (*found)->transfer().finish(result);
+        anyEnded = true;
+    }
+    if (anyEnded)
+        scheduleResumes();
+}
+
+void HttpClient::scheduleResumes()
+{
+    // A coroutine resumed here would run inside curl's socket handling (or
+    // inside the caller of releaseRequests): resume it from the loop instead.
+    if (m_resumeScheduled)
+        return;
+    m_resumeScheduled = true;
+    QMetaObject::invokeMethod(this, &HttpClient::resumeWaiters, Qt::QueuedConnection);
+}
+
+void HttpClient::resumeWaiters()
+{
+    m_resumeScheduled = false;
+    // A resumed coroutine may add or remove transfers and waiters: look again each time.
+    for (;;) {
+        if ((!m_held || m_closing) && !m_releases.empty()) {
+            const std::coroutine_handle<> released = m_releases.front();
+            m_releases.erase(m_releases.begin());
+            released.resume();
+            continue;
+        }
+        const auto ended = std::ranges::find_if(m_transfers, &ActiveTransfer::isWaiting);
+        if (ended == m_transfers.end())
+            break;
+        (*ended)->resume();
     }
 }

@@ -5,12 +5,30 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+namespace {
+
+WindowManager *registeredManager = nullptr;
+
+} // namespace
 
 WindowManager &WindowManager::instance()
 {
-    static WindowManager manager;
-    return manager;
+    if (!registeredManager) {
+        std::fputs("WindowManager::instance(): there is no window manager; start-up makes one with "
+                    "ProcessServices\n",
+                    stderr);
+        std::abort();
+    }
+    return *registeredManager;
+}
+
+void WindowManager::setInstance(WindowManager *manager)
+{
+    registeredManager = manager;
 }
 
 void WindowManager::ensureInitialized()

@@ -18,8 +18,11 @@ class WindowManager final : public QObject {
 public:
     using ListenerId = quint64;
 
-    // The one process-wide instance.
+    // The process's one window manager; ends the process when start-up made
+    // none (see ProcessServices).
     static WindowManager &instance();
+
+    WindowManager() = default;
 
     // Hooks up to the application; safe to call more than once.
     void ensureInitialized();
@@ -53,7 +56,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    WindowManager() = default;
+    friend class ProcessServices;
+    static void setInstance(WindowManager *manager);
 
     void applyOptions(const WindowOptions &options);
     void noteActivated();

@@ -1,0 +1,40 @@
+#include "platform/state/bloc_notifier.h"
+
+#include <QEvent>
+
+BlocNotifier::BlocNotifier(QObject *owner)
+{
+    if (owner)
+        connect(owner, &QObject::destroyed, this, &BlocNotifier::dispose);
+}
+
+BlocNotifier::~BlocNotifier()
+{
+    if (m_handlersRunning > 0)
+        qFatal("A state container was deleted while %d of its handlers were running; dispose() of it instead",
+               m_handlersRunning);
+}
+
+void BlocNotifier::dispose()
+{
+    close();
+    m_disposed = true;
+    if (m_handlersRunning == 0)
+        delete this;
+}
+
+bool BlocNotifier::event(QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete) {
+        dispose();
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void BlocNotifier::handlerFinished()
+{
+    --m_handlersRunning;
+    if (m_disposed && m_handlersRunning == 0)
+        delete this;
+}
