@@ -39,6 +39,9 @@ void describeApplication(QCoreApplication &app, QCommandLineParser &parser)
     parser.addOption({QStringLiteral("exit-after-first-frame"),
                       QStringLiteral("Quit as soon as the first screen has been drawn, printing the time and the "
                                      "peak memory then (for start-up timing).")});
+    parser.addOption({QStringLiteral("exit-after-sync"),
+                      QStringLiteral("Quit as soon as the window's start-up sync has ended, printing the time and "
+                                     "the resident memory then (for memory measurements).")});
     parser.process(app);
 }
 
@@ -101,6 +104,15 @@ int main(int argc, char *argv[])
     // Taking the helper does not open the database; the sync is its first user.
     DatabaseHelper::instance();
     ApiBloc apiBloc;
+    if (parser.isSet(QStringLiteral("exit-after-sync"))) {
+        QObject::connect(&apiBloc, &BlocNotifier::stateChanged, &app, [&apiBloc] {
+            if (ApiBloc::hasEnded(apiBloc.state()))
+                QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                    reportAfterSync();
+                    QCoreApplication::quit();
+                });
+        });
+    }
     apiBloc.add(SyncApiToLocalEvent{});
 
     auto *layout = new QVBoxLayout(root);
