@@ -1,11 +1,11 @@
 #pragma once
 
-// Large blocks (a body, a parsed document, a table's records) are then taken
-// straight from the system and given back to it as soon as they are freed.
-// By default the C library raises that size limit whenever a large block is
-// freed, so the next ones come from the heap, where freed memory stays with
-// the process and one table's leftovers add to the next table's peak. Does
-// nothing where the C library has no such setting.
+// From this call on, every block of 1 MiB or more (a body, a parsed
+// document, a table's records) is taken straight from the system and given
+// back to it when freed. By default the C library raises that threshold each
+// time such a block is freed, so later ones come from the heap, which keeps
+// freed memory: one table's leftovers then add to the next table's peak.
+// Does nothing where the C library has no such setting.
 void returnLargeBlocksWhenFreed();
 
 // Hands the heap's free pages back to the system. The C library keeps what
