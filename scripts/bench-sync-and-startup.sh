@@ -10,6 +10,9 @@
 #      a small Qt Widgets form; also under Xvfb when it is installed. Both print
 #      the wall clock and their peak RSS at their first frame; the time to the
 #      first frame counts from just before the exec.
+#   3. The window process's resident memory once its own sync of the large
+#      school has ended (`veltra --exit-after-sync`, offscreen, run with the
+#      sync runs), against its peak at the first frame from item 2.
 #
 # Environment: SYNC_RUNS (default 5), STARTUP_RUNS (default 10), XVFB=0 to
 # skip the Xvfb runs, KEEP=1 to keep the scratch directory.
@@ -128,6 +131,24 @@ sync_app() { # DATA_DIR
   timed "$1" env VELTRA_SERVER_BASE_URL="$large_url" VELTRA_CONNECTIVITY_PROBE_URL="$large_url/probe" \
     VELTRA_DATA_DIR="$2" "$veltra" --sync
 }
+# The window, offscreen, syncing the large school: it prints "after-sync <us>
+# <kb>" with its resident memory once the sync has ended, and quits.
+sync_window() { # NAME RUN
+  mkdir -p "$work/$2"
+  timed "$1" env QT_QPA_PLATFORM=offscreen VELTRA_SERVER_BASE_URL="$large_url" \
+    VELTRA_CONNECTIVITY_PROBE_URL="$large_url/probe" VELTRA_DATA_DIR="$work/$2" "$veltra" --exit-after-sync
+  rm -rf "${work:?}/$2"
+  if ! grep -q '^Synced' "$work/$1.err"; then
+    echo "the window's sync did not end in Synced:" >&2
+    tail -n 5 "$work/$1.err" >&2
+    exit 1
+  fi
+  local line
+  line=$(grep '^after-sync ' "$work/$1.out") || { echo "$1 printed no after-sync line" >&2; exit 1; }
+  awk -v s="$last_start" -v l="$line" 'BEGIN { split(l, f, " "); printf "%.1f\n", (f[2] / 1e6 - s) * 1000 }' >>"$work/$1.as.ms"
+  awk -v l="$line" 'BEGIN { split(l, f, " "); print f[3] }' >>"$work/$1.as.kb"
+}
+
 sync_floor() { # NAME RUN
   local bodies=$shm/$2
   mkdir -p "$bodies" "$work/$2"
@@ -150,6 +171,7 @@ if ! cmp -s "$work/counts.app" "$work/counts.floor"; then
   exit 1
 fi
 rm -rf "$work/warm_app" "$work/warm_floor"
+sync_window warm_window warm_window
 
 for i in $(seq "$sync_runs"); do
   echo "sync: run $i of $sync_runs" >&2
@@ -157,6 +179,7 @@ for i in $(seq "$sync_runs"); do
   rm -rf "$work/app_$i"
   sync_floor sync_floor "floor_$i"
   rm -rf "$work/floor_$i"
+  sync_window sync_window "window_$i"
 done
 
 # ---------------------------------------------------------------- start-up
@@ -240,6 +263,17 @@ print_startup() { # PREFIX TITLE
 }
 print_startup offscreen "QT_QPA_PLATFORM=offscreen"
 [ "$xvfb_done" = 1 ] && print_startup xvfb "Xvfb (xcb)"
+
+echo
+echo "The window process after \"Synced\", large school, offscreen ($sync_runs runs, with the sync runs)"
+header
+row "veltra: resident after \"Synced\"" sync_window.as
+row "veltra --exit-after-sync, whole run" sync_window
+row "veltra: at the first frame" offscreen_app.ff
+printf '  %-34s %10s %10s %11s\n' "after \"Synced\" / first frame" "" "" \
+  "$(ratio "$(median "$work/sync_window.as.kb")" "$(median "$work/offscreen_app.ff.kb")")"
+echo "  (target 1.5x; resident memory after \"Synced\" against the peak at the first frame, medians;"
+echo "  the wall times of the first row count from the start to the end of the sync)"
 echo
 echo "Ratios: medians of wall time, minima of wall time, medians of peak RSS."
 echo "Floor RSS is that of the whole floor command: the larger of curl's and the tool's."

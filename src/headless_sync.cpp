@@ -17,10 +17,13 @@ void printLine(const std::string &line)
     std::fflush(stdout);
 }
 
-bool isFinal(const ApiState &state)
+// "exams: 1 rows stored, 4 not stored"; the second part only when some were not.
+std::string storedLine(std::string_view table, const StoreCount &count)
 {
-    return std::holds_alternative<SyncedApiToLocalState>(state)
-        || std::holds_alternative<SyncApiToLocalFailedState>(state);
+    std::string line = std::string(table) + ": " + std::to_string(count.stored) + " rows stored";
+    if (count.notStored() > 0)
+        line += ", " + std::to_string(count.notStored()) + " not stored";
+    return line;
 }
 
 } // namespace
@@ -36,11 +39,10 @@ QCoro::Task<int> HeadlessSync::run()
     }
 
     ApiBloc bloc;
-    bloc.setProgressListener([](std::string_view table, std::size_t rows) {
-        printLine(std::string(table) + ": " + std::to_string(rows) + " rows stored");
-    });
+    bloc.setProgressListener(
+        [](std::string_view table, const StoreCount &count) { printLine(storedLine(table, count)); });
     bloc.add(SyncApiToLocalEvent{});
-    while (!isFinal(bloc.state()))
+    while (!ApiBloc::hasEnded(bloc.state()))
         co_await qCoro(&bloc, &BlocNotifier::stateChanged);
 
     printLine(ApiBloc::textOf(bloc.state()));

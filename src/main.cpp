@@ -20,6 +20,7 @@ namespace {
 
 const QString SyncOption = QStringLiteral("sync");
 const QString ExitAfterFirstFrameOption = QStringLiteral("exit-after-first-frame");
+const QString ExitAfterSyncOption = QStringLiteral("exit-after-sync");
 
 void describeOptions(QCommandLineParser &parser)
 {
@@ -31,6 +32,9 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({ExitAfterFirstFrameOption,
                       QStringLiteral("Quit as soon as the first screen has been drawn, printing the time and the "
                                      "peak memory then (for start-up timing).")});
+    parser.addOption({ExitAfterSyncOption,
+                      QStringLiteral("Quit as soon as the window's start-up sync has ended, printing the time and "
+                                     "the resident memory then (for memory measurements).")});
 }
 
 // The arguments as QCoreApplication would give them, before any application
@@ -103,6 +107,15 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // Taking the helper does not open the database; the sync is its first user.
     DatabaseHelper::instance();
     auto *apiBloc = new ApiBloc(&window);
+    if (parser.isSet(ExitAfterSyncOption)) {
+        QObject::connect(apiBloc, &BlocNotifier::stateChanged, &app, [apiBloc] {
+            if (ApiBloc::hasEnded(apiBloc->state()))
+                QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                    reportAfterSync();
+                    QCoreApplication::quit();
+                });
+        });
+    }
     apiBloc->add(SyncApiToLocalEvent{});
 
     auto *layout = new QVBoxLayout(&window);

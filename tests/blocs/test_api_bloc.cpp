@@ -150,7 +150,7 @@ private Q_SLOTS:
         SchoolServerFixture fixture(smallSchool());
         ApiBloc bloc;
         std::vector<std::string> progress;
-        bloc.setProgressListener([&progress](std::string_view table, std::size_t) { progress.emplace_back(table); });
+        bloc.setProgressListener([&progress](std::string_view table, const StoreCount &) { progress.emplace_back(table); });
         QCOMPARE(syncedText(bloc), QStringLiteral("Synced"));
         QCOMPARE(progress, SyncOrder);
 

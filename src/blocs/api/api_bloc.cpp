@@ -4,6 +4,7 @@
 #include "platform/errors/app_exception.h"
 #include "platform/http/http_client.h"
 #include "platform/http/request_report.h"
+#include "platform/memory.h"
 #include "platform/settings.h"
 
 ApiBloc::ApiBloc(QObject *parent)
@@ -14,12 +15,16 @@ ApiBloc::ApiBloc(QObject *parent)
 QCoro::Task<> ApiBloc::handle(ApiEvent /*event*/)
 {
     emit(SyncingApiToLocalState{});
+    returnLargeBlocksWhenFreed();
     std::string failure;
     try {
         co_await syncAll();
     } catch (const std::exception &error) {
         failure = "Failed to sync from the api: " + textFormOf(error);
     }
+    // The steps' bodies and records are gone by now; without this their
+    // pages would stay with the process through the exams that follow.
+    returnFreedMemory();
     if (failure.empty()) {
         printToConsole("Synced");
         emit(SyncedApiToLocalState{});
@@ -31,29 +36,21 @@ QCoro::Task<> ApiBloc::handle(ApiEvent /*event*/)
 
 QCoro::Task<> ApiBloc::syncAll()
 {
-    // Each result is awaited into a named local: GCC 12 mishandles a co_await
-    // inside a condition or an argument list.
+    // Awaited into a named local: GCC 12 mishandles a co_await inside a condition.
     const bool online = co_await checkInternetConnectivity();
     if (!online)
         throw AppException("No Internet Connection.");
-    const auto users = co_await m_userRepository.fetchAndStoreUsersLocally();
-    reportStored("users", users.size());
-    const auto students = co_await m_studentRepository.fetchAndStoreStudentsLocally();
-    reportStored("students", students.size());
-    const auto enrolments = co_await m_classListStudentRepository.fetchAndStoreClassListStudentsLocally();
-    reportStored("class_list_students", enrolments.size());
-    const auto classes = co_await m_classListRepository.fetchAndStoreClassListLocally();
-    reportStored("class_list", classes.size());
-    const auto exams = co_await m_examRepository.fetchAndStoreExamsLocally();
-    reportStored("exams", exams.size());
-    const auto items = co_await m_examItemRepository.fetchAndStoreExamItemsLocally();
-    reportStored("exam_items", items.size());
-    const auto periods = co_await m_schoolPeriodRepository.fetchAndStoreSchoolPeriodsLocally();
-    reportStored("school_periods", periods.size());
-    const auto years = co_await m_schoolYearRepository.fetchAndStoreSchoolYearsLocally();
-    reportStored("school_years", years.size());
-    const auto credentials = co_await m_studentCredentialRepository.fetchAndStoreStudentCredentialsLocally();
-    reportStored("student_credentials", credentials.size());
+    // Each step's list is dropped as soon as its step ends: only one table's
+    // body and records are ever held at a time.
+    co_await m_userRepository.fetchAndStoreUsersLocally(reporterFor("users"));
+    co_await m_studentRepository.fetchAndStoreStudentsLocally(reporterFor("students"));
+    co_await m_classListStudentRepository.fetchAndStoreClassListStudentsLocally(reporterFor("class_list_students"));
+    co_await m_classListRepository.fetchAndStoreClassListLocally(reporterFor("class_list"));
+    co_await m_examRepository.fetchAndStoreExamsLocally(reporterFor("exams"));
+    co_await m_examItemRepository.fetchAndStoreExamItemsLocally(reporterFor("exam_items"));
+    co_await m_schoolPeriodRepository.fetchAndStoreSchoolPeriodsLocally(reporterFor("school_periods"));
+    co_await m_schoolYearRepository.fetchAndStoreSchoolYearsLocally(reporterFor("school_years"));
+    co_await m_studentCredentialRepository.fetchAndStoreStudentCredentialsLocally(reporterFor("student_credentials"));
 }
 
 QCoro::Task<bool> ApiBloc::checkInternetConnectivity()
@@ -77,10 +74,18 @@ QCoro::Task<bool> ApiBloc::checkInternetConnectivity()
     co_return false;
 }
 
-void ApiBloc::reportStored(std::string_view table, std::size_t rows)
+StoreCountListener ApiBloc::reporterFor(std::string_view table)
 {
-    if (m_progress)
-        m_progress(table, rows);
+    return [this, table](const StoreCount &count) {
+        if (m_progress)
+            m_progress(table, count);
+    };
+}
+
+bool ApiBloc::hasEnded(const ApiState &state)
+{
+    return std::holds_alternative<SyncedApiToLocalState>(state)
+        || std::holds_alternative<SyncApiToLocalFailedState>(state);
 }
 
 std::string ApiBloc::textOf(const ApiState &state)

@@ -10,6 +10,7 @@
 #include "data/repositories/school_year_repository.h"
 #include "data/repositories/student_credential_repository.h"
 #include "data/repositories/student_repository.h"
+#include "data/repositories/store_count.h"
 #include "data/repositories/user_repository.h"
 #include "platform/state/bloc.h"
 
@@ -22,8 +23,9 @@ class ApiBloc final : public Bloc<ApiEvent, ApiState> {
 public:
     explicit ApiBloc(QObject *parent = nullptr);
 
-    // Told after each stored table (name, rows); the headless sync prints it.
-    using ProgressListener = std::function<void(std::string_view table, std::size_t rows)>;
+    // Told after each stored table: its name, the records the server sent
+    // and the rows the table took. The headless sync prints it.
+    using ProgressListener = std::function<void(std::string_view table, const StoreCount &count)>;
     void setProgressListener(ProgressListener listener) { m_progress = std::move(listener); }
 
     // HEAD to the probe address: true exactly when the last status is 200 within
@@ -32,13 +34,15 @@ public:
 
     // The text the sync dialog shows for a state; a failure as printableText makes it.
     static std::string textOf(const ApiState &state);
+    // True for the two final states: synced or failed.
+    static bool hasEnded(const ApiState &state);
 
 protected:
     QCoro::Task<> handle(ApiEvent event) override;
 
 private:
     QCoro::Task<> syncAll();
-    void reportStored(std::string_view table, std::size_t rows);
+    StoreCountListener reporterFor(std::string_view table);
 
     UserRepository m_userRepository;
     StudentRepository m_studentRepository;

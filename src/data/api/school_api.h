@@ -32,8 +32,9 @@ QCoro::Task<std::string> fetchBody(std::string path, std::string failureMessage)
 template <typename R>
 QCoro::Task<std::vector<R>> fetchList(std::string path, std::string failureMessage)
 {
-    const std::string body = co_await fetchBody(std::move(path), std::move(failureMessage));
-    co_return JsonRecords::parseList<R>(body);
+    std::string body = co_await fetchBody(std::move(path), std::move(failureMessage));
+    // Handed over, the body is freed as soon as it has been parsed.
+    co_return JsonRecords::parseList<R>(std::move(body));
 }
 
 } // namespace SchoolApi

@@ -19,13 +19,14 @@ void addInserts(SqliteBatch &batch, std::string_view table, const std::vector<R>
 
 // Writes the whole list in one transaction: every row lands, or none. Each
 // record is bound straight from its fields: a sync writes 200,000 rows, and
-// copying them all into a batch first cost time and memory.
+// copying them all into a batch first cost time and memory. Yields the rows
+// inserted or replaced (not those the policy ignored).
 template <typename R>
-void insertAll(SqliteDatabase &database, std::string_view table, const std::vector<R> &records,
-               ConflictPolicy policy)
+std::size_t insertAll(SqliteDatabase &database, std::string_view table, const std::vector<R> &records,
+                      ConflictPolicy policy)
 {
-    database.insertRows(table, R::recordDescription().storedColumns, policy, records.size(),
-                        [&records](std::size_t row, SqliteStatement &statement) {
-                            RecordCodec::bindStored(records[row], statement);
-                        });
+    return database.insertRows(table, R::recordDescription().storedColumns, policy, records.size(),
+                               [&records](std::size_t row, SqliteStatement &statement) {
+                                   RecordCodec::bindStored(records[row], statement);
+                               });
 }

@@ -29,13 +29,11 @@ void ClassListDao::createTable(SqliteDatabase &database)
         .create(database);
 }
 
-QCoro::Task<> ClassListDao::insertClassList(const std::vector<ClassListModel> &records)
+QCoro::Task<std::size_t> ClassListDao::insertClassList(const std::vector<ClassListModel> &records)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    SqliteBatch batch;
     try {
-        addInserts(batch, Table, records, ConflictPolicy::Replace);
-        database->commit(batch);
+        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
     } catch (const std::exception &error) {
         throw AppException("Failed to insert Class List: " + textFormOf(error));
     }

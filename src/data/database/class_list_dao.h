@@ -18,7 +18,8 @@ public:
     // Sync: writes the server's list, replacing stored rows with the same id.
     // A failing connection is passed up; a failing write is raised as
     // "Failed to insert Class List: " and the cause.
-    QCoro::Task<> insertClassList(const std::vector<ClassListModel> &records);
+    // Yields the rows the table gained or changed.
+    QCoro::Task<std::size_t> insertClassList(const std::vector<ClassListModel> &records);
 
     // The class that is stored and not deleted, or an empty record when there
     // is none or anything fails. Prints nothing.

@@ -36,10 +36,11 @@ void ClassListStudentsDao::createTable(SqliteDatabase &database)
         .create(database);
 }
 
-QCoro::Task<> ClassListStudentsDao::insertClassListStudents(const std::vector<ClassListStudentModel> &records)
+QCoro::Task<std::size_t>
+ClassListStudentsDao::insertClassListStudents(const std::vector<ClassListStudentModel> &records)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    insertAll(*database, Table, records, ConflictPolicy::Replace);
+    co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
 }
 
 QCoro::Task<ReadResult<std::vector<ClassListStudentModel>>>

@@ -20,7 +20,8 @@ public:
 
     // Sync: writes the server's list, replacing stored rows with the same id.
     // Failures are passed up as they are.
-    QCoro::Task<> insertClassListStudents(const std::vector<ClassListStudentModel> &records);
+    // Yields the rows the table gained or changed.
+    QCoro::Task<std::size_t> insertClassListStudents(const std::vector<ClassListStudentModel> &records);
 
     // The student's enrolments that are not deleted, by class id, each with
     // its class; nothing (after printing the cause) when a row or its class

@@ -74,11 +74,11 @@ void ExamDao::addColumnWhenMissing(SqliteDatabase &database, std::string_view co
     }
 }
 
-QCoro::Task<> ExamDao::insertExams(const std::vector<ExamModel> &records)
+QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &records)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        insertAll(*database, Table, records, ConflictPolicy::Ignore);
+        co_return insertAll(*database, Table, records, ConflictPolicy::Ignore);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

@@ -25,7 +25,8 @@ public:
     // Sync: writes the server's list but leaves exams already stored
     // untouched, so the statuses and times written here survive every sync.
     // Any failure is raised as an AppException whose message is the cause.
-    QCoro::Task<> insertExams(const std::vector<ExamModel> &records);
+    // Yields the rows the table gained or changed.
+    QCoro::Task<std::size_t> insertExams(const std::vector<ExamModel> &records);
 
     // The class's exams that are not deleted, each with its items (shuffled,
     // with this user's answers) and its class; nothing, after printing the

@@ -28,11 +28,11 @@ void ExamItemDao::createTable(SqliteDatabase &database)
         .create(database);
 }
 
-QCoro::Task<> ExamItemDao::insertExamItems(const std::vector<ExamItemModel> &records)
+QCoro::Task<std::size_t> ExamItemDao::insertExamItems(const std::vector<ExamItemModel> &records)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        insertAll(*database, Table, records, ConflictPolicy::Replace);
+        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

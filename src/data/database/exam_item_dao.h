@@ -18,7 +18,8 @@ public:
     // Sync: writes the server's list, replacing stored rows with the same id;
     // the server's response text is never stored. Any failure is raised as an
     // AppException whose message is the cause.
-    QCoro::Task<> insertExamItems(const std::vector<ExamItemModel> &records);
+    // Yields the rows the table gained or changed.
+    QCoro::Task<std::size_t> insertExamItems(const std::vector<ExamItemModel> &records);
 
     // The exam's items that are not deleted, in row order. A failing read or
     // row is raised as an AppException naming the exam.

@@ -26,11 +26,11 @@ void SchoolPeriodDao::createTable(SqliteDatabase &database)
         .create(database);
 }
 
-QCoro::Task<> SchoolPeriodDao::insertSchoolPeriods(const std::vector<SchoolPeriodModel> &records)
+QCoro::Task<std::size_t> SchoolPeriodDao::insertSchoolPeriods(const std::vector<SchoolPeriodModel> &records)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        insertAll(*database, Table, records, ConflictPolicy::Replace);
+        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

@@ -26,11 +26,11 @@ void SchoolYearDao::createTable(SqliteDatabase &database)
         .create(database);
 }
 
-QCoro::Task<> SchoolYearDao::insertSchoolYears(const std::vector<SchoolYearModel> &records)
+QCoro::Task<std::size_t> SchoolYearDao::insertSchoolYears(const std::vector<SchoolYearModel> &records)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        insertAll(*database, Table, records, ConflictPolicy::Replace);
+        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

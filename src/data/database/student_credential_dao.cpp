@@ -31,11 +31,12 @@ void StudentCredentialDao::createTable(SqliteDatabase &database)
         .create(database);
 }
 
-QCoro::Task<> StudentCredentialDao::insertStudentCredentials(const std::vector<StudentCredentialModel> &records)
+QCoro::Task<std::size_t>
+StudentCredentialDao::insertStudentCredentials(const std::vector<StudentCredentialModel> &records)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        insertAll(*database, Table, records, ConflictPolicy::Replace);
+        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

@@ -17,7 +17,8 @@ public:
 
     // Sync: writes the server's list, replacing stored rows with the same id.
     // Any failure is raised as an AppException whose message is the cause.
-    QCoro::Task<> insertStudentCredentials(const std::vector<StudentCredentialModel> &records);
+    // Yields the rows the table gained or changed.
+    QCoro::Task<std::size_t> insertStudentCredentials(const std::vector<StudentCredentialModel> &records);
 
 private:
     StudentCredentialDao() = default;

@@ -30,11 +30,11 @@ void StudentDao::createTable(SqliteDatabase &database)
         .create(database);
 }
 
-QCoro::Task<> StudentDao::insertStudents(const std::vector<StudentModel> &records)
+QCoro::Task<std::size_t> StudentDao::insertStudents(const std::vector<StudentModel> &records)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();
     try {
-        insertAll(*database, Table, records, ConflictPolicy::Replace);
+        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
     } catch (const std::exception &error) {
         throw AppException("Failed to insert Students: " + textFormOf(error));
     }

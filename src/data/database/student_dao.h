@@ -18,7 +18,8 @@ public:
     // Sync: writes the server's list, replacing stored rows with the same id.
     // A failing connection is passed up; a failing write is raised as
     // "Failed to insert Students: " and the cause.
-    QCoro::Task<> insertStudents(const std::vector<StudentModel> &records);
+    // Yields the rows the table gained or changed.
+    QCoro::Task<std::size_t> insertStudents(const std::vector<StudentModel> &records);
 
 private:
     StudentDao() = default;

@@ -28,11 +28,11 @@ void UserDao::createTable(SqliteDatabase &database)
         .create(database);
 }
 
-QCoro::Task<> UserDao::insertUsers(const std::vector<UserModel> &records)
+QCoro::Task<std::size_t> UserDao::insertUsers(const std::vector<UserModel> &records)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        insertAll(*database, Table, records, ConflictPolicy::Replace);
+        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

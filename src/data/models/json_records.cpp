@@ -62,20 +62,18 @@ private:
     simdjson::dom::object m_object;
 };
 
-// One parser reused across calls keeps its buffers: the sync parses nine bodies in a row.
-simdjson::dom::parser &sharedParser()
-{
-    static simdjson::dom::parser parser;
-    return parser;
-}
-
 static_assert(JsonPadding == simdjson::SIMDJSON_PADDING);
 
-simdjson::dom::element parse(const std::string &json)
+// Reads the whole text into the caller's document, which then holds its own
+// copy of every value. The parser and its working buffers go when this
+// returns and the document when the caller drops it: a parser kept for reuse
+// would hold the largest body's worth of memory for the rest of the run.
+simdjson::dom::element parseInto(simdjson::dom::document &document, const std::string &json)
 {
+    simdjson::dom::parser parser;
     simdjson::dom::element root;
     // Copies the text only when it lacks the padding the parser reads past its end.
-    const auto error = sharedParser().parse(json).get(root);
+    const auto error = parser.parse_into_document(document, json).get(root);
     if (error)
         throw JsonError(std::string("Invalid JSON: ") + simdjson::error_message(error));
     return root;
@@ -90,13 +88,11 @@ void readElement(simdjson::dom::element element, const std::function<void(const 
     onObject(JsonObjectFields(object));
 }
 
-} // namespace
-
-void forEachObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject,
-                   const std::function<void(std::size_t)> &onCount)
+void forEachElement(simdjson::dom::element root, const std::function<void(const FieldSource &)> &onObject,
+                    const std::function<void(std::size_t)> &onCount)
 {
     simdjson::dom::array array;
-    if (parse(json).get_array().get(array))
+    if (root.get_array().get(array))
         throw JsonError("Expected a JSON array at the top level");
     if (onCount)
         onCount(array.size());
@@ -104,9 +100,28 @@ void forEachObject(const std::string &json, const std::function<void(const Field
         readElement(element, onObject, "An element of the array");
 }
 
+} // namespace
+
+void forEachObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject,
+                   const std::function<void(std::size_t)> &onCount)
+{
+    simdjson::dom::document document;
+    forEachElement(parseInto(document, json), onObject, onCount);
+}
+
+void forEachObject(std::string &&json, const std::function<void(const FieldSource &)> &onObject,
+                   const std::function<void(std::size_t)> &onCount)
+{
+    simdjson::dom::document document;
+    const simdjson::dom::element root = parseInto(document, json);
+    std::string().swap(json);
+    forEachElement(root, onObject, onCount);
+}
+
 void readObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject)
 {
-    readElement(parse(json), onObject, "The top-level value");
+    simdjson::dom::document document;
+    readElement(parseInto(document, json), onObject, "The top-level value");
 }
 
 } // namespace JsonRecords

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Reads server JSON into records. The text must be UTF-8; errors of the JSON
@@ -22,17 +23,22 @@ constexpr std::size_t JsonPadding = 64;
 // when given, first learns the array's length.
 void forEachObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject,
                    const std::function<void(std::size_t)> &onCount = {});
+// The same, but frees the text once it has been read, before the first
+// onObject: a body of tens of megabytes need not stay beside its records.
+void forEachObject(std::string &&json, const std::function<void(const FieldSource &)> &onObject,
+                   const std::function<void(std::size_t)> &onCount = {});
 
 // Calls onObject once for a top-level object.
 void readObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject);
 
-template <typename R>
-std::vector<R> parseList(const std::string &json)
+// A text passed as an rvalue is freed once read (see forEachObject).
+template <typename R, typename Text>
+std::vector<R> parseList(Text &&json)
 {
     std::vector<R> records;
     // Records are large: each is built where it stays, in a list sized once.
     forEachObject(
-        json, [&records](const FieldSource &object) { RecordCodec::fill(records.emplace_back(), object); },
+        std::forward<Text>(json), [&records](const FieldSource &object) { RecordCodec::fill(records.emplace_back(), object); },
         [&records](std::size_t count) { records.reserve(count); });
     return records;
 }

@@ -2,6 +2,7 @@
 
 #include "data/api/class_list_api.h"
 #include "data/models/class_list_model.h"
+#include "data/repositories/store_count.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +16,8 @@ public:
 
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch class list: " and the cause.
-    QCoro::Task<std::vector<ClassListModel>> fetchAndStoreClassListLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<ClassListModel>> fetchAndStoreClassListLocally(StoreCountListener onStored = {});
 
 private:
     ClassListDao &m_dao;

@@ -15,14 +15,15 @@ ClassListStudentRepository::ClassListStudentRepository()
 {
 }
 
-QCoro::Task<std::vector<ClassListStudentModel>> ClassListStudentRepository::fetchAndStoreClassListStudentsLocally()
+QCoro::Task<std::vector<ClassListStudentModel>>
+ClassListStudentRepository::fetchAndStoreClassListStudentsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<ClassListStudentModel>(
         [this] { return m_classListStudentApi.fetchClassListStudents(); },
         [this](const std::vector<ClassListStudentModel> &enrolments) {
             return m_classListStudentsDao.insertClassListStudents(enrolments);
         },
-        "Failed to fetch class list students: ");
+        "Failed to fetch class list students: ", std::move(onStored));
 }
 
 QCoro::Task<std::vector<ClassListStudentModel>> ClassListStudentRepository::getStudentClassList(

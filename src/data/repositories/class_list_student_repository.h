@@ -2,6 +2,7 @@
 
 #include "data/api/class_list_student_api.h"
 #include "data/models/class_list_student_model.h"
+#include "data/repositories/store_count.h"
 
 #include <QCoro/QCoroTask>
 
@@ -16,7 +17,9 @@ public:
 
     // Sync step: fetches the server's enrolments and writes them; fails with
     // "Failed to fetch class list students: " and the cause.
-    QCoro::Task<std::vector<ClassListStudentModel>> fetchAndStoreClassListStudentsLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<ClassListStudentModel>>
+    fetchAndStoreClassListStudentsLocally(StoreCountListener onStored = {});
 
     // Fails with "Failed to get class list students: " and the cause when
     // nothing can be read.

@@ -9,12 +9,12 @@ ExamItemRepository::ExamItemRepository()
 {
 }
 
-QCoro::Task<std::vector<ExamItemModel>> ExamItemRepository::fetchAndStoreExamItemsLocally()
+QCoro::Task<std::vector<ExamItemModel>> ExamItemRepository::fetchAndStoreExamItemsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<ExamItemModel>(
         [this] { return m_examItemsApi.fetchExamItems(); },
         [this](const std::vector<ExamItemModel> &items) { return m_examItemDao.insertExamItems(items); },
-        "Failed to fetch exam items: ");
+        "Failed to fetch exam items: ", std::move(onStored));
 }
 
 QCoro::Task<bool> ExamItemRepository::saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId)

@@ -4,6 +4,7 @@
 #include "data/api/exams_api.h"
 #include "data/models/exam_item_model.h"
 #include "data/models/responses_log_model.h"
+#include "data/repositories/store_count.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,7 +20,8 @@ public:
 
     // Sync step: fetches the server's items and writes them; fails with
     // "Failed to fetch exam items: " and the cause.
-    QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally(StoreCountListener onStored = {});
 
     // Writes the answers to the local log; false when that failed.
     QCoro::Task<bool> saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId);

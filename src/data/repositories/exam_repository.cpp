@@ -22,11 +22,11 @@ QCoro::Task<bool> falseOnFailure(QCoro::Task<bool> update)
 
 ExamRepository::ExamRepository() : m_examDao(ExamDao::instance()) {}
 
-QCoro::Task<std::vector<ExamModel>> ExamRepository::fetchAndStoreExamsLocally()
+QCoro::Task<std::vector<ExamModel>> ExamRepository::fetchAndStoreExamsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<ExamModel>([this] { return m_examsApi.fetchExams(); },
                                     [this](const std::vector<ExamModel> &exams) { return m_examDao.insertExams(exams); },
-                                    "Failed to fetch exams: ");
+                                    "Failed to fetch exams: ", std::move(onStored));
 }
 
 QCoro::Task<std::vector<ExamModel>> ExamRepository::getExams(std::int64_t classId, std::int64_t userId)

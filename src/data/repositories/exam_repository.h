@@ -2,6 +2,7 @@
 
 #include "data/api/exams_api.h"
 #include "data/models/exam_model.h"
+#include "data/repositories/store_count.h"
 #include "enums/transmission_status_enum.h"
 
 #include <QCoro/QCoroTask>
@@ -17,7 +18,8 @@ public:
 
     // Sync step: fetches the server's exams and writes the new ones; fails
     // with "Failed to fetch exams: " and the cause.
-    QCoro::Task<std::vector<ExamModel>> fetchAndStoreExamsLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<ExamModel>> fetchAndStoreExamsLocally(StoreCountListener onStored = {});
 
     // Fail with "Failed to get exams: " (or "Failed to get exam with
     // responses: ") and the cause when nothing can be read.

@@ -5,9 +5,10 @@
 
 SchoolPeriodRepository::SchoolPeriodRepository() : m_dao(SchoolPeriodDao::instance()) {}
 
-QCoro::Task<std::vector<SchoolPeriodModel>> SchoolPeriodRepository::fetchAndStoreSchoolPeriodsLocally()
+QCoro::Task<std::vector<SchoolPeriodModel>>
+SchoolPeriodRepository::fetchAndStoreSchoolPeriodsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<SchoolPeriodModel>([this] { return m_api.fetchSchoolPeriods(); },
                              [this](const std::vector<SchoolPeriodModel> &records) { return m_dao.insertSchoolPeriods(records); },
-                             "Failed to fetch school periods: ");
+                             "Failed to fetch school periods: ", std::move(onStored));
 }

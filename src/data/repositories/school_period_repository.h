@@ -2,6 +2,7 @@
 
 #include "data/api/school_period_api.h"
 #include "data/models/school_period_model.h"
+#include "data/repositories/store_count.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +16,8 @@ public:
 
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch school periods: " and the cause.
-    QCoro::Task<std::vector<SchoolPeriodModel>> fetchAndStoreSchoolPeriodsLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<SchoolPeriodModel>> fetchAndStoreSchoolPeriodsLocally(StoreCountListener onStored = {});
 
 private:
     SchoolPeriodDao &m_dao;

@@ -5,9 +5,10 @@
 
 SchoolYearRepository::SchoolYearRepository() : m_dao(SchoolYearDao::instance()) {}
 
-QCoro::Task<std::vector<SchoolYearModel>> SchoolYearRepository::fetchAndStoreSchoolYearsLocally()
+QCoro::Task<std::vector<SchoolYearModel>>
+SchoolYearRepository::fetchAndStoreSchoolYearsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<SchoolYearModel>([this] { return m_api.fetchSchoolYear(); },
                              [this](const std::vector<SchoolYearModel> &records) { return m_dao.insertSchoolYears(records); },
-                             "Failed to fetch school years: ");
+                             "Failed to fetch school years: ", std::move(onStored));
 }

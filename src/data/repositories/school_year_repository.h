@@ -2,6 +2,7 @@
 
 #include "data/api/school_year_api.h"
 #include "data/models/school_year_model.h"
+#include "data/repositories/store_count.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +16,8 @@ public:
 
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch school years: " and the cause.
-    QCoro::Task<std::vector<SchoolYearModel>> fetchAndStoreSchoolYearsLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<SchoolYearModel>> fetchAndStoreSchoolYearsLocally(StoreCountListener onStored = {});
 
 private:
     SchoolYearDao &m_dao;

@@ -5,9 +5,10 @@
 
 StudentCredentialRepository::StudentCredentialRepository() : m_dao(StudentCredentialDao::instance()) {}
 
-QCoro::Task<std::vector<StudentCredentialModel>> StudentCredentialRepository::fetchAndStoreStudentCredentialsLocally()
+QCoro::Task<std::vector<StudentCredentialModel>>
+StudentCredentialRepository::fetchAndStoreStudentCredentialsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<StudentCredentialModel>([this] { return m_api.fetchStudentCredentials(); },
                              [this](const std::vector<StudentCredentialModel> &records) { return m_dao.insertStudentCredentials(records); },
-                             "Failed to fetch student credentials: ");
+                             "Failed to fetch student credentials: ", std::move(onStored));
 }

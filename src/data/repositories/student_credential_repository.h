@@ -2,6 +2,7 @@
 
 #include "data/api/student_credential_api.h"
 #include "data/models/student_credential_model.h"
+#include "data/repositories/store_count.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +16,9 @@ public:
 
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch student credentials: " and the cause.
-    QCoro::Task<std::vector<StudentCredentialModel>> fetchAndStoreStudentCredentialsLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<StudentCredentialModel>>
+    fetchAndStoreStudentCredentialsLocally(StoreCountListener onStored = {});
 
 private:
     StudentCredentialDao &m_dao;

@@ -2,6 +2,7 @@
 
 #include "data/api/students_api.h"
 #include "data/models/student_model.h"
+#include "data/repositories/store_count.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +16,8 @@ public:
 
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch students: " and the cause.
-    QCoro::Task<std::vector<StudentModel>> fetchAndStoreStudentsLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<StudentModel>> fetchAndStoreStudentsLocally(StoreCountListener onStored = {});
 
 private:
     StudentDao &m_dao;

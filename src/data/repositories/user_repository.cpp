@@ -5,9 +5,9 @@
 
 UserRepository::UserRepository() : m_dao(UserDao::instance()) {}
 
-QCoro::Task<std::vector<UserModel>> UserRepository::fetchAndStoreUsersLocally()
+QCoro::Task<std::vector<UserModel>> UserRepository::fetchAndStoreUsersLocally(StoreCountListener onStored)
 {
     return fetchAndStore<UserModel>([this] { return m_api.fetchUsers(); },
                              [this](const std::vector<UserModel> &records) { return m_dao.insertUsers(records); },
-                             "Failed to fetch users: ");
+                             "Failed to fetch users: ", std::move(onStored));
 }

@@ -2,6 +2,7 @@
 
 #include "data/api/users_api.h"
 #include "data/models/user_model.h"
+#include "data/repositories/store_count.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +16,8 @@ public:
 
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch users: " and the cause.
-    QCoro::Task<std::vector<UserModel>> fetchAndStoreUsersLocally();
+    // onStored, when set, learns the counts once the rows are committed.
+    QCoro::Task<std::vector<UserModel>> fetchAndStoreUsersLocally(StoreCountListener onStored = {});
 
 private:
     UserDao &m_dao;

@@ -123,17 +123,19 @@ void SqliteDatabase::commit(const SqliteBatch &batch)
     }
 }
 
-void SqliteDatabase::insertRows(std::string_view table, const std::vector<std::string_view> &columns,
-                                ConflictPolicy policy, std::size_t rowCount,
-                                const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
+std::size_t SqliteDatabase::insertRows(std::string_view table, const std::vector<std::string_view> &columns,
+                                       ConflictPolicy policy, std::size_t rowCount,
+                                       const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
 {
     SqliteStatement &statement = prepared(SqlText::insert(table, columns, policy));
+    std::size_t changed = 0;
     execute("BEGIN IMMEDIATE");
     try {
         StatementUse use(statement);
         for (std::size_t row = 0; row < rowCount; ++row) {
             bindRow(row, statement);
             use->execute();
+            changed += static_cast<std::size_t>(sqlite3_changes(m_handle));
             // Every row binds every column again, so the bindings need no clearing in between.
             use->rewind();
         }
@@ -142,6 +144,7 @@ void SqliteDatabase::insertRows(std::string_view table, const std::vector<std::s
         rollback();
         throw;
     }
+    return changed;
 }
 
 int SqliteDatabase::userVersion()

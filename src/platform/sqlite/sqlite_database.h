@@ -53,7 +53,9 @@ public:
     // Runs rowCount inserts through one prepared statement in one transaction,
     // all or none; bindRow(row, statement) binds every column of that row.
     // Unlike a batch, the values go from the caller's data to SQLite uncopied.
-    void insertRows(std::string_view table, const std::vector<std::string_view> &columns, ConflictPolicy policy,
+    // Yields the rows inserted or replaced; a row that the conflict policy
+    // ignored does not count.
+    std::size_t insertRows(std::string_view table, const std::vector<std::string_view> &columns, ConflictPolicy policy,
                     std::size_t rowCount, const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
 
     int userVersion();
