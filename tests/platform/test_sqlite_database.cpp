@@ -87,6 +87,27 @@ private Q_SLOTS:
         QCOMPARE(names(), std::vector<std::string>{"b"});
     }
 
+    void batchWithMoreStatementsThanTheCacheHolds()
+    {
+        // Each row its own statement text, so the batch alone outgrows the
+        // statement cache while its earlier statements are still in use.
+        constexpr std::int64_t Rows = 300;
+        SqliteBatch batch;
+        for (std::int64_t id = 1; id <= Rows; ++id) {
+            const auto statement = batch.statement("INSERT INTO people (id, name, age) VALUES (?, ?, "
+                                                   + std::to_string(id * 2) + ")");
+            batch.add(statement, {id, "p" + std::to_string(id)});
+        }
+        // Run twice: the second time every statement comes from the cache.
+        for (int run = 0; run < 2; ++run) {
+            m_database->execute("DELETE FROM people");
+            m_database->commit(batch);
+            const auto counted =
+                m_database->rawQuery("SELECT COUNT(*) FROM people WHERE age = 2 * id AND name = 'p' || id");
+            QCOMPARE(std::get<std::int64_t>(counted.front().values().front()), Rows);
+        }
+    }
+
     void errorsCarrySqliteMessages()
     {
         try {
