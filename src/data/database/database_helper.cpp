@@ -18,6 +18,30 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <array>
+
+namespace {
+
+// Brings a file from the version before toVersion up to toVersion.
+struct UpgradeStep {
+    int toVersion;
+    void (*run)(SqliteDatabase &database);
+};
+
+// Every upgrade step, oldest first. A file runs each step above its stored
+// version, in order; files older than the oldest step run them all.
+constexpr std::array UpgradeSteps{
+    UpgradeStep{10,
+                [](SqliteDatabase &database) {
+                    ExamDao::addMinutesRemaining(database);
+                    ExamDao::addReopenPassword(database);
+                }},
+};
+
+} // namespace
+
+const int DatabaseHelper::SchemaVersion = UpgradeSteps.back().toVersion;
+
 DatabaseHelper &DatabaseHelper::instance()
 {
     static DatabaseHelper _instance;
@@ -87,9 +111,9 @@ void DatabaseHelper::createTables(SqliteDatabase &database)
 
 void DatabaseHelper::upgradeTables(SqliteDatabase &database, int oldVersion)
 {
-    if (oldVersion < SchemaVersion) {
-        ExamDao::addMinutesRemaining(database);
-        ExamDao::addReopenPassword(database);
+    for (const UpgradeStep &step : UpgradeSteps) {
+        if (step.toVersion > oldVersion)
+            step.run(database);
     }
 }
 

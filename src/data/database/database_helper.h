@@ -11,7 +11,8 @@ class SqliteDatabase;
 // is opened on first use and then held for the life of the process.
 class DatabaseHelper final {
 public:
-    static constexpr int SchemaVersion = 10;
+    // The version of the newest upgrade step.
+    static const int SchemaVersion;
 
     // The one process-wide helper; taking it does not touch the file.
     static DatabaseHelper &instance();
