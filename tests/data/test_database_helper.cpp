@@ -9,8 +9,10 @@
 #include "data/models/student_credential_model.h"
 #include "data/models/student_model.h"
 #include "data/models/user_model.h"
+#include "platform/clock.h"
 #include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
+#include "support/console_capture.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -60,6 +62,12 @@ QStringList insertColumns()
         columns << qs(column);
     columns.sort();
     return columns;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -251,13 +259,49 @@ private Q_SLOTS:
             stray->execute("CREATE TABLE users (id INTEGER PRIMARY KEY)");
         }
         QCOMPARE(raisedTextOf(DatabaseHelper::instance().database()),
-                 QStringLiteral("DatabaseException(table users already exists)"));
+                 "DatabaseException(table users already exists (" + qs(database.path()) + "))");
         {
             auto stray = SqliteDatabase::open(database.path());
             QCOMPARE(stray->userVersion(), 0); // the failed creation was rolled back
             stray->execute("DROP TABLE users");
         }
         QCOMPARE(database.connection().userVersion(), 10);
+    }
+
+    void fileThatIsNotADatabaseIsMovedAside()
+    {
+        TestDatabase database;
+        const QString path = qs(database.path());
+        const QByteArray garbage = QByteArray("answers? no: just bytes\n").repeated(300);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(7, 45, 9)));
+        ConsoleCapture console;
+        const int version = database.connection().userVersion();
+        Clock::useRealTime();
+
+        QCOMPARE(version, 10);
+        const QString aside = path + QStringLiteral(".damaged-20261216-074509");
+        QCOMPARE(contentsOf(aside), garbage);
+        QCOMPARE(ConsoleCapture::lines(),
+                 QStringList{path + " is not a database: moved it to " + aside + " and started a fresh database"});
+        QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
+                 std::vector<std::string>{"11"});
+    }
+
+    void otherOpenFailuresNameTheFileAndMoveNothing()
+    {
+        TestDatabase database;
+        // A directory where the file belongs cannot be opened as a database.
+        QVERIFY(QDir().mkpath(qs(database.path())));
+        QCOMPARE(raisedTextOf(DatabaseHelper::instance().database()),
+                 "DatabaseException(unable to open database file (" + qs(database.path()) + "))");
+        QCOMPARE(QDir(database.directory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"veltra.db"});
     }
 
     void callersGetTheSameConnection()

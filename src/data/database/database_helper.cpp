@@ -11,11 +11,14 @@
 #include "data/database/student_credential_dao.h"
 #include "data/database/student_dao.h"
 #include "data/database/user_dao.h"
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <array>
@@ -78,20 +81,57 @@ void DatabaseHelper::closeDatabase()
 
 std::unique_ptr<SqliteDatabase> DatabaseHelper::_initDatabase()
 {
-    std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(databasePath());
+    const std::string path = databasePath();
+    try {
+        return openAndPrepare(path);
+    } catch (const DatabaseError &error) {
+        // Any other failure (permissions, a lock held elsewhere) is not ours to repair.
+        if (!SqliteDatabase::isNotADatabase(error))
+            throw;
+    }
+    // Left in place, such a file would fail every start.
+    moveAside(path);
+    return openAndPrepare(path);
+}
+
+std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string &path)
+{
+    std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(path);
     // On failure the transaction is rolled back and the connection closed as
     // the unique_ptr goes out of scope.
-    database->inExclusiveTransaction([&database] {
-        const int storedVersion = database->userVersion();
-        if (storedVersion == 0)
-            createTables(*database);
-        else if (storedVersion < SchemaVersion)
-            upgradeTables(*database, storedVersion);
-        if (storedVersion != SchemaVersion)
-            database->setUserVersion(SchemaVersion);
-    });
+    try {
+        database->inExclusiveTransaction([&database] {
+            const int storedVersion = database->userVersion();
+            if (storedVersion == 0)
+                createTables(*database);
+            else if (storedVersion < SchemaVersion)
+                upgradeTables(*database, storedVersion);
+            if (storedVersion != SchemaVersion)
+                database->setUserVersion(SchemaVersion);
+        });
+    } catch (const DatabaseError &error) {
+        throw error.naming(path);
+    }
     createIndexes(*database);
     return database;
+}
+
+void DatabaseHelper::moveAside(const std::string &path)
+{
+    const QString file = QString::fromStdString(path);
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = file + QStringLiteral(".damaged-") + stamp;
+    for (int attempt = 2; QFile::exists(aside); ++attempt)
+        aside = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(attempt);
+    if (!QFile::rename(file, aside))
+        throw DatabaseError("file is not a database and could not be moved aside (" + path + ")");
+    // A journal left beside it belongs to the damaged file, not to the fresh one.
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(file + suffix))
+            QFile::rename(file + suffix, aside + suffix);
+    }
+    printToConsole(path + " is not a database: moved it to " + aside.toStdString()
+                   + " and started a fresh database");
 }
 
 void DatabaseHelper::createTables(SqliteDatabase &database)

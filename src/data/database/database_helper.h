@@ -18,7 +18,9 @@ public:
     static DatabaseHelper &instance();
 
     // The open connection, opening (and creating or upgrading) the file on first use.
-    // Fails with the access layer's error; the next call then tries again.
+    // Fails with the access layer's error, naming the file; the next call then
+    // tries again. A file that is not a database at all is moved aside (never
+    // deleted: it may hold answers not yet sent) and a fresh one is made.
     QCoro::Task<SqliteDatabase *> database();
 
     // The database directory: VELTRA_DATA_DIR when set, else the platform's
@@ -34,6 +36,8 @@ private:
     DatabaseHelper() = default;
 
     static std::unique_ptr<SqliteDatabase> _initDatabase();
+    static std::unique_ptr<SqliteDatabase> openAndPrepare(const std::string &path);
+    static void moveAside(const std::string &path);
     static void createTables(SqliteDatabase &database);
     static void upgradeTables(SqliteDatabase &database, int oldVersion);
     static void createIndexes(SqliteDatabase &database);
