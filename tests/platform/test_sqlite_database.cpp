@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 class TestSqliteDatabase final : public QObject {
     Q_OBJECT
 
@@ -18,6 +20,17 @@ private:
         for (const SqlRow &row : m_database->query("people", {.orderBy = "id"}))
             result.push_back(std::get<std::string>(*row.value("name")));
         return result;
+    }
+
+    // The text form of the failure that work raises; empty when it raises none.
+    static QString failureOf(const std::function<void()> &work)
+    {
+        try {
+            work();
+        } catch (const Failure &error) {
+            return qs(error.textForm());
+        }
+        return {};
     }
 
 private Q_SLOTS:
@@ -79,12 +92,15 @@ private Q_SLOTS:
         SqliteBatch failing;
         failing.insert("people", {"id", "name"}, {std::int64_t{2}, "c"}, ConflictPolicy::Replace);
         failing.insert("nowhere", {"id"}, {std::int64_t{3}}, ConflictPolicy::Replace);
-        QVERIFY_THROWS_EXCEPTION(Failure, m_database->commit(failing));
+        QCOMPARE(failureOf([&] { m_database->commit(failing); }),
+                 QStringLiteral("DatabaseException(no such table: nowhere)"));
         QCOMPARE(names(), std::vector<std::string>{"b"});
 
-        // The connection is usable again after the rollback.
-        m_database->commit(batch);
-        QCOMPARE(names(), std::vector<std::string>{"b"});
+        // The connection takes a new transaction after the rollback.
+        SqliteBatch next;
+        next.insert("people", {"id", "name"}, {std::int64_t{2}, "c"}, ConflictPolicy::Replace);
+        m_database->commit(next);
+        QCOMPARE(names(), (std::vector<std::string>{"b", "c"}));
     }
 
     void batchWithMoreStatementsThanTheCacheHolds()
@@ -110,13 +126,10 @@ private Q_SLOTS:
 
     void errorsCarrySqliteMessages()
     {
-        try {
-            m_database->rawQuery("SELECT nope FROM people");
-            QFAIL("no error raised");
-        } catch (const Failure &error) {
-            QCOMPARE(qs(error.textForm()), QStringLiteral("DatabaseException(no such column: nope)"));
-        }
-        QVERIFY_THROWS_EXCEPTION(Failure, m_database->rawQuery("SELECT ?", {}));
+        QCOMPARE(failureOf([&] { m_database->rawQuery("SELECT nope FROM people"); }),
+                 QStringLiteral("DatabaseException(no such column: nope)"));
+        QCOMPARE(failureOf([&] { m_database->rawQuery("SELECT ?", {}); }),
+                 QStringLiteral("DatabaseException(statement expects 1 arguments, got 0)"));
     }
 };
 
