@@ -76,6 +76,8 @@ class TestDatabaseHelper final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { Clock::useRealTime(); }
+
     void newFileGetsEveryTable_data()
     {
         QTest::addColumn<QString>("table");
@@ -272,25 +274,27 @@ private Q_SLOTS:
     {
         TestDatabase database;
         const QString path = qs(database.path());
-        const QByteArray garbage = QByteArray("answers? no: just bytes\n").repeated(300);
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(garbage);
-        }
-
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(7, 45, 9)));
-        ConsoleCapture console;
-        const int version = database.connection().userVersion();
-        Clock::useRealTime();
-
-        QCOMPARE(version, 10);
         const QString aside = path + QStringLiteral(".damaged-20261216-074509");
-        QCOMPARE(contentsOf(aside), garbage);
-        QCOMPARE(ConsoleCapture::lines(),
-                 QStringList{path + " is not a database: moved it to " + aside + " and started a fresh database"});
-        QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
-                 std::vector<std::string>{"11"});
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(7, 45, 9)));
+
+        // The second damaged file within the same second keeps the first one.
+        for (const QString &movedTo : {aside, aside + QStringLiteral("-2")}) {
+            const QByteArray garbage = QByteArray("answers? no: just bytes\n").repeated(300) + movedTo.toUtf8();
+            DatabaseHelper::instance().closeDatabase();
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(garbage);
+            }
+            ConsoleCapture console;
+            QCOMPARE(database.connection().userVersion(), 10);
+            QCOMPARE(contentsOf(movedTo), garbage);
+            QCOMPARE(ConsoleCapture::lines(), QStringList{path + " is not a database: moved it to " + movedTo
+                                                          + " and started a fresh database"});
+            QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
+                     std::vector<std::string>{"11"});
+        }
+        QVERIFY(contentsOf(aside).endsWith(aside.toUtf8())); // the first one is still there
     }
 
     void otherOpenFailuresNameTheFileAndMoveNothing()

@@ -89,7 +89,8 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::_initDatabase()
         if (!SqliteDatabase::isNotADatabase(error))
             throw;
     }
-    // Left in place, such a file would fail every start.
+    // Left in place, such a file would fail every start. It may still hold
+    // answers not yet sent, so it is kept beside the fresh one.
     moveAside(path);
     return openAndPrepare(path);
 }
@@ -125,11 +126,6 @@ void DatabaseHelper::moveAside(const std::string &path)
         aside = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(attempt);
     if (!QFile::rename(file, aside))
         throw DatabaseError("file is not a database and could not be moved aside (" + path + ")");
-    // A journal left beside it belongs to the damaged file, not to the fresh one.
-    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFile::exists(file + suffix))
-            QFile::rename(file + suffix, aside + suffix);
-    }
     printToConsole(path + " is not a database: moved it to " + aside.toStdString()
                    + " and started a fresh database");
 }
