@@ -1,6 +1,18 @@
 #include "data/database/database_helper.h"
+#include "data/models/class_list_model.h"
+#include "data/models/class_list_student_model.h"
+#include "data/models/exam_item_model.h"
+#include "data/models/exam_model.h"
+#include "data/models/responses_log_model.h"
+#include "data/models/school_period_model.h"
+#include "data/models/school_year_model.h"
+#include "data/models/student_credential_model.h"
+#include "data/models/student_model.h"
+#include "data/models/user_model.h"
+#include "platform/clock.h"
 #include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
+#include "support/console_capture.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -23,12 +35,49 @@ QString columnsOf(TestDatabase &database, const QString &table)
     return columns.join(QStringLiteral(", "));
 }
 
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "name TYPE" of each field of record R, in the table's column order.
+template <typename R>
+QStringList recordColumns()
+{
+    const auto &description = R::recordDescription();
+    QStringList columns;
+    for (const std::size_t index : description.columnOrder) {
+        const auto &field = description.fields[index];
+        columns << qs(field.key()) + (field.isText() ? QStringLiteral(" TEXT") : QStringLiteral(" INTEGER"));
+    }
+    return columns;
+}
+
+// The columns the record's inserts write, sorted.
+template <typename R>
+QStringList insertColumns()
+{
+    QStringList columns;
+    for (const std::string_view column : R::recordDescription().writtenColumns)
+        columns << qs(column);
+    columns.sort();
+    return columns;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 } // namespace
 
 class TestDatabaseHelper final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { Clock::useRealTime(); }
+
     void newFileGetsEveryTable_data()
     {
         QTest::addColumn<QString>("table");
@@ -83,9 +132,71 @@ private Q_SLOTS:
         TestDatabase database;
         QCOMPARE(columnsOf(database, table), columns);
         QCOMPARE(database.connection().userVersion(), 10);
+        QString created = "CREATE TABLE " + table + " (" + columns + ")";
+        created.replace(QStringLiteral(" (id INTEGER, "), QStringLiteral(" (id INTEGER PRIMARY KEY, "));
+        QCOMPARE(qs(database.rowsOf("SELECT sql FROM sqlite_master WHERE name = '" + table.toStdString() + "'")
+                        .front()),
+                 created);
         // id is the only key: the row-id alias, nothing NOT NULL, no defaults.
         for (const std::string &row : database.rowsOf("PRAGMA table_info(" + table.toStdString() + ")"))
             QVERIFY2(qs(row).endsWith(qs(row).startsWith(u"0|id|") ? u"|0|NULL|1" : u"|0|NULL|0"), row.c_str());
+    }
+
+    void recordsDescribeTheirTables_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("recordColumns");
+        QTest::addColumn<QStringList>("insertColumns");
+        QTest::addColumn<QStringList>("notCarried"); // table columns the record has no field for
+        QTest::addColumn<QStringList>("notWritten"); // record columns that inserts leave alone
+
+        QTest::newRow("users") << "users" << recordColumns<UserModel>() << insertColumns<UserModel>()
+                               << QStringList() << QStringList();
+        QTest::newRow("students") << "students" << recordColumns<StudentModel>() << insertColumns<StudentModel>()
+                                  << QStringList() << QStringList();
+        QTest::newRow("class_list") << "class_list" << recordColumns<ClassListModel>()
+                                    << insertColumns<ClassListModel>() << QStringList() << QStringList();
+        QTest::newRow("class_list_students")
+            << "class_list_students" << recordColumns<ClassListStudentModel>()
+            << insertColumns<ClassListStudentModel>() << QStringList() << QStringList();
+        QTest::newRow("exams") << "exams" << recordColumns<ExamModel>() << insertColumns<ExamModel>()
+                               << QStringList() << QStringList();
+        QTest::newRow("exam_items") << "exam_items" << recordColumns<ExamItemModel>()
+                                    << insertColumns<ExamItemModel>() << QStringList()
+                                    << QStringList{"response TEXT"};
+        QTest::newRow("responses_log") << "responses_log" << recordColumns<ResponsesLogModel>()
+                                       << insertColumns<ResponsesLogModel>() << QStringList{"id INTEGER"}
+                                       << QStringList();
+        QTest::newRow("school_periods") << "school_periods" << recordColumns<SchoolPeriodModel>()
+                                        << insertColumns<SchoolPeriodModel>() << QStringList() << QStringList();
+        QTest::newRow("school_years") << "school_years" << recordColumns<SchoolYearModel>()
+                                      << insertColumns<SchoolYearModel>() << QStringList() << QStringList();
+        QTest::newRow("student_credentials")
+            << "student_credentials" << recordColumns<StudentCredentialModel>()
+            << insertColumns<StudentCredentialModel>() << QStringList() << QStringList();
+    }
+
+    void recordsDescribeTheirTables()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, recordColumns);
+        QFETCH(QStringList, insertColumns);
+        QFETCH(QStringList, notCarried);
+        QFETCH(QStringList, notWritten);
+
+        TestDatabase database;
+        QStringList carried = columnsOf(database, table).split(QStringLiteral(", "));
+        for (const QString &column : notCarried)
+            QVERIFY(carried.removeOne(column));
+        QCOMPARE(recordColumns, carried);
+
+        QStringList written;
+        for (const QString &column : carried) {
+            if (!notWritten.contains(column))
+                written << column.section(u' ', 0, 0);
+        }
+        written.sort();
+        QCOMPARE(insertColumns, written);
     }
 
     void newFileHasElevenTablesInCreationOrder()
@@ -150,13 +261,51 @@ private Q_SLOTS:
             stray->execute("CREATE TABLE users (id INTEGER PRIMARY KEY)");
         }
         QCOMPARE(raisedTextOf(DatabaseHelper::instance().database()),
-                 QStringLiteral("DatabaseException(table users already exists)"));
+                 "DatabaseException(table users already exists (" + qs(database.path()) + "))");
         {
             auto stray = SqliteDatabase::open(database.path());
             QCOMPARE(stray->userVersion(), 0); // the failed creation was rolled back
             stray->execute("DROP TABLE users");
         }
         QCOMPARE(database.connection().userVersion(), 10);
+    }
+
+    void fileThatIsNotADatabaseIsMovedAside()
+    {
+        TestDatabase database;
+        const QString path = qs(database.path());
+        const QString aside = path + QStringLiteral(".damaged-20261216-074509");
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(7, 45, 9)));
+
+        // The second damaged file within the same second keeps the first one.
+        for (const QString &movedTo : {aside, aside + QStringLiteral("-2")}) {
+            const QByteArray garbage = QByteArray("answers? no: just bytes\n").repeated(300) + movedTo.toUtf8();
+            DatabaseHelper::instance().closeDatabase();
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(garbage);
+            }
+            ConsoleCapture console;
+            QCOMPARE(database.connection().userVersion(), 10);
+            QCOMPARE(contentsOf(movedTo), garbage);
+            QCOMPARE(ConsoleCapture::lines(), QStringList{path + " is not a database: moved it to " + movedTo
+                                                          + " and started a fresh database"});
+            QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
+                     std::vector<std::string>{"11"});
+        }
+        QVERIFY(contentsOf(aside).endsWith(aside.toUtf8())); // the first one is still there
+    }
+
+    void otherOpenFailuresNameTheFileAndMoveNothing()
+    {
+        TestDatabase database;
+        // A directory where the file belongs cannot be opened as a database.
+        QVERIFY(QDir().mkpath(qs(database.path())));
+        QCOMPARE(raisedTextOf(DatabaseHelper::instance().database()),
+                 "DatabaseException(unable to open database file (" + qs(database.path()) + "))");
+        QCOMPARE(QDir(database.directory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"veltra.db"});
     }
 
     void callersGetTheSameConnection()

@@ -1,5 +1,6 @@
 #include "data/database/class_list_dao.h"
 #include "data/database/class_list_students_dao.h"
+#include "data/database/database_helper.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/database/responses_log_dao.h"
@@ -132,23 +133,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
 
         QTest::newRow("users") << "users" << R"([{"id":1,"username":"a"}])" << R"([{"id":1,"username":"b"}])"
-                               << "username";
+                               << "username" << "b";
         QTest::newRow("students") << "students" << R"([{"id":1,"user_id":1,"last_name":"a"}])"
-                                  << R"([{"id":1,"user_id":1,"last_name":"b"}])" << "last_name";
+                                  << R"([{"id":1,"user_id":1,"last_name":"b"}])" << "last_name" << "b";
         QTest::newRow("classes") << "class_list" << R"([{"id":1,"name":"a"}])" << R"([{"id":1,"name":"b"}])"
-                                 << "name";
+                                 << "name" << "b";
         QTest::newRow("enrolments") << "class_list_students" << R"([{"id":1,"class_list_id":1}])"
-                                    << R"([{"id":1,"class_list_id":2}])" << "class_list_id";
+                                    << R"([{"id":1,"class_list_id":2}])" << "class_list_id" << "2";
         QTest::newRow("items") << "exam_items" << R"([{"id":1,"description":"a"}])"
-                               << R"([{"id":1,"description":"b"}])" << "description";
+                               << R"([{"id":1,"description":"b"}])" << "description" << "b";
         QTest::newRow("periods") << "school_periods" << R"([{"id":1,"name":"a"}])" << R"([{"id":1,"name":"b"}])"
-                                 << "name";
+                                 << "name" << "b";
         QTest::newRow("years") << "school_years" << R"([{"id":1,"name":"a"}])" << R"([{"id":1,"name":"b"}])"
-                               << "name";
+                               << "name" << "b";
         QTest::newRow("credentials") << "student_credentials" << R"([{"id":1,"course_id":1}])"
-                                     << R"([{"id":1,"course_id":2}])" << "course_id";
+                                     << R"([{"id":1,"course_id":2}])" << "course_id" << "2";
     }
 
     void changedRowsTakeTheServersValues()
@@ -157,12 +159,12 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, column);
+        QFETCH(QString, stored);
         TestDatabase database;
         sync(table, before.toStdString());
         sync(table, after.toStdString());
-        const auto rows = database.rowsOf("SELECT " + column.toStdString() + " FROM " + table.toStdString());
-        QCOMPARE(rows.size(), std::size_t(1));
-        QVERIFY(rows.front() == "b" || rows.front() == "2");
+        QCOMPARE(database.rowsOf("SELECT " + column.toStdString() + " FROM " + table.toStdString()),
+                 Rows{stored.toStdString()});
     }
 
     void storedExamKeepsWhatWasWrittenHere()
@@ -214,7 +216,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("connectionFails");
         QTest::addColumn<QString>("expected");
 
-        const QString noConnection = QStringLiteral("DatabaseException(unable to open database file");
+        // {file} stands for the database file the connection was opened on.
+        const QString noConnection = QStringLiteral("DatabaseException(unable to open database file ({file}))");
         const QString own = QStringLiteral("Exception: ");
         for (const char *table : {"users", "exams", "exam_items", "school_periods", "school_years",
                                   "student_credentials"}) {
@@ -250,7 +253,7 @@ private Q_SLOTS:
             database.execute("DROP TABLE " + table.toStdString());
         }
         const QString error = raisedTextOf(syncInserts().at(table)(R"([{"id":1,"user_id":1}])"));
-        QVERIFY2(error.startsWith(expected), qPrintable(error));
+        QCOMPARE(error, QString(expected).replace(QStringLiteral("{file}"), qs(DatabaseHelper::databasePath())));
     }
 
     void readsSkipDeletedRows()
@@ -272,7 +275,7 @@ private Q_SLOTS:
         // A deleted class reads as an empty one; its exam is still listed.
         const auto inDeletedClass = waitForTask(ExamRepository().getExams(6, 1));
         QCOMPARE(inDeletedClass.size(), std::size_t(1));
-        QVERIFY(!inDeletedClass.front().classList->id && !inDeletedClass.front().classList->name);
+        QCOMPARE(qs(inDeletedClass.front().classList->toJson().dump()), qs(ClassListModel().toJson().dump()));
 
         const auto enrolments = waitForTask(ClassListStudentRepository::instance().getStudentClassList(10));
         QCOMPARE(enrolments.size(), std::size_t(2));
@@ -302,8 +305,9 @@ private Q_SLOTS:
 
         // An exam with items but no class cannot attach its answers.
         database.execute("UPDATE exams SET classlist_id = NULL WHERE id = 7");
-        QVERIFY(raisedTextOf(ExamRepository().getExamWithResponses(7, 1))
-                    .startsWith(u"Exception: Failed to get exam with responses: Null check operator"));
+        QCOMPARE(raisedTextOf(ExamRepository().getExamWithResponses(7, 1)),
+                 QStringLiteral("Exception: Failed to get exam with responses: Null check operator used on a null "
+                                "value: classlist_id of exam 7"));
     }
 
     void everyReadShufflesItemsAndAttachesAnswers()
@@ -377,7 +381,10 @@ private Q_SLOTS:
     {
         TestDatabase database;
         const ClassListModel missing = waitForTask(ClassListDao::instance().getClass(42));
-        QVERIFY(!missing.id && !missing.name && !missing.createdAt);
+        QCOMPARE(qs(missing.toJson().dump()),
+                 QStringLiteral(R"({"id":null,"name":null,"code":null,"school_year_id":null,"school_period_id":null,)"
+                                R"("teacher_employee_id":null,"created_by":null,"created_at":null,"updated_by":null,)"
+                                R"("updated_at":null,"deleted_by":null,"deleted_at":null})"));
     }
 };
 

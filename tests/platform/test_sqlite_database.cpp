@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 class TestSqliteDatabase final : public QObject {
     Q_OBJECT
 
@@ -18,6 +20,17 @@ private:
         for (const SqlRow &row : m_database->query("people", {.orderBy = "id"}))
             result.push_back(std::get<std::string>(*row.value("name")));
         return result;
+    }
+
+    // The text form of the failure that work raises; empty when it raises none.
+    static QString failureOf(const std::function<void()> &work)
+    {
+        try {
+            work();
+        } catch (const Failure &error) {
+            return qs(error.textForm());
+        }
+        return {};
     }
 
 private Q_SLOTS:
@@ -79,23 +92,44 @@ private Q_SLOTS:
         SqliteBatch failing;
         failing.insert("people", {"id", "name"}, {std::int64_t{2}, "c"}, ConflictPolicy::Replace);
         failing.insert("nowhere", {"id"}, {std::int64_t{3}}, ConflictPolicy::Replace);
-        QVERIFY_THROWS_EXCEPTION(Failure, m_database->commit(failing));
+        QCOMPARE(failureOf([&] { m_database->commit(failing); }),
+                 QStringLiteral("DatabaseException(no such table: nowhere)"));
         QCOMPARE(names(), std::vector<std::string>{"b"});
 
-        // The connection is usable again after the rollback.
-        m_database->commit(batch);
-        QCOMPARE(names(), std::vector<std::string>{"b"});
+        // The connection takes a new transaction after the rollback.
+        SqliteBatch next;
+        next.insert("people", {"id", "name"}, {std::int64_t{2}, "c"}, ConflictPolicy::Replace);
+        m_database->commit(next);
+        QCOMPARE(names(), (std::vector<std::string>{"b", "c"}));
+    }
+
+    void batchWithMoreStatementsThanTheCacheHolds()
+    {
+        // Each row its own statement text, so the batch alone outgrows the
+        // statement cache while its earlier statements are still in use.
+        constexpr std::int64_t Rows = 300;
+        SqliteBatch batch;
+        for (std::int64_t id = 1; id <= Rows; ++id) {
+            const auto statement = batch.statement("INSERT INTO people (id, name, age) VALUES (?, ?, "
+                                                   + std::to_string(id * 2) + ")");
+            batch.add(statement, {id, "p" + std::to_string(id)});
+        }
+        // Run twice: the second time every statement comes from the cache.
+        for (int run = 0; run < 2; ++run) {
+            m_database->execute("DELETE FROM people");
+            m_database->commit(batch);
+            const auto counted =
+                m_database->rawQuery("SELECT COUNT(*) FROM people WHERE age = 2 * id AND name = 'p' || id");
+            QCOMPARE(std::get<std::int64_t>(counted.front().values().front()), Rows);
+        }
     }
 
     void errorsCarrySqliteMessages()
     {
-        try {
-            m_database->rawQuery("SELECT nope FROM people");
-            QFAIL("no error raised");
-        } catch (const Failure &error) {
-            QCOMPARE(qs(error.textForm()), QStringLiteral("DatabaseException(no such column: nope)"));
-        }
-        QVERIFY_THROWS_EXCEPTION(Failure, m_database->rawQuery("SELECT ?", {}));
+        QCOMPARE(failureOf([&] { m_database->rawQuery("SELECT nope FROM people"); }),
+                 QStringLiteral("DatabaseException(no such column: nope)"));
+        QCOMPARE(failureOf([&] { m_database->rawQuery("SELECT ?", {}); }),
+                 QStringLiteral("DatabaseException(statement expects 1 arguments, got 0)"));
     }
 };
 

@@ -1,32 +1,39 @@
 #pragma once
 
-#include "data/models/record_codec.h"
-#include "platform/sqlite/sqlite_batch.h"
+#include "data/database/database_helper.h"
+#include "data/database/record_binding.h"
+#include "platform/errors/app_exception.h"
 #include "platform/sqlite/sqlite_database.h"
+
+#include <QCoro/QCoroTask>
 
 #include <string_view>
 #include <vector>
 
-// Adds one insert per record, in list order, to a batch. The columns are the
-// record's stored keys in toJson order; one prepared statement serves all rows.
-template <typename R>
-void addInserts(SqliteBatch &batch, std::string_view table, const std::vector<R> &records, ConflictPolicy policy)
-{
-    const auto statement = batch.insertStatement(table, R::recordDescription().storedColumns, policy);
-    for (const R &record : records)
-        batch.add(statement, RecordCodec::storedValues(record));
-}
-
-// Writes the whole list in one transaction: every row lands, or none. Each
-// record is bound straight from its fields: a sync writes 200,000 rows, and
-// copying them all into a batch first cost time and memory. Yields the rows
-// inserted or replaced (not those the policy ignored).
+// The one path of every sync insert: the whole list in one transaction, every
+// row or none, through one prepared statement whose columns are the record's
+// written columns. Each record is bound straight from its fields: a sync
+// writes 200,000 rows, and copying them first cost time and memory.
+// Yields the rows inserted or replaced (not those the policy ignored).
 template <typename R>
 std::size_t insertAll(SqliteDatabase &database, std::string_view table, const std::vector<R> &records,
                       ConflictPolicy policy)
 {
-    return database.insertRows(table, R::recordDescription().storedColumns, policy, records.size(),
+    return database.insertRows(table, R::recordDescription().writtenColumns, policy, records.size(),
                                [&records](std::size_t row, SqliteStatement &statement) {
-                                   RecordCodec::bindStored(records[row], statement);
+                                   RecordBinding::bindWritten(records[row], statement);
                                });
+}
+
+// insertAll on the app's connection, raising any failure (getting the
+// connection included) as an AppException whose message is the cause.
+template <typename R>
+QCoro::Task<std::size_t> insertAllRaisingCause(std::string_view table, const std::vector<R> &records, ConflictPolicy policy)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        co_return insertAll(*database, table, records, policy);
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
 }

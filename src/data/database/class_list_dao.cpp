@@ -1,10 +1,8 @@
 #include "data/database/class_list_dao.h"
 
 #include "data/database/bulk_insert.h"
-#include "data/database/database_helper.h"
+#include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
-#include "data/models/sql_row_fields.h"
-#include "platform/errors/app_exception.h"
 
 namespace {
 constexpr std::string_view Table = "class_list";
@@ -18,15 +16,7 @@ ClassListDao &ClassListDao::instance()
 
 void ClassListDao::createTable(SqliteDatabase &database)
 {
-    TableSchema{Table, TableSchema::withAuditColumns({
-                           {"id", "INTEGER PRIMARY KEY"},
-                           {"name", "TEXT"},
-                           {"code", "TEXT"},
-                           {"school_year_id", "INTEGER"},
-                           {"school_period_id", "INTEGER"},
-                           {"teacher_employee_id", "INTEGER"},
-                       })}
-        .create(database);
+    TableSchema::of<ClassListModel>(Table).create(database);
 }
 
 QCoro::Task<std::size_t> ClassListDao::insertClassList(const std::vector<ClassListModel> &records)

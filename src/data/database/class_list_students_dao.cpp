@@ -3,8 +3,9 @@
 #include "data/database/bulk_insert.h"
 #include "data/database/concurrent_rows.h"
 #include "data/database/database_helper.h"
+#include "data/database/record_attaching.h"
+#include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
-#include "data/models/sql_row_fields.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
 
@@ -15,7 +16,7 @@ constexpr std::string_view Table = "class_list_students";
 QCoro::Task<> loadEnrolment(const SqlRow &row, ClassListStudentModel &enrolment)
 {
     enrolment = ClassListStudentModel::fromJson(SqlRowFields(row));
-    co_await enrolment.withClass();
+    co_await withClass(enrolment);
 }
 
 } // namespace
@@ -28,12 +29,7 @@ ClassListStudentsDao &ClassListStudentsDao::instance()
 
 void ClassListStudentsDao::createTable(SqliteDatabase &database)
 {
-    TableSchema{Table, TableSchema::withAuditColumns({
-                           {"id", "INTEGER PRIMARY KEY"},
-                           {"class_list_id", "INTEGER"},
-                           {"student_id", "INTEGER"},
-                       })}
-        .create(database);
+    TableSchema::of<ClassListStudentModel>(Table).create(database);
 }
 
 QCoro::Task<std::size_t>

@@ -11,12 +11,39 @@
 #include "data/database/student_credential_dao.h"
 #include "data/database/student_dao.h"
 #include "data/database/user_dao.h"
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <array>
+
+namespace {
+
+// Brings a file from the version before toVersion up to toVersion.
+struct UpgradeStep {
+    int toVersion;
+    void (*run)(SqliteDatabase &database);
+};
+
+// Every upgrade step, oldest first. A file runs each step above its stored
+// version, in order; files older than the oldest step run them all.
+constexpr std::array UpgradeSteps{
+    UpgradeStep{10,
+                [](SqliteDatabase &database) {
+                    ExamDao::addMinutesRemaining(database);
+                    ExamDao::addReopenPassword(database);
+                }},
+};
+
+} // namespace
+
+const int DatabaseHelper::SchemaVersion = UpgradeSteps.back().toVersion;
 
 DatabaseHelper &DatabaseHelper::instance()
 {
@@ -54,20 +81,53 @@ void DatabaseHelper::closeDatabase()
 
 std::unique_ptr<SqliteDatabase> DatabaseHelper::_initDatabase()
 {
-    std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(databasePath());
+    const std::string path = databasePath();
+    try {
+        return openAndPrepare(path);
+    } catch (const DatabaseError &error) {
+        // Any other failure (permissions, a lock held elsewhere) is not ours to repair.
+        if (!SqliteDatabase::isNotADatabase(error))
+            throw;
+    }
+    // Left in place, such a file would fail every start. It may still hold
+    // answers not yet sent, so it is kept beside the fresh one.
+    moveAside(path);
+    return openAndPrepare(path);
+}
+
+std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string &path)
+{
+    std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(path);
     // On failure the transaction is rolled back and the connection closed as
     // the unique_ptr goes out of scope.
-    database->inExclusiveTransaction([&database] {
-        const int storedVersion = database->userVersion();
-        if (storedVersion == 0)
-            createTables(*database);
-        else if (storedVersion < SchemaVersion)
-            upgradeTables(*database, storedVersion);
-        if (storedVersion != SchemaVersion)
-            database->setUserVersion(SchemaVersion);
-    });
+    try {
+        database->inExclusiveTransaction([&database] {
+            const int storedVersion = database->userVersion();
+            if (storedVersion == 0)
+                createTables(*database);
+            else if (storedVersion < SchemaVersion)
+                upgradeTables(*database, storedVersion);
+            if (storedVersion != SchemaVersion)
+                database->setUserVersion(SchemaVersion);
+        });
+    } catch (const DatabaseError &error) {
+        throw error.naming(path);
+    }
     createIndexes(*database);
     return database;
+}
+
+void DatabaseHelper::moveAside(const std::string &path)
+{
+    const QString file = QString::fromStdString(path);
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = file + QStringLiteral(".damaged-") + stamp;
+    for (int attempt = 2; QFile::exists(aside); ++attempt)
+        aside = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(attempt);
+    if (!QFile::rename(file, aside))
+        throw DatabaseError("file is not a database and could not be moved aside (" + path + ")");
+    printToConsole(path + " is not a database: moved it to " + aside.toStdString()
+                   + " and started a fresh database");
 }
 
 void DatabaseHelper::createTables(SqliteDatabase &database)
@@ -87,9 +147,9 @@ void DatabaseHelper::createTables(SqliteDatabase &database)
 
 void DatabaseHelper::upgradeTables(SqliteDatabase &database, int oldVersion)
 {
-    if (oldVersion < SchemaVersion) {
-        ExamDao::addMinutesRemaining(database);
-        ExamDao::addReopenPassword(database);
+    for (const UpgradeStep &step : UpgradeSteps) {
+        if (step.toVersion > oldVersion)
+            step.run(database);
     }
 }
 

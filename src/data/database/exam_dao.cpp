@@ -3,8 +3,9 @@
 #include "data/database/bulk_insert.h"
 #include "data/database/concurrent_rows.h"
 #include "data/database/database_helper.h"
+#include "data/database/record_attaching.h"
+#include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
-#include "data/models/sql_row_fields.h"
 #include "enums/exam_status.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
@@ -16,8 +17,8 @@ constexpr std::string_view Table = "exams";
 QCoro::Task<> loadExam(const SqlRow &row, ExamModel &exam, std::int64_t userId)
 {
     exam = ExamModel::fromJson(SqlRowFields(row));
-    co_await exam.withExamItemsAndResponses(userId);
-    co_await exam.withClassList();
+    co_await withExamItemsAndResponses(exam, userId);
+    co_await withClassList(exam);
 }
 
 } // namespace
@@ -30,58 +31,22 @@ ExamDao &ExamDao::instance()
 
 void ExamDao::createTable(SqliteDatabase &database)
 {
-    TableSchema{Table, TableSchema::withAuditColumns({
-                           {"id", "INTEGER PRIMARY KEY"},
-                           {"classlist_id", "INTEGER"},
-                           {"school_year_id", "INTEGER"},
-                           {"term", "TEXT"},
-                           {"start_date_time", "TEXT"},
-                           {"end_date_time", "TEXT"},
-                           {"time_limit", "INTEGER"},
-                           {"minutes_used", "INTEGER"},
-                           {"score", "INTEGER"},
-                           {"time_limit_extension", "INTEGER"},
-                           {"extension_password", "TEXT"},
-                           {"exam_password", "TEXT"},
-                           {"reopen_password", "TEXT"},
-                           {"exam_status_id", "INTEGER"},
-                           {"transmission_status_id", "INTEGER"},
-                       })}
-        .create(database);
+    TableSchema::of<ExamModel>(Table).create(database);
 }
 
 void ExamDao::addMinutesRemaining(SqliteDatabase &database)
 {
-    addColumnWhenMissing(database, "minutes_used", "INT");
+    TableSchema::addColumnWhenMissing(database, Table, "minutes_used", "INT");
 }
 
 void ExamDao::addReopenPassword(SqliteDatabase &database)
 {
-    addColumnWhenMissing(database, "reopen_password", "TEXT");
-}
-
-void ExamDao::addColumnWhenMissing(SqliteDatabase &database, std::string_view column, std::string_view type)
-{
-    try {
-        for (const SqlRow &row : database.rawQuery("PRAGMA table_info(exams)")) {
-            const SqlValue *name = row.value("name");
-            if (name && std::holds_alternative<std::string>(*name) && std::get<std::string>(*name) == column)
-                return;
-        }
-        database.execute("ALTER TABLE exams\nADD COLUMN " + std::string(column) + " " + std::string(type) + ";");
-    } catch (const std::exception &error) {
-        printToConsole(textFormOf(error));
-    }
+    TableSchema::addColumnWhenMissing(database, Table, "reopen_password", "TEXT");
 }
 
 QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &records)
 {
-    try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return insertAll(*database, Table, records, ConflictPolicy::Ignore);
-    } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
-    }
+    return insertAllRaisingCause(Table, records, ConflictPolicy::Ignore);
 }
 
 QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t classId, std::int64_t userId)
@@ -110,7 +75,7 @@ QCoro::Task<ReadResult<ExamModel>> ExamDao::getExamWithResponses(std::int64_t ex
         if (rows.empty())
             throw AppException("No exam with id " + std::to_string(examId));
         ExamModel exam = ExamModel::fromJson(SqlRowFields(rows.front()));
-        co_await exam.withExamItemsAndResponses(userId);
+        co_await withExamItemsAndResponses(exam, userId);
         co_return {std::move(exam)};
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));

@@ -45,6 +45,5 @@ public:
 private:
     ExamDao() = default;
 
-    static void addColumnWhenMissing(SqliteDatabase &database, std::string_view column, std::string_view type);
     QCoro::Task<bool> updateColumn(std::int64_t examId, std::string_view column, std::int64_t value);
 };

@@ -2,8 +2,8 @@
 
 #include "data/database/bulk_insert.h"
 #include "data/database/database_helper.h"
+#include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
-#include "data/models/sql_row_fields.h"
 #include "platform/errors/app_exception.h"
 
 namespace {
@@ -18,24 +18,12 @@ ExamItemDao &ExamItemDao::instance()
 
 void ExamItemDao::createTable(SqliteDatabase &database)
 {
-    TableSchema{Table, TableSchema::withAuditColumns({
-                           {"id", "INTEGER PRIMARY KEY"},
-                           {"exam_id", "INTEGER"},
-                           {"description", "TEXT"},
-                           {"points", "INTEGER"},
-                           {"response", "TEXT"},
-                       })}
-        .create(database);
+    TableSchema::of<ExamItemModel>(Table).create(database);
 }
 
 QCoro::Task<std::size_t> ExamItemDao::insertExamItems(const std::vector<ExamItemModel> &records)
 {
-    try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
-    } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
-    }
+    return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);
 }
 
 QCoro::Task<std::vector<ExamItemModel>> ExamItemDao::getExamsItems(std::int64_t examId)

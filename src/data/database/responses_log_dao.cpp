@@ -1,8 +1,9 @@
 #include "data/database/responses_log_dao.h"
 
 #include "data/database/database_helper.h"
+#include "data/database/record_binding.h"
+#include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
-#include "data/models/sql_row_fields.h"
 #include "platform/errors/app_exception.h"
 #include "platform/sqlite/sqlite_database.h"
 
@@ -26,17 +27,7 @@ ResponsesLogDao &ResponsesLogDao::instance()
 
 void ResponsesLogDao::createTable(SqliteDatabase &database)
 {
-    TableSchema{Table,
-                {
-                    {"id", "INTEGER PRIMARY KEY"},
-                    {"user_id", "INTEGER"},
-                    {"classlist_id", "INTEGER"},
-                    {"exam_id", "INTEGER"},
-                    {"exam_item_id", "INTEGER"},
-                    {"permit_number", "INTEGER"},
-                    {"responses", "TEXT"},
-                }}
-        .create(database);
+    TableSchema::of<ResponsesLogModel>(Table).create(database);
 }
 
 QCoro::Task<ResponsesLogModel> ResponsesLogDao::getResponseByExamAndUser(std::int64_t examId, std::int64_t classId,
@@ -66,16 +57,16 @@ QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogMod
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        const auto &columns = ResponsesLogModel::recordDescription().storedColumns;
+        const auto &columns = ResponsesLogModel::recordDescription().writtenColumns;
         SqliteBatch batch;
         for (const ResponsesLogModel &response : responses) {
             const std::vector<SqlValue> match{sqlValueOf(response.examId), sqlValueOf(response.examItemId), userId};
             // Looked up at once, outside the batch: an answer is updated where stored, added otherwise.
             const bool stored = !database->query(Table, {.where = SameExamItemAndUser, .arguments = match}).empty();
             if (stored)
-                batch.update(Table, columns, RecordCodec::storedValues(response), SameExamItemAndUser, match);
+                batch.update(Table, columns, RecordBinding::writtenValues(response), SameExamItemAndUser, match);
             else
-                batch.insert(Table, columns, RecordCodec::storedValues(response), ConflictPolicy::Replace);
+                batch.insert(Table, columns, RecordBinding::writtenValues(response), ConflictPolicy::Replace);
         }
         database->commit(batch);
     } catch (const std::exception &error) {

@@ -1,9 +1,7 @@
 #include "data/database/school_year_dao.h"
 
 #include "data/database/bulk_insert.h"
-#include "data/database/database_helper.h"
 #include "data/database/table_schema.h"
-#include "platform/errors/app_exception.h"
 
 namespace {
 constexpr std::string_view Table = "school_years";
@@ -17,21 +15,10 @@ SchoolYearDao &SchoolYearDao::instance()
 
 void SchoolYearDao::createTable(SqliteDatabase &database)
 {
-    TableSchema{Table, TableSchema::withAuditColumns({
-                           {"id", "INTEGER PRIMARY KEY"},
-                           {"code", "TEXT"},
-                           {"name", "TEXT"},
-                           {"is_active", "INTEGER"},
-                       })}
-        .create(database);
+    TableSchema::of<SchoolYearModel>(Table).create(database);
 }
 
 QCoro::Task<std::size_t> SchoolYearDao::insertSchoolYears(const std::vector<SchoolYearModel> &records)
 {
-    try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
-    } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
-    }
+    return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);
 }

@@ -1,9 +1,7 @@
 #include "data/database/student_dao.h"
 
 #include "data/database/bulk_insert.h"
-#include "data/database/database_helper.h"
 #include "data/database/table_schema.h"
-#include "platform/errors/app_exception.h"
 
 namespace {
 constexpr std::string_view Table = "students";
@@ -17,17 +15,7 @@ StudentDao &StudentDao::instance()
 
 void StudentDao::createTable(SqliteDatabase &database)
 {
-    TableSchema{Table, TableSchema::withAuditColumns({
-                           {"id", "INTEGER PRIMARY KEY"},
-                           {"user_id", "INTEGER"},
-                           {"prefix", "TEXT"},
-                           {"suffix", "TEXT"},
-                           {"first_name", "TEXT"},
-                           {"middle_name", "TEXT"},
-                           {"last_name", "TEXT"},
-                           {"user_code", "TEXT"},
-                       })}
-        .create(database);
+    TableSchema::of<StudentModel>(Table).create(database);
 }
 
 QCoro::Task<std::size_t> StudentDao::insertStudents(const std::vector<StudentModel> &records)

@@ -1,20 +1,8 @@
 #include "data/database/table_schema.h"
 
+#include "platform/console.h"
+#include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
-
-std::vector<std::pair<std::string_view, std::string_view>> TableSchema::withAuditColumns(
-    std::vector<std::pair<std::string_view, std::string_view>> columns)
-{
-    columns.insert(columns.end(), {
-                                      {"created_by", "INTEGER"},
-                                      {"created_at", "TEXT"},
-                                      {"updated_by", "INTEGER"},
-                                      {"updated_at", "TEXT"},
-                                      {"deleted_by", "INTEGER"},
-                                      {"deleted_at", "TEXT"},
-                                  });
-    return columns;
-}
 
 std::string TableSchema::createStatement() const
 {
@@ -35,4 +23,20 @@ std::string TableSchema::createStatement() const
 void TableSchema::create(SqliteDatabase &database) const
 {
     database.execute(createStatement());
+}
+
+void TableSchema::addColumnWhenMissing(SqliteDatabase &database, std::string_view table, std::string_view name,
+                                       std::string_view type)
+{
+    try {
+        for (const SqlRow &row : database.rawQuery("PRAGMA table_info(" + std::string(table) + ")")) {
+            const SqlValue *column = row.value("name");
+            if (column && std::holds_alternative<std::string>(*column) && std::get<std::string>(*column) == name)
+                return;
+        }
+        database.execute("ALTER TABLE " + std::string(table) + "\nADD COLUMN " + std::string(name) + " "
+                         + std::string(type) + ";");
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
 }

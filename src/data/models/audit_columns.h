@@ -17,16 +17,16 @@ struct AuditColumns {
     std::optional<std::int64_t> deletedBy;
     std::optional<std::string> deletedAt;
 
-    // Appends the audit fields, in column order, to a record's field list.
+    // Appends the audit fields, in key and column order, to a record's field list.
     template <typename R>
     static void appendFields(std::vector<RecordField<R>> &fields)
     {
         using F = RecordField<R>;
-        fields.push_back(F::optionalInteger("created_by", FieldKind::IntMayBeAbsent, &R::createdBy));
-        fields.push_back(F::string("created_at", &R::createdAt));
-        fields.push_back(F::optionalInteger("updated_by", FieldKind::IntMayBeAbsent, &R::updatedBy));
-        fields.push_back(F::string("updated_at", &R::updatedAt));
-        fields.push_back(F::optionalInteger("deleted_by", FieldKind::IntMayBeAbsent, &R::deletedBy));
-        fields.push_back(F::string("deleted_at", &R::deletedAt));
+        fields.push_back(F::intMayBeAbsent("created_by", &R::createdBy));
+        fields.push_back(F::text("created_at", &R::createdAt));
+        fields.push_back(F::intMayBeAbsent("updated_by", &R::updatedBy));
+        fields.push_back(F::text("updated_at", &R::updatedAt));
+        fields.push_back(F::intMayBeAbsent("deleted_by", &R::deletedBy));
+        fields.push_back(F::text("deleted_at", &R::deletedAt));
     }
 };

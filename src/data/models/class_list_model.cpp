@@ -5,12 +5,12 @@ const RecordDescription<ClassListModel> &ClassListModel::recordDescription()
     static const RecordDescription<ClassListModel> description = [] {
         using F = RecordField<ClassListModel>;
         std::vector<F> fields{
-            F::optionalInteger("id", FieldKind::IntMayBeAbsent, &ClassListModel::id),
-            F::string("name", &ClassListModel::name),
-            F::string("code", &ClassListModel::code),
-            F::optionalInteger("school_year_id", FieldKind::IntMayBeAbsent, &ClassListModel::schoolYearId),
-            F::optionalInteger("school_period_id", FieldKind::IntMayBeAbsent, &ClassListModel::schoolPeriodId),
-            F::optionalInteger("teacher_employee_id", FieldKind::IntMayBeAbsent, &ClassListModel::teacherEmployeeId),
+            F::intMayBeAbsent("id", &ClassListModel::id),
+            F::text("name", &ClassListModel::name),
+            F::text("code", &ClassListModel::code),
+            F::intMayBeAbsent("school_year_id", &ClassListModel::schoolYearId),
+            F::intMayBeAbsent("school_period_id", &ClassListModel::schoolPeriodId),
+            F::intMayBeAbsent("teacher_employee_id", &ClassListModel::teacherEmployeeId),
         };
         AuditColumns::appendFields(fields);
         return RecordDescription<ClassListModel>(std::move(fields));

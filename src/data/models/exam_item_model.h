@@ -5,8 +5,6 @@
 #include "data/models/record.h"
 #include "data/models/responses_log_model.h"
 
-#include <QCoro/QCoroTask>
-
 // One question of an exam (table exam_items).
 struct ExamItemModel final : Record<ExamItemModel>, AuditColumns {
     std::int64_t id = 0;
@@ -15,11 +13,7 @@ struct ExamItemModel final : Record<ExamItemModel>, AuditColumns {
     std::optional<std::int64_t> points;
     std::optional<std::string> response; // may come from the server; never stored locally
 
-    AttachedRecord<ResponsesLogModel> responseLog; // attached by withResponse()
+    AttachedRecord<ResponsesLogModel> responseLog; // attached by withResponse (database layer)
 
     static const RecordDescription<ExamItemModel> &recordDescription();
-
-    // Attaches this user's stored answer to the item, or a fresh answer record.
-    // Fails with NullValueError when examId is absent.
-    QCoro::Task<> withResponse(std::int64_t userId, std::int64_t classId);
 };

@@ -6,8 +6,6 @@
 #include "data/models/exam_item_model.h"
 #include "data/models/record.h"
 
-#include <QCoro/QCoroTask>
-
 #include <vector>
 
 // One exam (table exams).
@@ -28,17 +26,9 @@ struct ExamModel final : Record<ExamModel>, AuditColumns {
     std::optional<std::int64_t> transmissionStatusId; // a TransmissionStatus value
     std::optional<std::int64_t> minutesUsed;
 
-    std::optional<std::vector<ExamItemModel>> examItems; // attached by withExamItemsAndResponses()
-    AttachedRecord<ClassListModel> classList;            // attached by withClassList()
+    // Attached by withExamItemsAndResponses and withClassList (database layer).
+    std::optional<std::vector<ExamItemModel>> examItems;
+    AttachedRecord<ClassListModel> classList;
 
     static const RecordDescription<ExamModel> &recordDescription();
-
-    // Attaches the exam's class (an empty one when it is not stored).
-    // Fails with NullValueError when classlistId is absent.
-    QCoro::Task<> withClassList();
-
-    // Attaches the exam's items in a fresh random order, each with this user's
-    // answer record. Fails with NullValueError when classlistId is absent and
-    // the exam has items.
-    QCoro::Task<> withExamItemsAndResponses(std::int64_t userId);
 };

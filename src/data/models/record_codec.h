@@ -3,8 +3,6 @@
 #include "data/models/field_source.h"
 #include "data/models/field_value.h"
 #include "data/models/record_description.h"
-#include "platform/sqlite/sql_value.h"
-#include "platform/sqlite/sqlite_statement.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,11 +11,12 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
+#include <type_traits>
 
 // The conversions every record shares, driven by the record's field list:
-// build from a map, turn into an ordered JSON object, values for an insert.
+// build from a map and turn into an ordered JSON object.
 namespace RecordCodec {
 
 // A whole integer: optional sign, decimal digits, surrounding white space ignored.
@@ -39,6 +38,21 @@ inline std::optional<std::int64_t> convertInteger(std::string_view key, FieldKin
 // Sets a text field from one value; throws TypeError for a value that is not a text.
 void assignText(std::optional<std::string> &field, std::string_view key, const FieldValue &value);
 
+// The member types a field can have, as the kinds hold them.
+template <typename Member>
+constexpr bool IsText = std::is_same_v<std::remove_cvref_t<Member>, std::optional<std::string>>;
+template <typename Member>
+constexpr bool IsPlainInt = std::is_same_v<std::remove_cvref_t<Member>, std::int64_t>;
+
+// The one walk over a record's fields, in key order: visit(field, member) for
+// each, with the member typed as its kind holds it (const when the record is).
+template <typename R, typename Record, typename Visit>
+void forEachField(Record &record, Visit &&visit)
+{
+    for (const RecordField<R> &field : R::recordDescription().fields)
+        field.visitMember(record, [&visit, &field](auto &member) { visit(field, member); });
+}
+
 // Sets every field of a default-made record from the map.
 template <typename R>
 void fill(R &record, const FieldSource &source)
@@ -51,18 +65,16 @@ void fill(R &record, const FieldSource &source)
     std::uninitialized_default_construct(values.begin(), values.end());
     source.collect(description.keys, values);
 
-    for (std::size_t i = 0; i < description.fields.size(); ++i) {
-        const RecordField<R> &field = description.fields[i];
-        if (field.text) {
-            assignText(record.*field.text, field.key, values[i]);
-        } else {
-            const auto integer = convertInteger(field.key, field.kind, values[i]);
-            if (field.plainInt)
-                record.*field.plainInt = integer.value_or(0);
-            else
-                record.*field.optionalInt = integer;
-        }
-    }
+    const FieldValue *value = values.data();
+    forEachField<R>(record, [&value](const RecordField<R> &field, auto &member) {
+        if constexpr (IsText<decltype(member)>)
+            assignText(member, field.key(), *value);
+        else if constexpr (IsPlainInt<decltype(member)>)
+            member = convertInteger(field.key(), field.kind(), *value).value_or(0);
+        else
+            member = convertInteger(field.key(), field.kind(), *value);
+        ++value;
+    });
 }
 
 template <typename R>
@@ -77,62 +89,14 @@ template <typename R>
 nlohmann::ordered_json toJson(const R &record)
 {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const RecordField<R> &field : R::recordDescription().fields) {
-        auto &slot = object[std::string(field.key)];
-        if (field.text) {
-            if (const auto &text = record.*field.text)
-                slot = *text;
-        } else if (field.plainInt) {
-            slot = record.*field.plainInt;
-        } else if (const auto &integer = record.*field.optionalInt) {
-            slot = *integer;
-        }
-    }
+    forEachField<R>(record, [&object](const RecordField<R> &field, const auto &member) {
+        auto &slot = object[std::string(field.key())]; // null unless set below
+        if constexpr (IsPlainInt<decltype(member)>)
+            slot = member;
+        else if (member)
+            slot = *member;
+    });
     return object;
-}
-
-// The values of the stored fields, in the order of recordDescription().storedColumns.
-template <typename R>
-std::vector<SqlValue> storedValues(const R &record)
-{
-    std::vector<SqlValue> values;
-    values.reserve(R::recordDescription().storedColumns.size());
-    for (const RecordField<R> &field : R::recordDescription().fields) {
-        if (!field.stored)
-            continue;
-        SqlValue &value = values.emplace_back(); // NULL unless set below
-        if (field.text) {
-            if (const auto &text = record.*field.text)
-                value.emplace<std::string>(*text);
-        } else if (field.plainInt) {
-            value.emplace<std::int64_t>(record.*field.plainInt);
-        } else if (const auto &integer = record.*field.optionalInt) {
-            value.emplace<std::int64_t>(*integer);
-        }
-    }
-    return values;
-}
-
-// Binds the stored fields to parameters 1..n, in the order of storedColumns.
-// Texts are bound without a copy: the record must outlive the statement's run.
-template <typename R>
-void bindStored(const R &record, SqliteStatement &statement)
-{
-    int position = 0;
-    for (const RecordField<R> &field : R::recordDescription().fields) {
-        if (!field.stored)
-            continue;
-        ++position;
-        if (field.text) {
-            const auto &text = record.*field.text;
-            text ? statement.bindText(position, *text) : statement.bindNull(position);
-        } else if (field.plainInt) {
-            statement.bindInteger(position, record.*field.plainInt);
-        } else {
-            const auto &integer = record.*field.optionalInt;
-            integer ? statement.bindInteger(position, *integer) : statement.bindNull(position);
-        }
-    }
 }
 
 } // namespace RecordCodec

@@ -5,12 +5,12 @@ const RecordDescription<ResponsesLogModel> &ResponsesLogModel::recordDescription
     static const RecordDescription<ResponsesLogModel> description = [] {
         using F = RecordField<ResponsesLogModel>;
         return RecordDescription<ResponsesLogModel>({
-            F::optionalInteger("user_id", FieldKind::IntMayBeAbsent, &ResponsesLogModel::userId),
-            F::optionalInteger("classlist_id", FieldKind::IntMayBeAbsent, &ResponsesLogModel::classlistId),
-            F::optionalInteger("exam_id", FieldKind::IntMayBeAbsent, &ResponsesLogModel::examId),
-            F::optionalInteger("exam_item_id", FieldKind::IntMayBeAbsent, &ResponsesLogModel::examItemId),
-            F::optionalInteger("permit_number", FieldKind::IntMayBeAbsent, &ResponsesLogModel::permitNumber),
-            F::string("responses", &ResponsesLogModel::responses),
+            F::intMayBeAbsent("user_id", &ResponsesLogModel::userId),
+            F::intMayBeAbsent("classlist_id", &ResponsesLogModel::classlistId),
+            F::intMayBeAbsent("exam_id", &ResponsesLogModel::examId),
+            F::intMayBeAbsent("exam_item_id", &ResponsesLogModel::examItemId),
+            F::intMayBeAbsent("permit_number", &ResponsesLogModel::permitNumber),
+            F::text("responses", &ResponsesLogModel::responses),
         });
     }();
     return description;

@@ -5,10 +5,10 @@ const RecordDescription<SchoolPeriodModel> &SchoolPeriodModel::recordDescription
     static const RecordDescription<SchoolPeriodModel> description = [] {
         using F = RecordField<SchoolPeriodModel>;
         std::vector<F> fields{
-            F::integer("id", FieldKind::IntRequired, &SchoolPeriodModel::id),
-            F::string("code", &SchoolPeriodModel::code),
-            F::string("name", &SchoolPeriodModel::name),
-            F::optionalInteger("is_active", FieldKind::IntMayBeAbsent, &SchoolPeriodModel::isActive),
+            F::intRequired("id", &SchoolPeriodModel::id),
+            F::text("code", &SchoolPeriodModel::code),
+            F::text("name", &SchoolPeriodModel::name),
+            F::intMayBeAbsent("is_active", &SchoolPeriodModel::isActive),
         };
         AuditColumns::appendFields(fields);
         return RecordDescription<SchoolPeriodModel>(std::move(fields));

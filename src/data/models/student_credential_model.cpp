@@ -5,17 +5,16 @@ const RecordDescription<StudentCredentialModel> &StudentCredentialModel::recordD
     static const RecordDescription<StudentCredentialModel> description = [] {
         using F = RecordField<StudentCredentialModel>;
         using M = StudentCredentialModel;
-        constexpr auto MayBeAbsent = FieldKind::IntMayBeAbsent;
         std::vector<F> fields{
-            F::integer("id", FieldKind::IntRequired, &M::id),
-            F::optionalInteger("student_id", MayBeAbsent, &M::studentId),
-            F::optionalInteger("school_year_id", MayBeAbsent, &M::schoolYearId),
-            F::optionalInteger("educational_level_id", MayBeAbsent, &M::educationalLevelId),
-            F::optionalInteger("department_id", MayBeAbsent, &M::departmentId),
-            F::optionalInteger("course_id", MayBeAbsent, &M::courseId),
-            F::optionalInteger("year_level_id", MayBeAbsent, &M::yearLevelId),
-            F::optionalInteger("student_section_id", MayBeAbsent, &M::studentSectionId),
-            F::optionalInteger("is_active", MayBeAbsent, &M::isActive),
+            F::intRequired("id", &M::id),
+            F::intMayBeAbsent("student_id", &M::studentId),
+            F::intMayBeAbsent("school_year_id", &M::schoolYearId),
+            F::intMayBeAbsent("educational_level_id", &M::educationalLevelId),
+            F::intMayBeAbsent("department_id", &M::departmentId),
+            F::intMayBeAbsent("course_id", &M::courseId),
+            F::intMayBeAbsent("year_level_id", &M::yearLevelId),
+            F::intMayBeAbsent("student_section_id", &M::studentSectionId),
+            F::intMayBeAbsent("is_active", &M::isActive),
         };
         AuditColumns::appendFields(fields);
         return RecordDescription<StudentCredentialModel>(std::move(fields));

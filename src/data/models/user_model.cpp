@@ -5,12 +5,12 @@ const RecordDescription<UserModel> &UserModel::recordDescription()
     static const RecordDescription<UserModel> description = [] {
         using F = RecordField<UserModel>;
         std::vector<F> fields{
-            F::integer("id", FieldKind::IntRequired, &UserModel::id),
-            F::string("user_code", &UserModel::userCode),
-            F::string("username", &UserModel::username),
-            F::string("password", &UserModel::password),
-            F::string("email_address", &UserModel::emailAddress),
-            F::optionalInteger("is_active", FieldKind::IntRequiredWhenPresent, &UserModel::isActive),
+            F::intRequired("id", &UserModel::id),
+            F::text("user_code", &UserModel::userCode),
+            F::text("username", &UserModel::username),
+            F::text("password", &UserModel::password),
+            F::text("email_address", &UserModel::emailAddress),
+            F::intRequiredWhenPresent("is_active", &UserModel::isActive),
         };
         AuditColumns::appendFields(fields);
         return RecordDescription<UserModel>(std::move(fields));

@@ -5,24 +5,37 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
-
-// Keeps a statement's bindings and cursor clean whatever happens while it runs.
-class StatementUse final {
-public:
-    explicit StatementUse(SqliteStatement &statement) : m_statement(statement) {}
-    ~StatementUse() { m_statement.reset(); }
-    SqliteStatement *operator->() { return &m_statement; }
-
-private:
-    SqliteStatement &m_statement;
-};
 
 // Statement texts come from a small fixed set in our code; the cap only guards
 // against a caller that builds many distinct texts.
 constexpr std::size_t MaxCachedStatements = 128;
 
 } // namespace
+
+// A cached statement held for one use: the cache keeps it while any use holds
+// it, and the use leaves its bindings and cursor clean whatever happens.
+class SqliteDatabase::StatementUse final {
+public:
+    explicit StatementUse(CachedStatement &cached) : m_cached(&cached) { ++m_cached->uses; }
+    StatementUse(StatementUse &&other) noexcept : m_cached(std::exchange(other.m_cached, nullptr)) {}
+    StatementUse &operator=(StatementUse &&) = delete;
+    ~StatementUse()
+    {
+        if (m_cached) {
+            m_cached->statement.reset();
+            --m_cached->uses;
+        }
+    }
+
+    SqliteStatement &operator*() { return m_cached->statement; }
+    SqliteStatement *operator->() { return &m_cached->statement; }
+
+private:
+    CachedStatement *m_cached;
+};
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string &path)
 {
@@ -33,11 +46,16 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string &path)
     if (rc != SQLITE_OK) {
         const std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close(handle);
-        throw DatabaseError(message + " (" + path + ")");
+        throw DatabaseError(message + " (" + path + ")", rc & 0xff);
     }
     // Another process (a second window, a sync run from the shell) may hold the lock briefly.
     sqlite3_busy_timeout(handle, 5000);
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle, path));
+}
+
+bool SqliteDatabase::isNotADatabase(const DatabaseError &error)
+{
+    return error.code() == SQLITE_NOTADB;
 }
 
 SqliteDatabase::SqliteDatabase(sqlite3 *handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
@@ -48,14 +66,16 @@ SqliteDatabase::~SqliteDatabase()
     sqlite3_close(m_handle);
 }
 
-SqliteStatement &SqliteDatabase::prepared(std::string_view sql)
+SqliteDatabase::StatementUse SqliteDatabase::prepared(std::string_view sql)
 {
     const std::string key(sql);
     if (auto found = m_statements.find(key); found != m_statements.end())
-        return found->second;
-    if (m_statements.size() >= MaxCachedStatements)
-        m_statements.clear();
-    return m_statements.emplace(key, SqliteStatement(m_handle, sql)).first->second;
+        return StatementUse(found->second);
+    if (m_statements.size() >= MaxCachedStatements) {
+        // Statements in use stay: a batch being committed holds several.
+        std::erase_if(m_statements, [](const auto &entry) { return entry.second.uses == 0; });
+    }
+    return StatementUse(m_statements.try_emplace(key, CachedStatement{SqliteStatement(m_handle, sql)}).first->second);
 }
 
 void SqliteDatabase::execute(std::string_view sql, const std::vector<SqlValue> &arguments)
@@ -63,21 +83,22 @@ void SqliteDatabase::execute(std::string_view sql, const std::vector<SqlValue> &
     if (arguments.empty() && sql.find('?') == std::string_view::npos) {
         // Plain statements (transactions, schema changes) are not worth caching.
         char *error = nullptr;
-        if (sqlite3_exec(m_handle, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const int rc = sqlite3_exec(m_handle, std::string(sql).c_str(), nullptr, nullptr, &error);
+        if (rc != SQLITE_OK) {
             const std::string message = error ? error : sqlite3_errmsg(m_handle);
             sqlite3_free(error);
-            throw DatabaseError(message);
+            throw DatabaseError(message, rc & 0xff);
         }
         return;
     }
-    StatementUse statement(prepared(sql));
+    StatementUse statement = prepared(sql);
     statement->bind(arguments);
     statement->execute();
 }
 
 std::vector<SqlRow> SqliteDatabase::rawQuery(std::string_view sql, const std::vector<SqlValue> &arguments)
 {
-    StatementUse statement(prepared(sql));
+    StatementUse statement = prepared(sql);
     statement->bind(arguments);
     return statement->readAll();
 }
@@ -107,14 +128,15 @@ void SqliteDatabase::commit(const SqliteBatch &batch)
 {
     execute("BEGIN IMMEDIATE");
     try {
-        std::vector<SqliteStatement *> statements;
+        std::vector<StatementUse> statements;
         statements.reserve(batch.m_statements.size());
         for (const std::string &sql : batch.m_statements)
-            statements.push_back(&prepared(sql));
+            statements.push_back(prepared(sql));
         for (const SqliteBatch::Entry &entry : batch.m_entries) {
-            StatementUse statement(*statements[entry.statement]);
-            statement->bind(entry.arguments);
-            statement->execute();
+            SqliteStatement &statement = *statements[entry.statement];
+            statement.bind(entry.arguments);
+            statement.execute();
+            statement.reset();
         }
         execute("COMMIT");
     } catch (...) {
@@ -127,17 +149,17 @@ std::size_t SqliteDatabase::insertRows(std::string_view table, const std::vector
                                        ConflictPolicy policy, std::size_t rowCount,
                                        const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
 {
-    SqliteStatement &statement = prepared(SqlText::insert(table, columns, policy));
+    StatementUse use = prepared(SqlText::insert(table, columns, policy));
+    SqliteStatement &statement = *use;
     std::size_t changed = 0;
     execute("BEGIN IMMEDIATE");
     try {
-        StatementUse use(statement);
         for (std::size_t row = 0; row < rowCount; ++row) {
             bindRow(row, statement);
-            use->execute();
+            statement.execute();
             changed += static_cast<std::size_t>(sqlite3_changes(m_handle));
             // Every row binds every column again, so the bindings need no clearing in between.
-            use->rewind();
+            statement.rewind();
         }
         execute("COMMIT");
     } catch (...) {

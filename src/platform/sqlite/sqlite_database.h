@@ -16,6 +16,7 @@
 #include <vector>
 
 struct sqlite3;
+class DatabaseError;
 
 // What to select with query(): SELECT * FROM table [WHERE] [ORDER BY] [LIMIT].
 struct QueryOptions {
@@ -26,11 +27,15 @@ struct QueryOptions {
 };
 
 // One open SQLite connection. Statements run one at a time in the order they
-// are issued; prepared statements are kept and reused per statement text.
+// are issued; prepared statements are kept and reused per statement text, and
+// a statement in use is never dropped from that cache.
 class SqliteDatabase final {
 public:
     // Opens (creating when missing) the file read-write. Throws DatabaseError.
+    // SQLite reads the file only at the first statement: a file that is not a
+    // database fails there, with an error that isNotADatabase() recognises.
     static std::unique_ptr<SqliteDatabase> open(const std::string &path);
+    static bool isNotADatabase(const DatabaseError &error);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -76,11 +81,17 @@ public:
     }
 
 private:
+    struct CachedStatement {
+        SqliteStatement statement;
+        int uses = 0; // StatementUses holding it; only a statement without any is evicted
+    };
+    class StatementUse;
+
     explicit SqliteDatabase(sqlite3 *handle, std::string path);
-    SqliteStatement &prepared(std::string_view sql);
+    StatementUse prepared(std::string_view sql);
     void rollback() noexcept;
 
     sqlite3 *m_handle = nullptr;
     std::string m_path;
-    std::unordered_map<std::string, SqliteStatement> m_statements;
+    std::unordered_map<std::string, CachedStatement> m_statements;
 };

@@ -133,7 +133,8 @@ void SqliteStatement::rewind()
 void SqliteStatement::fail() const
 {
     const std::string message = sqlite3_errmsg(m_db);
+    const int code = sqlite3_errcode(m_db) & 0xff;
     if (m_statement)
         sqlite3_reset(m_statement);
-    throw DatabaseError(message);
+    throw DatabaseError(message, code);
 }

@@ -1,4 +1,4 @@
-#include "data/models/sql_row_fields.h"
+#include "data/database/sql_row_fields.h"
 
 #include <type_traits>
 
