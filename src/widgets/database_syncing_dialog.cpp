@@ -22,6 +22,8 @@ DatabaseSyncingDialog::DatabaseSyncingDialog(ApiBloc &bloc, QWidget *parent)
     m_icon->setAlignment(Qt::AlignCenter);
     m_text->setObjectName(QStringLiteral("syncText"));
     m_text->setAlignment(Qt::AlignCenter);
+    // A failure may quote the server's data: never read it as markup.
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setMaximumWidth(560);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);

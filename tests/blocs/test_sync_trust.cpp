@@ -292,6 +292,8 @@ private Q_SLOTS:
                                                  "fetchStallSeconds)"),
                                   15000);
         QVERIFY(fixture.server().isRunning());
+        // The failure may quote the server's data, which is never read as markup.
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("syncText"))->textFormat(), Qt::PlainText);
         QTRY_VERIFY(close->isVisible());
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(ModalDialog::openDialogs(&window).isEmpty());

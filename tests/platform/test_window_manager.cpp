@@ -1,3 +1,4 @@
+#include "app_config.h"
 #include "platform/process_services.h"
 #include "platform/window/window_manager.h"
 #include "support/test_helpers.h"
@@ -11,18 +12,6 @@
 #include <memory>
 
 namespace {
-
-WindowOptions startUpOptions()
-{
-    WindowOptions options;
-    options.center = true;
-    options.fullScreen = true;
-    options.backgroundColor = QColor(0, 0, 0, 0);
-    options.skipTaskbar = false;
-    options.titleBarStyle = TitleBarStyle::Normal;
-    options.windowButtonVisibility = true;
-    return options;
-}
 
 bool activate(QWidget &window)
 {
@@ -59,7 +48,7 @@ private Q_SLOTS:
         manager().setWindow(m_window.get());
         int readyCalls = 0;
         bool visibleWhenReady = true;
-        waitForTask(manager().waitUntilReadyToShow(startUpOptions(), [&] {
+        waitForTask(manager().waitUntilReadyToShow(startupWindowOptions(), [&] {
             ++readyCalls;
             visibleWhenReady = m_window->isVisible();
         }));
@@ -79,7 +68,7 @@ private Q_SLOTS:
     void showAndFocusMakeTheWindowActiveAndFullScreen()
     {
         manager().setWindow(m_window.get());
-        waitForTask(manager().waitUntilReadyToShow(startUpOptions(), [] {
+        waitForTask(manager().waitUntilReadyToShow(startupWindowOptions(), [] {
             manager().show();
             manager().focus();
         }));
@@ -91,7 +80,7 @@ private Q_SLOTS:
     void readinessWaitsForTheWindow()
     {
         int readyCalls = 0;
-        auto task = manager().waitUntilReadyToShow(startUpOptions(), [&] { ++readyCalls; });
+        auto task = manager().waitUntilReadyToShow(startupWindowOptions(), [&] { ++readyCalls; });
         QVERIFY(!task.isReady());
         QCOMPARE(readyCalls, 0);
         manager().setWindow(m_window.get());
