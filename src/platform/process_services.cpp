@@ -5,15 +5,10 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
 ProcessServices::ProcessServices()
 {
-    if (!QCoreApplication::instance()) {
-        std::fputs("ProcessServices: make the application object first\n", stderr);
-        std::abort();
-    }
+    if (!QCoreApplication::instance())
+        qFatal("ProcessServices: make the application object first");
     m_windowManager = std::make_unique<WindowManager>();
     m_httpClient = std::make_unique<HttpClient>();
     WindowManager::setInstance(m_windowManager.get());

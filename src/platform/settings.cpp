@@ -21,9 +21,59 @@ bool holdsControlCharacter(const QString &text)
     return false;
 }
 
+// A setting's text as written: its environment variable when set, else its
+// line in the file. Remembers which, for messages that say where to correct it.
+struct WrittenValue {
+    QString text;
+    bool fromEnvironment = false;
+};
+
 std::string where(const char *environmentVariable, bool fromEnvironment)
 {
     return fromEnvironment ? std::string(environmentVariable) : Settings::settingsFilePath().toStdString();
+}
+
+// The value written in the file for key, or an empty text.
+QString valueInFile(const char *key)
+{
+    QFile file(Settings::settingsFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) // editors on Windows start the file with a byte-order mark
+        text.remove(0, 1);
+
+    QString value;
+    bool inGeneral = true;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        const QString line = lines[number].trimmed(); // also drops the '\r' of Windows line ends
+        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inGeneral = line.compare(u"[General]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 1) {
+            throw AppException(std::string("Cannot read ") + Settings::settingsFilePath().toStdString() + " line "
+                               + std::to_string(number + 1) + ": expected key = value");
+        }
+        if (!inGeneral || line.left(equals).trimmed() != QLatin1String(key))
+            continue;
+        value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+WrittenValue readWritten(const char *key, const char *environmentVariable)
+{
+    WrittenValue value{qEnvironmentVariable(environmentVariable), true};
+    if (value.text.isEmpty())
+        value = {valueInFile(key), false};
+    return value;
 }
 
 } // namespace
@@ -84,10 +134,7 @@ QString Settings::settingsFilePath()
 
 QString Settings::readText(const char *key, const char *environmentVariable)
 {
-    QString value = qEnvironmentVariable(environmentVariable);
-    const bool fromEnvironment = !value.isEmpty();
-    if (!fromEnvironment)
-        value = valueInFile(key);
+    const auto [value, fromEnvironment] = readWritten(key, environmentVariable);
     if (value.isEmpty()) {
         throw AppException(std::string("Missing setting ") + key + ": set " + environmentVariable + " or add "
                            + key + " to " + settingsFilePath().toStdString());
@@ -104,10 +151,7 @@ QString Settings::readText(const char *key, const char *environmentVariable)
 
 int Settings::readPositive(const char *key, const char *environmentVariable, int defaultValue)
 {
-    QString value = qEnvironmentVariable(environmentVariable);
-    const bool fromEnvironment = !value.isEmpty();
-    if (!fromEnvironment)
-        value = valueInFile(key);
+    const auto [value, fromEnvironment] = readWritten(key, environmentVariable);
     if (value.isEmpty())
         return defaultValue;
     bool isNumber = false;
@@ -124,38 +168,4 @@ int Settings::readPositive(const char *key, const char *environmentVariable, int
                            + where(environmentVariable, fromEnvironment));
     }
     return static_cast<int>(number);
-}
-
-QString Settings::valueInFile(const char *key)
-{
-    QFile file(settingsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF))) // editors on Windows start the file with a byte-order mark
-        text.remove(0, 1);
-
-    QString value;
-    bool inGeneral = true;
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype number = 0; number < lines.size(); ++number) {
-        const QString line = lines[number].trimmed(); // also drops the '\r' of Windows line ends
-        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            inGeneral = line.compare(u"[General]", Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 1) {
-            throw AppException(std::string("Cannot read ") + settingsFilePath().toStdString() + " line "
-                               + std::to_string(number + 1) + ": expected key = value");
-        }
-        if (!inGeneral || line.left(equals).trimmed() != QLatin1String(key))
-            continue;
-        value = line.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-            value = value.mid(1, value.size() - 2);
-    }
-    return value;
 }

@@ -37,6 +37,4 @@ public:
 private:
     static QString readText(const char *key, const char *environmentVariable);
     static int readPositive(const char *key, const char *environmentVariable, int defaultValue);
-    // The value written in the file for key, or an empty text.
-    static QString valueInFile(const char *key);
 };

@@ -218,8 +218,7 @@ void SchoolServer::answerWith(const std::string &path, int status, std::string b
     answer.status = status;
     answer.body = std::move(body);
     answer.contentType = std::move(contentType);
-    std::lock_guard lock(m_mutex);
-    m_overrides[path] = std::move(answer);
+    setOverride(path, std::move(answer));
 }
 
 void SchoolServer::redirect(const std::string &path, int status, std::string location)
@@ -228,16 +227,14 @@ void SchoolServer::redirect(const std::string &path, int status, std::string loc
     redirection.kind = Override::Kind::Redirect;
     redirection.status = status;
     redirection.location = std::move(location);
-    std::lock_guard lock(m_mutex);
-    m_overrides[path] = std::move(redirection);
+    setOverride(path, std::move(redirection));
 }
 
 void SchoolServer::stall(const std::string &path)
 {
     Override stalled;
     stalled.kind = Override::Kind::Stall;
-    std::lock_guard lock(m_mutex);
-    m_overrides[path] = std::move(stalled);
+    setOverride(path, std::move(stalled));
 }
 
 void SchoolServer::trickle(const std::string &path, std::string body, std::size_t pieceBytes,
@@ -248,16 +245,20 @@ void SchoolServer::trickle(const std::string &path, std::string body, std::size_
     trickling.body = std::move(body);
     trickling.pieceBytes = std::max<std::size_t>(pieceBytes, 1);
     trickling.interval = interval;
-    std::lock_guard lock(m_mutex);
-    m_overrides[path] = std::move(trickling);
+    setOverride(path, std::move(trickling));
 }
 
 void SchoolServer::endlessBody(const std::string &path)
 {
     Override endless;
     endless.kind = Override::Kind::Endless;
+    setOverride(path, std::move(endless));
+}
+
+void SchoolServer::setOverride(const std::string &path, Override control)
+{
     std::lock_guard lock(m_mutex);
-    m_overrides[path] = std::move(endless);
+    m_overrides[path] = std::move(control);
 }
 
 void SchoolServer::clearOverrides()

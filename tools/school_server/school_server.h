@@ -107,6 +107,7 @@ private:
         std::chrono::milliseconds interval{0};
     };
 
+    void setOverride(const std::string &path, Override control);
     void handle(const httplib::Request &request, httplib::Response &response);
     void serveSubmission(const httplib::Request &request, httplib::Response &response);
     void holdUntilStopped(const httplib::Request &request);

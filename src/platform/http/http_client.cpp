@@ -8,8 +8,6 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -103,11 +101,8 @@ private:
 
 HttpClient &HttpClient::instance()
 {
-    if (!registeredClient) {
-        std::fputs("HttpClient::instance(): there is no HTTP client; start-up makes one with ProcessServices\n",
-                   stderr);
-        std::abort();
-    }
+    if (!registeredClient)
+        qFatal("HttpClient::instance(): there is no HTTP client; start-up makes one with ProcessServices");
     return *registeredClient;
 }
 

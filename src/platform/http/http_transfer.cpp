@@ -88,11 +88,9 @@ HttpTransfer::~HttpTransfer()
 void HttpTransfer::finish(int curlCode)
 {
     m_curlCode = curlCode;
-    m_finished = true;
     long status = 0;
     m_curl.easyGetinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
     m_response.status = static_cast<int>(status);
-    Q_EMIT finished();
 }
 
 HttpResponse HttpTransfer::takeResponse()

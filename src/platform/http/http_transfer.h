@@ -3,8 +3,6 @@
 #include "platform/http/http_request.h"
 #include "platform/http/http_response.h"
 
-#include <QObject>
-
 #include <array>
 #include <string_view>
 
@@ -13,28 +11,21 @@ class CurlLibrary;
 struct curl_slist;
 
 // One request in flight: its curl easy handle and what has arrived so far.
-// finished() is emitted from the event loop once curl is done with it, never
-// from inside the call that started it.
-class HttpTransfer final : public QObject {
-    Q_OBJECT
-
+// The client tells it when curl is done with it.
+class HttpTransfer final {
 public:
     HttpTransfer(const CurlLibrary &curl, const HttpRequest &request);
-    ~HttpTransfer() override;
+    ~HttpTransfer();
     HttpTransfer(const HttpTransfer &) = delete;
     HttpTransfer &operator=(const HttpTransfer &) = delete;
 
     CURL *handle() const { return m_handle; }
-    bool isFinished() const { return m_finished; }
 
     // Called by the client when curl reports the transfer done.
     void finish(int curlCode);
 
     // The response, or an HttpError when the request failed.
     HttpResponse takeResponse();
-
-Q_SIGNALS:
-    void finished();
 
 private:
     static std::size_t onBody(char *data, std::size_t size, std::size_t count, void *self);
@@ -54,5 +45,4 @@ private:
     HttpResponse m_response;
     std::array<char, 256> m_errorText{};
     int m_curlCode = 0;
-    bool m_finished = false;
 };

@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -17,12 +15,8 @@ WindowManager *registeredManager = nullptr;
 
 WindowManager &WindowManager::instance()
 {
-    if (!registeredManager) {
-        std::fputs("WindowManager::instance(): there is no window manager; start-up makes one with "
-                    "ProcessServices\n",
-                    stderr);
-        std::abort();
-    }
+    if (!registeredManager)
+        qFatal("WindowManager::instance(): there is no window manager; start-up makes one with ProcessServices");
     return *registeredManager;
 }
 
