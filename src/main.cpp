@@ -4,6 +4,7 @@
 #include "headless_sync.h"
 #include "platform/first_frame_report.h"
 #include "platform/http/http_client.h"
+#include "platform/pending_writes.h"
 #include "platform/process_services.h"
 #include "platform/window/window_manager.h"
 #include "veltra_app.h"
@@ -91,6 +92,10 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     windowManager.ensureInitialized();
     QWidget window;
     windowManager.setWindow(&window);
+    // Closing the window ends the process once the answers being saved are written.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &services.pendingWrites(),
+                     &PendingWrites::quitWhenIdle);
     // Show, then focus; start-up goes on while that happens.
     windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
         windowManager.show();

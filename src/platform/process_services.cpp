@@ -1,6 +1,7 @@
 #include "platform/process_services.h"
 
 #include "platform/http/http_client.h"
+#include "platform/pending_writes.h"
 #include "platform/window/window_manager.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,10 @@ ProcessServices::ProcessServices()
 {
     if (!QCoreApplication::instance())
         qFatal("ProcessServices: make the application object first");
+    m_pendingWrites = std::make_unique<PendingWrites>();
     m_windowManager = std::make_unique<WindowManager>();
     m_httpClient = std::make_unique<HttpClient>();
+    PendingWrites::setInstance(m_pendingWrites.get());
     WindowManager::setInstance(m_windowManager.get());
     HttpClient::setInstance(m_httpClient.get());
 }
@@ -24,4 +27,6 @@ ProcessServices::~ProcessServices()
     HttpClient::setInstance(nullptr);
     m_windowManager.reset();
     WindowManager::setInstance(nullptr);
+    m_pendingWrites.reset();
+    PendingWrites::setInstance(nullptr);
 }

@@ -1,0 +1,61 @@
+#include "blocs/exam_form/exam_form_bloc.h"
+
+#include "data/repositories/answer_delivery.h"
+#include "platform/errors/state_error.h"
+#include "platform/pending_writes.h"
+
+#include <type_traits>
+
+namespace {
+
+// The exam of a list of answers: that of its first record.
+std::int64_t examIdOf(const std::vector<ResponsesLogModel> &responses)
+{
+    if (responses.empty())
+        throw StateError::noElement();
+    return responses.front().examId.value_or(0);
+}
+
+} // namespace
+
+ExamFormBloc::ExamFormBloc(QObject *owner) : Bloc(ExamFormInitialState{}, owner) {}
+
+QCoro::Task<> ExamFormBloc::handle(ExamFormEvent event)
+{
+    if (auto *save = std::get_if<SaveResponseEvent>(&event))
+        co_await this->save(std::move(*save));
+    else
+        co_await submit(std::move(std::get<SubmitResponseEvent>(event)));
+}
+
+QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
+{
+    // The window may close while this runs: the process waits for it.
+    const PendingWrites::Token writing;
+    emit(ExamSavingResponsesState{});
+    try {
+        const bool saved = co_await m_examItemRepository.saveResponses(event.responses, event.userId);
+        // The exam counts as taken whether or not the log write worked.
+        co_await m_examRepository.updateExamStatus(examIdOf(event.responses));
+        if (saved) {
+            emit(ExamSavingResponsesSuccessState{});
+            co_return;
+        }
+    } catch (const std::exception &) {
+    }
+    emit(ExamSavingResponsesFailedState{});
+}
+
+QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event)
+{
+    emit(ExamSubmittingResponsesState{});
+    try {
+        const std::int64_t examId = examIdOf(event.responses);
+        co_await deliverAnswers(m_examRepository, m_examItemRepository, examId, std::move(event.responses),
+                                /*markTaken=*/true,
+                                "Failed To Submit you answers. Please Check your internet Connection");
+        emit(ExamSubmittingResponsesSuccessState{});
+    } catch (const std::exception &error) {
+        emit(ExamSubmittingResponsesFailedState{textFormOf(error)});
+    }
+}

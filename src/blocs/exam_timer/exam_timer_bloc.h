@@ -1,0 +1,34 @@
+#pragma once
+
+#include "blocs/exam_timer/exam_timer_event.h"
+#include "blocs/exam_timer/exam_timer_state.h"
+#include "data/repositories/exam_repository.h"
+#include "platform/state/bloc.h"
+
+#include <QTimer>
+
+// The exam countdown of one visit of the exam screen: time left from the
+// exam's end time, a tick every second that writes the minutes used, the
+// 15-minute and time-out announcements, and at most one extension request.
+class ExamTimerBloc final : public Bloc<ExamTimerEvent, ExamTimerState> {
+public:
+    explicit ExamTimerBloc(QObject *owner = nullptr);
+
+    int minutesRemaining() const { return m_minutesRemaining; }
+    int secondsRemaining() const { return m_secondsRemaining; }
+    bool isTicking() const { return m_ticker.isActive(); }
+
+    // Adds the tick the ticking source would add next, now, without waiting
+    // a real second. For tests.
+    void tickForTesting();
+
+protected:
+    QCoro::Task<> handle(ExamTimerEvent event) override;
+
+private:
+    QTimer m_ticker;
+    int m_minutesRemaining = 0;
+    int m_secondsRemaining = 0;
+    bool m_extensionUsed = false;
+    ExamRepository m_examRepository;
+};

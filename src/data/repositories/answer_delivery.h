@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/models/responses_log_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ExamItemRepository;
+class ExamRepository;
+
+// The one rule for sending an exam's answers, for the first submission and
+// for every resubmission: the exam's row says "submitted" only once the
+// server has taken the answers. Before anything is sent the row is marked
+// pending (and, with markTaken, taken), which also proves the row exists; a
+// process that ends while the request is under way thus leaves the exam
+// pending, to be resubmitted later.
+//
+// Fails with "Failed To Update Exam Status" when the row cannot be marked
+// (nothing is sent), and with notTakenMessage when the server did not take
+// the answers (the row stays pending).
+QCoro::Task<> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
+                             std::vector<ResponsesLogModel> responses, bool markTaken, std::string notTakenMessage);
