@@ -72,6 +72,10 @@ private Q_SLOTS:
         QTest::newRow("lock") << IconGlyph::Lock;
         QTest::newRow("visibility") << IconGlyph::Visibility;
         QTest::newRow("visibility off") << IconGlyph::VisibilityOff;
+        QTest::newRow("arrow forward") << IconGlyph::ArrowForward;
+        QTest::newRow("check") << IconGlyph::Check;
+        QTest::newRow("warning") << IconGlyph::Warning;
+        QTest::newRow("timer") << IconGlyph::Timer;
     }
 
     void everyIconIsDrawnInsideItsGrid()

@@ -77,6 +77,25 @@ QPainterPath lock()
     return body.united(stroked(shackle, 2)).subtracted(circle({12, 15.5}, 1.6));
 }
 
+QPainterPath warningTriangle()
+{
+    QPainterPath triangle;
+    triangle.moveTo(12, 2.5);
+    triangle.lineTo(22.5, 20.5);
+    triangle.lineTo(1.5, 20.5);
+    triangle.closeSubpath();
+    const QPainterPath mark = stroked(polyline({{12, 9}, {12, 13.5}}), 2).united(circle({12, 17}, 1.2));
+    return triangle.subtracted(mark);
+}
+
+QPainterPath stopwatch()
+{
+    return ring({12, 13.5}, 7.5, 2)
+        .united(stroked(polyline({{12, 13.5}, {12, 9}}), 2))
+        .united(stroked(polyline({{9.5, 2.5}, {14.5, 2.5}}), 2))
+        .united(stroked(polyline({{18.5, 6}, {20, 4.5}}), 2));
+}
+
 } // namespace
 
 QIcon AppIcons::icon(IconGlyph glyph, const QColor &color)
@@ -107,6 +126,14 @@ QPainterPath AppIcons::shape(IconGlyph glyph)
         const QPainterPath slash = polyline({{4, 4}, {20, 20}});
         return eye().subtracted(stroked(slash, 5)).united(stroked(slash, 2));
     }
+    case IconGlyph::ArrowForward:
+        return stroked(polyline({{5, 12}, {19, 12}}), 2).united(stroked(polyline({{12, 5}, {19, 12}, {12, 19}}), 2));
+    case IconGlyph::Check:
+        return stroked(polyline({{5, 12.5}, {9.5, 17}, {19, 7}}), 2);
+    case IconGlyph::Warning:
+        return warningTriangle();
+    case IconGlyph::Timer:
+        return stopwatch();
     }
     return {};
 }

@@ -11,4 +11,8 @@ enum class IconGlyph {
     Lock,
     Visibility,
     VisibilityOff,
+    ArrowForward,
+    Check,
+    Warning,
+    Timer,
 };
