@@ -1,0 +1,134 @@
+#include "screens/exam_form/components/exam_form_appbar.h"
+
+#include "blocs/exam_timer/exam_timer_bloc.h"
+#include "platform/errors/null_value_error.h"
+#include "platform/ui/app_icons.h"
+#include "widgets/confirm_close_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+QString examTitle(const ExamModel &exam)
+{
+    try {
+        const std::string where = " of exam " + std::to_string(exam.id);
+        if (!exam.term)
+            throw NullValueError("term" + where);
+        if (!exam.examItems)
+            throw NullValueError("exam items" + where);
+        if (!exam.timeLimit)
+            throw NullValueError("time_limit" + where);
+        std::int64_t points = 0;
+        for (const ExamItemModel &item : *exam.examItems) {
+            if (!item.points)
+                throw NullValueError("points of exam item " + std::to_string(item.id));
+            points += *item.points;
+        }
+        const bool named = exam.classList && exam.classList->name;
+        const QString className = named ? QString::fromStdString(*exam.classList->name) : QStringLiteral("Unknown");
+        return QString::fromStdString(*exam.term) % u" : " % className % u" ("
+            % QString::number(exam.examItems->size()) % u" Items - " % QString::number(points)
+            % u" Points) | TIME LIMIT: " % QString::number(*exam.timeLimit) % u" mins.";
+    } catch (const Failure &error) {
+        return QString::fromStdString(error.textForm());
+    }
+}
+
+ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBloc, QWidget *parent)
+    : QWidget(parent),
+      m_examTimerBloc(examTimerBloc),
+      m_title(new QLabel(examTitle(exam), this)),
+      m_countdown(new QWidget(this)),
+      m_time(new QLabel(m_countdown)),
+      m_close(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("examFormAppbar"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAutoFillBackground(true);
+
+    m_title->setObjectName(QStringLiteral("examTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    // A long title gives way to the time and the close button.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+
+    auto *timerIcon = new QLabel(m_countdown);
+    timerIcon->setPixmap(AppIcons::icon(IconGlyph::Timer).pixmap(QSize(24, 24)));
+    m_time->setObjectName(QStringLiteral("examTimeText"));
+    m_time->setTextFormat(Qt::RichText);
+    QFont timeFont = m_time->font();
+    timeFont.setPixelSize(16);
+    m_time->setFont(timeFont);
+    m_countdown->setObjectName(QStringLiteral("examCountdown"));
+    auto *countdownLayout = new QHBoxLayout(m_countdown);
+    countdownLayout->setContentsMargins(0, 0, 0, 0);
+    countdownLayout->setSpacing(6);
+    countdownLayout->addWidget(timerIcon);
+    countdownLayout->addWidget(m_time);
+    m_countdown->hide();
+
+    m_close->setObjectName(QStringLiteral("appBarCloseButton"));
+    m_close->setIcon(AppIcons::icon(IconGlyph::Close));
+    m_close->setIconSize(QSize(24, 24));
+    m_close->setToolTip(QStringLiteral("Close App"));
+    m_close->setAccessibleName(QStringLiteral("Close App"));
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setFixedSize(40, 40);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 0, 8, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_title, 1);
+    layout->addWidget(m_countdown);
+    layout->addSpacing(16);
+    layout->addWidget(m_close);
+
+    // The screen saves the answers on every close request, "Exit" included.
+    connect(m_close, &QToolButton::clicked, this, [this] { showCloseDialog(this, [] {}); });
+    if (examTimerBloc)
+        connect(examTimerBloc, &BlocNotifier::stateChanged, this, &ExamFormAppbar::showTimerState);
+    showTimerState();
+}
+
+QString ExamFormAppbar::title() const
+{
+    return m_title->text();
+}
+
+QString ExamFormAppbar::timeText() const
+{
+    return m_countdown->isVisibleTo(this) ? m_time->accessibleName() : QString();
+}
+
+QSize ExamFormAppbar::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), PreferredHeight};
+}
+
+void ExamFormAppbar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+void ExamFormAppbar::showTimerState()
+{
+    const auto *remaining = m_examTimerBloc ? std::get_if<TimeRemainingState>(&m_examTimerBloc->state()) : nullptr;
+    if (!remaining) {
+        m_countdown->hide();
+        return;
+    }
+    const QString time = QString::number(remaining->minutes) % u" min " % QString::number(remaining->seconds)
+        % u" sec";
+    m_time->setText(u"Time Remaining: <b>" % time % u"</b>");
+    // Read out as plain text, without the markup.
+    m_time->setAccessibleName(u"Time Remaining: " % time);
+    m_countdown->show();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/models/exam_model.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ExamTimerBloc;
+class QLabel;
+class QToolButton;
+
+// The exam's title as the bar shows it: "Midterm : Biology (3 Items - 30
+// Points) | TIME LIMIT: 60 mins.", or the text form of what was missing.
+QString examTitle(const ExamModel &exam);
+
+// The exam screen's bar: the exam's title, the time left while the countdown
+// runs, and a close button that asks before closing the app.
+class ExamFormAppbar final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int PreferredHeight = 56;
+
+    ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBloc, QWidget *parent = nullptr);
+
+    QString title() const;
+    // "Time Remaining: 44 min 9 sec", or empty while no time is shown.
+    QString timeText() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showTimerState();
+
+    QPointer<ExamTimerBloc> m_examTimerBloc;
+    QLabel *m_title;
+    QWidget *m_countdown;
+    QLabel *m_time;
+    QToolButton *m_close;
+};

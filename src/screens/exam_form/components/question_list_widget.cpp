@@ -1,0 +1,83 @@
+#include "screens/exam_form/components/question_list_widget.h"
+
+#include "screens/exam_form/components/question_pager.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *createEntry(const QString &text, QWidget *parent)
+{
+    auto *entry = new QPushButton(text, parent);
+    entry->setAccessibleName(text);
+    entry->setFlat(true);
+    entry->setAutoDefault(false);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setMinimumHeight(48);
+    return entry;
+}
+
+} // namespace
+
+QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *parent)
+    : QWidget(parent), m_tabController(tabController)
+{
+    setObjectName(QStringLiteral("questionList"));
+    setAttribute(Qt::WA_StyledBackground);
+    // Light grey behind the entries; the current question tinted blue at 30 %.
+    setStyleSheet(QStringLiteral(
+        "#questionList, #questionList QScrollArea, #questionListEntries { background: #eeeeee; border: none; }"
+        "#questionList QPushButton { text-align: left; padding: 0 16px; border: none; border-radius: 0;"
+        " background: transparent; font-size: 16px; }"
+        "#questionList QPushButton:hover { background: rgba(0, 0, 0, 6%); }"
+        "#questionList QPushButton:checked { background: rgba(33, 150, 243, 30%); }"));
+
+    auto *entries = new QWidget;
+    entries->setObjectName(QStringLiteral("questionListEntries"));
+    auto *column = new QVBoxLayout(entries);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(0);
+    auto *group = new QButtonGroup(this);
+    group->setExclusive(true);
+    const int length = tabController ? tabController->length() : 0;
+    for (int index = 0; index < length; ++index) {
+        QPushButton *entry = createEntry(u"Question " % QString::number(index + 1), entries);
+        entry->setObjectName(u"questionEntry" % QString::number(index + 1));
+        entry->setCheckable(true);
+        group->addButton(entry, index);
+        column->addWidget(entry);
+        m_entries << entry;
+    }
+    m_submit = createEntry(QStringLiteral("Submit"), entries);
+    m_submit->setObjectName(QStringLiteral("submitEntry"));
+    column->addWidget(m_submit);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(entries);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    connect(group, &QButtonGroup::idClicked, this, [this](int index) {
+        if (m_tabController)
+            m_tabController->animateTo(index);
+    });
+    connect(m_submit, &QPushButton::clicked, this, &QuestionListWidget::submitRequested);
+    if (tabController) {
+        connect(tabController, &QuestionPager::indexChanging, this, &QuestionListWidget::highlight);
+        highlight(tabController->index());
+    }
+}
+
+void QuestionListWidget::highlight(int index)
+{
+    if (index >= 0 && index < m_entries.size())
+        m_entries[index]->setChecked(true);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QButtonGroup;
+class QPushButton;
+class QuestionPager;
+
+// The column left of the questions: "Question 1", "Question 2"... and
+// "Submit". The current question's entry is tinted; picking one moves there
+// without saving.
+class QuestionListWidget final : public QWidget {
+    Q_OBJECT
+
+public:
+    QuestionListWidget(QuestionPager *tabController, QWidget *parent = nullptr);
+
+    QList<QPushButton *> questionEntries() const { return m_entries; }
+    QPushButton *submitEntry() const { return m_submit; }
+
+Q_SIGNALS:
+    void submitRequested();
+
+private:
+    void highlight(int index);
+
+    QPointer<QuestionPager> m_tabController;
+    QList<QPushButton *> m_entries;
+    QPushButton *m_submit;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+// Which question of the exam is shown: an index among a fixed number of
+// questions. A move to another index is announced before anything follows it.
+class QuestionPager final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QuestionPager(int length, QObject *parent = nullptr);
+
+    int index() const { return m_index; }
+    int length() const { return m_length; }
+    bool isLast() const { return m_index == m_length - 1; }
+
+    // Moves to index, kept inside the questions; staying put announces nothing.
+    void animateTo(int index);
+
+Q_SIGNALS:
+    void indexChanging(int index);
+
+private:
+    int m_index = 0;
+    int m_length;
+};

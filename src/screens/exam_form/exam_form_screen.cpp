@@ -1,0 +1,199 @@
+#include "screens/exam_form/exam_form_screen.h"
+
+#include "blocs/exam_form/exam_form_bloc.h"
+#include "blocs/exam_timer/exam_timer_bloc.h"
+#include "blocs/window/window_bloc.h"
+#include "screens/exam_form/components/exam_form_appbar.h"
+#include "screens/exam_form/components/exam_form_buttons.h"
+#include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
+#include "screens/exam_form/components/question_pager.h"
+#include "widgets/blur_dialog.h"
+#include "widgets/confirm_submit_dialog.h"
+#include "widgets/deactivate_dialog.h"
+#include "widgets/exam_time_reminder_snackbar.h"
+#include "widgets/invalid_extension_dialog.h"
+#include "widgets/submitting_response_dialog.h"
+#include "widgets/time_ran_out_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+int questionCount(const ExamModel &exam)
+{
+    return exam.examItems ? static_cast<int>(exam.examItems->size()) : 0;
+}
+
+// Every question gets an answer record to type into; the exam list attaches
+// one to each, and one that came without gets a fresh record.
+void attachMissingAnswers(ExamModel &exam, std::int64_t userId)
+{
+    if (!exam.examItems)
+        return;
+    for (ExamItemModel &item : *exam.examItems) {
+        if (item.responseLog)
+            continue;
+        ResponsesLogModel fresh;
+        fresh.userId = userId;
+        fresh.classlistId = exam.classlistId;
+        fresh.examId = exam.id;
+        fresh.examItemId = item.id;
+        item.responseLog = std::move(fresh);
+    }
+}
+
+} // namespace
+
+ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *parent)
+    : QWidget(parent),
+      m_exam(std::move(exam)),
+      m_userId(userId),
+      m_examFormBloc(new ExamFormBloc(this)),
+      m_examTimerBloc(new ExamTimerBloc(this)),
+      m_windowBloc(new WindowBloc(this)),
+      m_tabController(new QuestionPager(questionCount(m_exam), this))
+{
+    setObjectName(QStringLiteral("examFormScreen"));
+    attachMissingAnswers(m_exam, m_userId);
+
+    m_appBar = new ExamFormAppbar(m_exam, m_examTimerBloc, this);
+    m_questionList = new QuestionListWidget(m_tabController, this);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("questionPages"));
+    m_builtPages.resize(questionCount(m_exam));
+    // One sixth of the width for the list, the rest for the question.
+    m_questionList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_questionList, 1);
+    row->addWidget(m_pages, 5);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_appBar);
+    column->addLayout(row, 1);
+
+    connect(m_tabController, &QuestionPager::indexChanging, this, &ExamFormScreen::showQuestion);
+    connect(m_questionList, &QuestionListWidget::submitRequested, this, &ExamFormScreen::confirmSubmission);
+    connect(m_examTimerBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToTimer);
+    connect(m_windowBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToWindowGuard);
+    // Every way out of the exam closes the window through the window manager:
+    // the answers typed since the last save are written first, and the
+    // process ends only once that write has landed (PendingWrites).
+    connect(&WindowManager::instance(), &WindowManager::closeRequested, this, &ExamFormScreen::saveResponse);
+    m_focusLossListener = WindowManager::instance().addFocusLossListener([this] { onWindowBlur(); });
+
+    if (questionCount(m_exam) > 0)
+        showQuestion(0);
+}
+
+ExamFormScreen::~ExamFormScreen()
+{
+    WindowManager::instance().removeFocusLossListener(m_focusLossListener);
+}
+
+ExamFormItemWidget *ExamFormScreen::currentPage() const
+{
+    return qobject_cast<ExamFormItemWidget *>(m_pages->currentWidget());
+}
+
+void ExamFormScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_timerStarted)
+        return;
+    m_timerStarted = true;
+    m_examTimerBloc->add(ExamTimerStart{m_exam});
+}
+
+void ExamFormScreen::saveResponse()
+{
+    m_examFormBloc->add(SaveResponseEvent{getResponses(), m_userId});
+}
+
+std::vector<ResponsesLogModel> ExamFormScreen::getResponses() const
+{
+    std::vector<ResponsesLogModel> responses;
+    if (!m_exam.examItems)
+        return responses;
+    responses.reserve(m_exam.examItems->size());
+    for (const ExamItemModel &item : *m_exam.examItems)
+        responses.push_back(*item.responseLog);
+    return responses;
+}
+
+void ExamFormScreen::onWindowBlur()
+{
+    m_windowBloc->add(WindowBlurEvent{});
+    saveResponse();
+}
+
+void ExamFormScreen::submitAndClose()
+{
+    saveResponse();
+    m_examFormBloc->add(SubmitResponseEvent{getResponses()});
+    submittingResponseDialog(this, m_examFormBloc);
+}
+
+void ExamFormScreen::confirmSubmission()
+{
+    showSubmitDialog(this, [screen = QPointer<ExamFormScreen>(this)] {
+        if (screen)
+            screen->submitAndClose();
+    });
+}
+
+void ExamFormScreen::showQuestion(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_builtPages.size()))
+        return;
+    QPointer<ExamFormItemWidget> &page = m_builtPages[index];
+    if (!page) {
+        ExamItemModel &item = (*m_exam.examItems)[index];
+        page = new ExamFormItemWidget(item, index, *item.responseLog, m_tabController);
+        connect(page->buttons(), &ExamFormButtons::saveRequested, this, &ExamFormScreen::saveResponse);
+        connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
+        m_pages->addWidget(page);
+    }
+    m_pages->setCurrentWidget(page);
+}
+
+void ExamFormScreen::reactToTimer()
+{
+    const auto onSubmit = [screen = QPointer<ExamFormScreen>(this)] {
+        if (screen)
+            screen->submitAndClose();
+    };
+    const ExamTimerState &state = m_examTimerBloc->state();
+    if (std::holds_alternative<FifteenMinutesRemaining>(state)) {
+        showExamTimeReminderSnackbar(this);
+    } else if (std::holds_alternative<TimeRanOutState>(state)) {
+        // The student may leave from the time-out dialog without submitting.
+        saveResponse();
+        showTimeRanOutDialog(this, onSubmit, m_exam, m_examTimerBloc);
+    } else if (std::holds_alternative<ExamTimerExtendErrorState>(state)) {
+        showInvalidExtension(this, onSubmit);
+    }
+}
+
+void ExamFormScreen::reactToWindowGuard()
+{
+    const WindowState &state = m_windowBloc->state();
+    if (std::holds_alternative<WindowBlurState>(state)) {
+        saveResponse();
+        showBlurDialog(this);
+    } else if (std::holds_alternative<WindowBlurNoMoreAttempts>(state)) {
+        saveResponse();
+        showDeactivateDialog(this, [screen = QPointer<ExamFormScreen>(this)] {
+            if (screen)
+                screen->submitAndClose();
+        });
+    }
+}

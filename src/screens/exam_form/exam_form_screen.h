@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/models/exam_model.h"
+#include "platform/window/window_manager.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class ExamFormAppbar;
+class ExamFormBloc;
+class ExamFormItemWidget;
+class ExamTimerBloc;
+class QStackedWidget;
+class QuestionListWidget;
+class QuestionPager;
+class WindowBloc;
+
+// The screen on which a student takes one exam: the questions one page at a
+// time, the countdown, the focus guard, and every way to submit. It owns the
+// visit's three containers and decides when the answers are saved. There is
+// no way back from it: every way out closes the app window, and the answers
+// are saved on each of them.
+class ExamFormScreen final : public QWidget {
+    Q_OBJECT
+
+public:
+    ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *parent = nullptr);
+    ~ExamFormScreen() override;
+
+    const ExamModel &exam() const { return m_exam; }
+    std::int64_t userId() const { return m_userId; }
+    ExamFormBloc *examFormBloc() const { return m_examFormBloc; }
+    ExamTimerBloc *examTimerBloc() const { return m_examTimerBloc; }
+    WindowBloc *windowBloc() const { return m_windowBloc; }
+    QuestionPager *tabController() const { return m_tabController; }
+    ExamFormAppbar *appBar() const { return m_appBar; }
+    QuestionListWidget *questionList() const { return m_questionList; }
+    // The page of the current question; null for an exam without questions.
+    ExamFormItemWidget *currentPage() const;
+
+    // Writes every answer to the local log.
+    void saveResponse();
+    // The answer records, one per question in question order, as typed so far.
+    std::vector<ResponsesLogModel> getResponses() const;
+    // The window has lost the focus.
+    void onWindowBlur();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void submitAndClose();
+    void confirmSubmission();
+    void showQuestion(int index);
+    void reactToTimer();
+    void reactToWindowGuard();
+
+    ExamModel m_exam;
+    std::int64_t m_userId;
+    ExamFormBloc *m_examFormBloc;
+    ExamTimerBloc *m_examTimerBloc;
+    WindowBloc *m_windowBloc;
+    QuestionPager *m_tabController;
+    ExamFormAppbar *m_appBar;
+    QuestionListWidget *m_questionList;
+    QStackedWidget *m_pages;
+    // Built when first shown: an exam may have a hundred questions.
+    std::vector<QPointer<ExamFormItemWidget>> m_builtPages;
+    WindowManager::ListenerId m_focusLossListener;
+    bool m_timerStarted = false;
+};
