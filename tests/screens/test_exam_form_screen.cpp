@@ -1,0 +1,369 @@
+#include "blocs/exam_form/exam_form_bloc.h"
+#include "blocs/exam_timer/exam_timer_bloc.h"
+#include "blocs/window/window_bloc.h"
+#include "platform/clock.h"
+#include "platform/process_services.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/window/window_manager.h"
+#include "screens/exam_form/components/exam_form_appbar.h"
+#include "screens/exam_form/components/exam_form_buttons.h"
+#include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
+#include "screens/exam_form/components/question_pager.h"
+#include "screens/exam_form/exam_form_screen.h"
+#include "support/exam_fixtures.h"
+#include "support/test_database.h"
+#include "widgets/test_shell.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The answers in the log: "item|text" per row, by item.
+std::vector<std::string> loggedAnswers(TestDatabase &database)
+{
+    return database.rowsOf("SELECT exam_item_id, responses FROM responses_log WHERE user_id = 1 AND exam_id = 7 "
+                           "ORDER BY exam_item_id");
+}
+
+// Counts the saves an answers container begins.
+class SaveCounter final {
+public:
+    explicit SaveCounter(ExamFormBloc *bloc)
+    {
+        QObject::connect(bloc, &BlocNotifier::stateChanged, &m_context, [this, bloc] {
+            if (std::holds_alternative<ExamSavingResponsesState>(bloc->state()))
+                ++m_saves;
+        });
+    }
+    int saves() const { return m_saves; }
+
+private:
+    QObject m_context;
+    int m_saves = 0;
+};
+
+} // namespace
+
+class TestExamFormScreen final : public QObject {
+    Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
+
+private Q_SLOTS:
+    void init()
+    {
+        m_database = std::make_unique<TestDatabase>();
+        m_shell = std::make_unique<TestShell>();
+        m_shell->window->resize(1200, 800);
+        // A quarter to nine on the exam's day: 15 minutes before its end.
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+    }
+
+    void cleanup()
+    {
+        delete m_other;
+        m_shell.reset();
+        m_database.reset();
+        Clock::useRealTime();
+    }
+
+    void previousOnTheFirstQuestionStaysThere()
+    {
+        openExam(3);
+        QPushButton *previous = m_screen->currentPage()->buttons()->previousButton();
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(m_screen->tabController()->index(), 0);
+        QCOMPARE(m_screen->currentPage()->title(), QStringLiteral("Question #1 (%1 Points) : ").arg(pointsOf(0)));
+        QVERIFY(m_screen->questionList()->questionEntries().at(0)->isChecked());
+        QVERIFY(!m_screen->questionList()->questionEntries().at(1)->isChecked());
+
+        // From the second question it does go back, without a save.
+        SaveCounter counter(m_screen->examFormBloc());
+        QTest::mouseClick(m_screen->questionList()->questionEntries().at(1), Qt::LeftButton);
+        QTest::mouseClick(m_screen->currentPage()->buttons()->previousButton(), Qt::LeftButton);
+        QCOMPARE(m_screen->tabController()->index(), 0);
+        QVERIFY(m_screen->questionList()->questionEntries().at(0)->isChecked());
+        QCOMPARE(counter.saves(), 0);
+    }
+
+    void nextSavesTheAnswersThenMovesOn()
+    {
+        openExam(3);
+        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("Forty-two"));
+        std::optional<int> indexWhenSaveBegan;
+        connect(m_screen->examFormBloc(), &BlocNotifier::stateChanged, this, [&] {
+            if (std::holds_alternative<ExamSavingResponsesState>(m_screen->examFormBloc()->state())
+                && !indexWhenSaveBegan)
+                indexWhenSaveBegan = m_screen->tabController()->index();
+        });
+
+        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+
+        QCOMPARE(indexWhenSaveBegan, std::optional<int>(0));
+        QCOMPARE(m_screen->tabController()->index(), 1);
+        QVERIFY(m_screen->questionList()->questionEntries().at(1)->isChecked());
+        QCOMPARE(m_screen->currentPage()->title(), QStringLiteral("Question #2 (%1 Points) : ").arg(pointsOf(1)));
+        // Every question is written, the unanswered ones without text.
+        std::vector<std::string> expected;
+        for (const ExamItemModel &item : *m_screen->exam().examItems)
+            expected.push_back(std::to_string(item.id) + '|' + (item.id == itemIdAt(0) ? "Forty-two" : "NULL"));
+        std::sort(expected.begin(), expected.end());
+        QTRY_VERIFY(loggedAnswers(*m_database) == expected);
+        QCOMPARE(m_database->rowsOf("SELECT exam_status_id FROM exams WHERE id = 7"), std::vector<std::string>{"1"});
+    }
+
+    void theLastQuestionOffersSubmit_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::newRow("single question, from the start") << 1;
+        QTest::newRow("three questions") << 3;
+    }
+
+    void theLastQuestionOffersSubmit()
+    {
+        QFETCH(int, questions);
+        openExam(questions);
+        for (int index = 0; index < questions; ++index) {
+            QTest::mouseClick(m_screen->questionList()->questionEntries().at(index), Qt::LeftButton);
+            QPushButton *forward = m_screen->currentPage()->buttons()->forwardButton();
+            const bool last = index == questions - 1;
+            QCOMPARE(forward->text(), last ? QStringLiteral("Submit") : QStringLiteral("Next"));
+            QVERIFY(forward->isVisible());
+            QVERIFY(forward->isEnabled());
+        }
+        // Next on the last but one question reaches the last one, whose button reads Submit.
+        if (questions > 1) {
+            QTest::mouseClick(m_screen->questionList()->questionEntries().at(questions - 2), Qt::LeftButton);
+            QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+            QCOMPARE(m_screen->currentPage()->buttons()->forwardButton()->text(), QStringLiteral("Submit"));
+        }
+    }
+
+    void typedTextSurvivesMovingAwayAndBack()
+    {
+        openExam(3);
+        SaveCounter counter(m_screen->examFormBloc());
+        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("Photosynthesis"));
+        QTest::mouseClick(m_screen->questionList()->questionEntries().at(2), Qt::LeftButton);
+        QCOMPARE(m_screen->currentPage()->answerField()->toPlainText(), QString());
+        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("Osmosis"));
+        QTest::mouseClick(m_screen->questionList()->questionEntries().at(0), Qt::LeftButton);
+
+        QCOMPARE(m_screen->currentPage()->answerField()->toPlainText(), QStringLiteral("Photosynthesis"));
+        QCOMPARE(qs(m_screen->getResponses().at(0).responses), QStringLiteral("Photosynthesis"));
+        QCOMPARE(qs(m_screen->getResponses().at(2).responses), QStringLiteral("Osmosis"));
+        // Moving by the list saves nothing.
+        QCOMPARE(counter.saves(), 0);
+        QVERIFY(loggedAnswers(*m_database).empty());
+    }
+
+    void answersAreOneRecordPerQuestionInQuestionOrder()
+    {
+        // An answer stored earlier comes back into its field and its record.
+        ExamFixtures::storeExam(3);
+        m_database->execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                            "VALUES (1, 5, 7, 71, 'stored before')");
+        openStoredExam();
+        const std::vector<ResponsesLogModel> responses = m_screen->getResponses();
+        QCOMPARE(responses.size(), std::size_t(3));
+        for (std::size_t index = 0; index < responses.size(); ++index) {
+            const ResponsesLogModel &response = responses[index];
+            QCOMPARE(*response.examItemId, itemIdAt(int(index)));
+            QCOMPARE(*response.examId, std::int64_t(7));
+            QCOMPARE(*response.userId, std::int64_t(1));
+            QCOMPARE(*response.classlistId, std::int64_t(5));
+            QCOMPARE(qs(response.responses),
+                     response.examItemId == 71 ? QStringLiteral("stored before") : QStringLiteral("<absent>"));
+        }
+        for (int index = 0; index < 3; ++index) {
+            if (itemIdAt(index) != 71)
+                continue;
+            QTest::mouseClick(m_screen->questionList()->questionEntries().at(index), Qt::LeftButton);
+            QCOMPARE(m_screen->currentPage()->answerField()->toPlainText(), QStringLiteral("stored before"));
+        }
+    }
+
+    void titleNamesTheExamItsClassItsSizeAndTimeLimit_data()
+    {
+        QTest::addColumn<QString>("classJson");
+        QTest::addColumn<QString>("title");
+        const QString sizeAndTime = QStringLiteral(" (3 Items - 35 Points) | TIME LIMIT: 60 mins.");
+        QTest::newRow("named class") << R"([{"id":5,"name":"Biology"}])" << "Midterm : Biology" + sizeAndTime;
+        QTest::newRow("class without a name") << R"([{"id":5}])" << "Midterm : Unknown" + sizeAndTime;
+        QTest::newRow("class not stored") << R"([{"id":6,"name":"Chemistry"}])" << "Midterm : Unknown" + sizeAndTime;
+    }
+
+    void titleNamesTheExamItsClassItsSizeAndTimeLimit()
+    {
+        QFETCH(QString, classJson);
+        QFETCH(QString, title);
+        ExamFixtures::storeExam(3, classJson.toStdString());
+        openStoredExam();
+        QCOMPARE(m_screen->appBar()->title(), title);
+    }
+
+    void titleShowsWhatCouldNotBeWorkedOut_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("term") << "term" << "Null check operator used on a null value: term of exam 7";
+        QTest::newRow("question list") << "items" << "Null check operator used on a null value: exam items of exam 7";
+        QTest::newRow("points of a question") << "points"
+                                              << "Null check operator used on a null value: points of exam item 71";
+    }
+
+    void titleShowsWhatCouldNotBeWorkedOut()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, title);
+        ExamFixtures::storeExam(3);
+        ExamModel exam = ExamFixtures::loadExam();
+        if (missing == u"term")
+            exam.term.reset();
+        if (missing == u"items")
+            exam.examItems.reset();
+        if (missing == u"points") {
+            for (ExamItemModel &item : *exam.examItems) {
+                if (item.id == 71)
+                    item.points.reset();
+            }
+        }
+        QCOMPARE(examTitle(exam), title);
+    }
+
+    void anExamWithoutQuestionsShowsOnlySubmit()
+    {
+        ExamFixtures::storeExam(0);
+        openStoredExam();
+        QVERIFY(m_screen->questionList()->questionEntries().isEmpty());
+        QVERIFY(m_screen->questionList()->submitEntry()->isVisible());
+        QVERIFY(!m_screen->currentPage());
+        QVERIFY(m_screen->getResponses().empty());
+    }
+
+    void eachFocusLossIsCountedAndSavesTwice()
+    {
+        openExam(3);
+        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("before leaving"));
+        SaveCounter counter(m_screen->examFormBloc());
+        const QStringList expected{"warning", "warning", "warning", "final", "warning"};
+        for (int loss = 1; loss <= expected.size(); ++loss) {
+            loseFocus();
+            QTRY_COMPARE(m_screen->windowBloc()->blurCount(), loss);
+            const bool final = std::holds_alternative<WindowBlurNoMoreAttempts>(m_screen->windowBloc()->state());
+            QCOMPARE(final ? QStringLiteral("final") : QStringLiteral("warning"), expected.at(loss - 1));
+            QCOMPARE(counter.saves(), 2 * loss);
+            QVERIFY(m_shell->showActive());
+        }
+        QTRY_VERIFY(containsAnswer(itemIdAt(0), "before leaving"));
+        QCOMPARE(loggedAnswers(*m_database).size(), std::size_t(3)); // one row per question, however often saved
+    }
+
+    void noFocusLossReachesAScreenThatIsGone()
+    {
+        openExam(1);
+        QPointer<WindowBloc> guard = m_screen->windowBloc();
+        m_shell->navigator->pop();
+        QTRY_VERIFY(guard.isNull());
+        loseFocus(); // would reach freed memory if the screen were still listening
+        QTRY_VERIFY(!m_shell->window->isActiveWindow());
+    }
+
+    void exitInTheCloseConfirmationKeepsWhatWasJustTyped()
+    {
+        openExam(3);
+        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("last words"));
+        QTest::mouseClick(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton")),
+                          Qt::LeftButton);
+        auto *exit = m_shell->window->findChild<QPushButton *>(QStringLiteral("exitButton"));
+        QVERIFY(exit);
+        QSignalSpy closeRequests(&WindowManager::instance(), &WindowManager::closeRequested);
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QCOMPARE(closeRequests.count(), 1);
+        QVERIFY(!m_shell->window->isVisible());
+        QTRY_VERIFY(containsAnswer(itemIdAt(0), "last words"));
+    }
+
+    void everyControlIsNamedForScreenReaders()
+    {
+        openExam(3);
+        QTest::mouseClick(m_screen->questionList()->questionEntries().at(2), Qt::LeftButton);
+        QStringList unnamed;
+        for (QAbstractButton *button : m_screen->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(m_screen))
+                continue;
+            const QString visible = button->text().isEmpty() ? button->toolTip() : button->text();
+            const QString name = accessibleNameOf(button);
+            if (visible.isEmpty() || name != visible)
+                unnamed << button->objectName() + QStringLiteral(": ") + name + QStringLiteral(" / ") + visible;
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
+        QCOMPARE(accessibleNameOf(m_screen->currentPage()->answerField()), QStringLiteral("Answer"));
+        QCOMPARE(accessibleNameOf(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))),
+                 QStringLiteral("Close App"));
+        QCOMPARE(accessibleNameOf(m_screen->questionList()->submitEntry()), QStringLiteral("Submit"));
+    }
+
+private:
+    void openExam(int questions)
+    {
+        ExamFixtures::storeExam(questions);
+        openStoredExam();
+    }
+
+    void openStoredExam()
+    {
+        m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
+        m_shell->navigator->push(m_screen);
+        QVERIFY(m_shell->showActive());
+    }
+
+    // Another window of the app takes the focus.
+    void loseFocus()
+    {
+        if (!m_other) {
+            m_other = new QWidget;
+            m_other->resize(100, 100);
+        }
+        m_other->show();
+        m_other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_other));
+    }
+
+    std::int64_t itemIdAt(int index) const { return (*m_screen->exam().examItems)[index].id; }
+    QString pointsOf(int index) const
+    {
+        return QString::number(*(*m_screen->exam().examItems)[index].points);
+    }
+
+    bool containsAnswer(std::int64_t itemId, const std::string &text)
+    {
+        const auto rows = loggedAnswers(*m_database);
+        return std::find(rows.begin(), rows.end(), std::to_string(itemId) + '|' + text) != rows.end();
+    }
+
+    static QString accessibleNameOf(QWidget *widget)
+    {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    }
+
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<TestShell> m_shell;
+    QPointer<ExamFormScreen> m_screen;
+    QPointer<QWidget> m_other;
+};
+
+QTEST_MAIN(TestExamFormScreen)
+#include "test_exam_form_screen.moc"
