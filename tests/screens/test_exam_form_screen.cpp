@@ -53,6 +53,31 @@ private:
     int m_saves = 0;
 };
 
+// Notes whether a save of the answers had begun by the time the window closed:
+// the app quits once the window is closed and no save runs, so a save that
+// begins after that point may never be written.
+class CloseWatcher final : public QObject {
+public:
+    CloseWatcher(QWidget *window, const SaveCounter &counter) : m_counter(counter) { window->installEventFilter(this); }
+    bool closed() const { return m_closed; }
+    int savesBeforeClose() const { return m_savesBeforeClose; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && !m_closed) {
+            m_closed = true;
+            m_savesBeforeClose = m_counter.saves();
+        }
+        return false;
+    }
+
+private:
+    const SaveCounter &m_counter;
+    bool m_closed = false;
+    int m_savesBeforeClose = 0;
+};
+
 } // namespace
 
 class TestExamFormScreen final : public QObject {
@@ -280,19 +305,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_shell->window->isActiveWindow());
     }
 
-    void exitInTheCloseConfirmationKeepsWhatWasJustTyped()
+    void eachWayOutKeepsWhatWasJustTyped_data()
     {
+        QTest::addColumn<QString>("wayOut");
+        QTest::newRow("Exit in the close confirmation") << "exit";
+    }
+
+    void eachWayOutKeepsWhatWasJustTyped()
+    {
+        QFETCH(QString, wayOut);
         openExam(3);
+        SaveCounter counter(m_screen->examFormBloc());
+        CloseWatcher watcher(m_shell->window.get(), counter);
+        QTest::mouseClick(m_screen->questionList()->questionEntries().at(1), Qt::LeftButton);
         QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("last words"));
-        QTest::mouseClick(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton")),
-                          Qt::LeftButton);
-        auto *exit = m_shell->window->findChild<QPushButton *>(QStringLiteral("exitButton"));
-        QVERIFY(exit);
-        QSignalSpy closeRequests(&WindowManager::instance(), &WindowManager::closeRequested);
-        QTest::mouseClick(exit, Qt::LeftButton);
-        QCOMPARE(closeRequests.count(), 1);
-        QVERIFY(!m_shell->window->isVisible());
-        QTRY_VERIFY(containsAnswer(itemIdAt(0), "last words"));
+
+        if (wayOut == u"exit") {
+            QTest::mouseClick(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton")),
+                              Qt::LeftButton);
+            auto *exit = m_shell->window->findChild<QPushButton *>(QStringLiteral("exitButton"));
+            QVERIFY(exit);
+            QTest::mouseClick(exit, Qt::LeftButton);
+        }
+
+        QTRY_VERIFY(watcher.closed());
+        QVERIFY2(watcher.savesBeforeClose() >= 1, "the window closed before the answers were being saved");
+        QTRY_VERIFY(containsAnswer(itemIdAt(1), "last words"));
     }
 
     void everyControlIsNamedForScreenReaders()
