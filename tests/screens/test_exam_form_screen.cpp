@@ -353,6 +353,19 @@ private Q_SLOTS:
         QCOMPARE(accessibleNameOf(m_screen->questionList()->submitEntry()), QStringLiteral("Submit"));
     }
 
+    void screenshotWithATypedAnswerAndTheTime()
+    {
+        openExam(3);
+        QTest::keyClicks(m_screen->currentPage()->answerField(),
+                         QStringLiteral("Plants turn light, water and carbon dioxide into sugar and oxygen."));
+        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
+        QDir().mkpath(shots);
+        const QString file = shots + QStringLiteral("/exam_form.png");
+        QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
+    }
+
 private:
     void openExam(int questions)
     {
