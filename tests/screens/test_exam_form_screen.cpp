@@ -12,7 +12,7 @@
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
-#include "support/test_database.h"
+#include "support/school_server_fixture.h"
 #include "widgets/test_shell.h"
 
 #include <QAccessible>
@@ -88,7 +88,9 @@ class TestExamFormScreen final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_database = std::make_unique<TestDatabase>();
+        // A fresh database, and a stand-in school server that takes the answers.
+        m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
+        m_database = &m_fixture->database();
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         // A quarter to nine on the exam's day: 15 minutes before its end.
@@ -99,7 +101,8 @@ private Q_SLOTS:
     {
         delete m_other;
         m_shell.reset();
-        m_database.reset();
+        m_database = nullptr;
+        m_fixture.reset();
         Clock::useRealTime();
     }
 
@@ -410,7 +413,8 @@ private:
         return accessible ? accessible->text(QAccessible::Name) : QString();
     }
 
-    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<SchoolServerFixture> m_fixture;
+    TestDatabase *m_database = nullptr;
     std::unique_ptr<TestShell> m_shell;
     QPointer<ExamFormScreen> m_screen;
     QPointer<QWidget> m_other;
