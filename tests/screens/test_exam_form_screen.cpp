@@ -16,6 +16,7 @@
 #include "widgets/test_shell.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -139,6 +140,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
 
         QCOMPARE(indexWhenSaveBegan, std::optional<int>(0));
+        // The keyboard goes on in the next answer.
+        QTRY_COMPARE(QApplication::focusWidget(), m_screen->currentPage()->answerField());
         QCOMPARE(m_screen->tabController()->index(), 1);
         QVERIFY(m_screen->questionList()->questionEntries().at(1)->isChecked());
         QCOMPARE(m_screen->currentPage()->title(), QStringLiteral("Question #2 (%1 Points) : ").arg(pointsOf(1)));

@@ -16,6 +16,7 @@
 #include "widgets/submitting_response_dialog.h"
 #include "widgets/time_ran_out_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -110,6 +111,8 @@ void ExamFormScreen::showEvent(QShowEvent *event)
     if (m_timerStarted)
         return;
     m_timerStarted = true;
+    if (ExamFormItemWidget *page = currentPage())
+        page->answerField()->setFocus(Qt::OtherFocusReason);
     m_examTimerBloc->add(ExamTimerStart{m_exam});
 }
 
@@ -162,7 +165,12 @@ void ExamFormScreen::showQuestion(int index)
         connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
         m_pages->addWidget(page);
     }
+    // Keyboard users land in the answer of the question they moved to.
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusOnPages = focused && m_pages->isAncestorOf(focused);
     m_pages->setCurrentWidget(page);
+    if (focusOnPages)
+        page->answerField()->setFocus(Qt::OtherFocusReason);
 }
 
 void ExamFormScreen::reactToTimer()
