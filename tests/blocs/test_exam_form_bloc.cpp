@@ -8,10 +8,12 @@
 #include "support/test_helpers.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -241,6 +243,26 @@ private Q_SLOTS:
             "\\\"quoted\\\"\\nnext line\"},"
             R"({"user_id":1,"classlist_id":5,"exam_id":7,"exam_item_id":70,"permit_number":null,"responses":null}])";
         QCOMPARE(bodies, QByteArrayList{expected});
+    }
+
+    // The screen goes while the server keeps the submission waiting: the
+    // container emits nothing more, still records the outcome, and goes
+    // once its handler has ended (run under the sanitizer build too).
+    void containerLetGoWhileSubmittingGoesAfterIt()
+    {
+        m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
+        qputenv("VELTRA_SUBMISSION_TIMEOUT_SECONDS", "1");
+        auto screen = std::make_unique<QObject>();
+        QPointer<ExamFormBloc> bloc = new ExamFormBloc(screen.get());
+        QStringList states;
+        connect(bloc, &BlocNotifier::stateChanged, bloc, [&states, &bloc] { states << describe(bloc->state()); });
+        bloc->add(SubmitResponseEvent{twoAnswers()});
+        QTRY_VERIFY_WITH_TIMEOUT(submissionArrived(m_fixture->server()), 20000);
+        screen.reset();
+        QVERIFY(bloc); // its handler still waits for the server
+        QTRY_VERIFY_WITH_TIMEOUT(!bloc, 20000);
+        QCOMPARE(states, QStringList{"Submitting"});
+        QCOMPARE(examStatuses(), QStringList{"1|0"});
     }
 
     // A process that ends while its submission is under way leaves the exam
