@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -359,9 +360,25 @@ private Q_SLOTS:
         QCOMPARE(accessibleNameOf(m_screen->questionList()->submitEntry()), QStringLiteral("Submit"));
     }
 
+    void appBarShowsTheTimeLeftAsText()
+    {
+        // 45 whole minutes before the end: the countdown starts at 45:00.
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
+        openExam(3);
+        QTRY_COMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 45 min 0 sec"));
+        ticks(51);
+        QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 44 min 9 sec"));
+        auto *time = m_screen->appBar()->findChild<QLabel *>(QStringLiteral("examTimeText"));
+        QVERIFY(time->isVisible());
+        QCOMPARE(time->text(), QStringLiteral("Time Remaining: <b>44 min 9 sec</b>"));
+        QCOMPARE(accessibleNameOf(time), QStringLiteral("Time Remaining: 44 min 9 sec"));
+    }
+
     void screenshotWithATypedAnswerAndTheTime()
     {
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
         openExam(3);
+        ticks(51);
         QTest::keyClicks(m_screen->currentPage()->answerField(),
                          QStringLiteral("Plants turn light, water and carbon dioxide into sugar and oxygen."));
         const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
@@ -396,6 +413,13 @@ private:
         m_other->show();
         m_other->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_other));
+    }
+
+    // Seconds of the countdown, without waiting for them.
+    void ticks(int count)
+    {
+        for (int tick = 0; tick < count; ++tick)
+            m_screen->examTimerBloc()->tickForTesting();
     }
 
     std::int64_t itemIdAt(int index) const { return (*m_screen->exam().examItems)[index].id; }
