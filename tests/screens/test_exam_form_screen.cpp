@@ -360,6 +360,23 @@ private Q_SLOTS:
         QCOMPARE(accessibleNameOf(m_screen->questionList()->submitEntry()), QStringLiteral("Submit"));
     }
 
+    void theCountdownStartsWhenTheScreenIsFirstShown()
+    {
+        ExamFixtures::storeExam(2);
+        QVERIFY(m_shell->showActive());
+        m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
+        QVERIFY(!m_screen->examTimerBloc()->isTicking());
+        QCOMPARE(m_screen->appBar()->timeText(), QString());
+        m_shell->navigator->push(m_screen);
+        QTRY_VERIFY(m_screen->examTimerBloc()->isTicking());
+        QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
+        // Shown again later, it does not start over.
+        ticks(1);
+        m_shell->window->hide();
+        QVERIFY(m_shell->showActive());
+        QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 14 min 59 sec"));
+    }
+
     void appBarShowsTheTimeLeftAsText()
     {
         // 45 whole minutes before the end: the countdown starts at 45:00.
