@@ -188,6 +188,23 @@ int main(int argc, char *argv[])
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A question page built and painted for the first time.
+    std::vector<double> firstBuildMs;
+    {
+        auto *fresh = new ExamFormScreen(exam, 1);
+        navigator->push(fresh);
+        QTest::qWait(0);
+        for (int question = 1; question < 40; ++question) {
+            QElapsedTimer clock;
+            clock.start();
+            fresh->tabController()->animateTo(question);
+            window.repaint();
+            firstBuildMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // Next, from the first question to the last, typing a little on each.
     auto *screen = new ExamFormScreen(exam, 1);
     navigator->push(screen);
@@ -237,6 +254,7 @@ int main(int argc, char *argv[])
     std::printf("next, loop blocked click to painted: median %.2f ms, max %.2f ms (%d clicks, %d log rows)\n",
                 median(blockedMs), *std::max_element(blockedMs.begin(), blockedMs.end()), Questions - 1, LogRows);
     std::printf("next, click to save reported: median %.2f ms\n", median(savedMs));
+    std::printf("a question page built and painted the first time: median %.2f ms\n", median(firstBuildMs));
     std::printf("  of which the save: median %.2f ms; the move and paint: median %.2f ms\n", median(saveOnlyMs),
                 median(moveOnlyMs));
     std::printf("idle with countdown: %.3f s CPU in %.1f s = %.2f %% of a core\n", idleCpu, idleWall,
