@@ -1,0 +1,34 @@
+#include "widgets/dialog_text.h"
+
+#include "platform/ui/app_icons.h"
+#include "widgets/alert_dialog_widget.h"
+
+#include <QLabel>
+
+namespace {
+
+// Long texts wrap at this width rather than stretch the dialog across the window.
+constexpr int MaximumTextWidth = 560;
+
+} // namespace
+
+QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMaximumWidth(MaximumTextWidth);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+AlertDialogWidget *createWarningAlert(const QString &title, QWidget *parent)
+{
+    auto *alert = new AlertDialogWidget(title, parent);
+    alert->setTitleIcon(AppIcons::icon(IconGlyph::Warning, WarningRed), 28);
+    alert->setTitleStyle(WarningRed, 20);
+    return alert;
+}
