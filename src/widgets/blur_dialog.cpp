@@ -20,6 +20,7 @@ QLabel *createLinePiece(const QString &text, QWidget *parent)
 {
     QLabel *label = createDialogText(text, 16, false, parent);
     label->setWordWrap(false);
+    label->setMinimumWidth(0);
     return label;
 }
 

@@ -3,12 +3,16 @@
 #include "platform/ui/app_icons.h"
 #include "widgets/alert_dialog_widget.h"
 
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
 // Long texts wrap at this width rather than stretch the dialog across the window.
-constexpr int MaximumTextWidth = 560;
+constexpr int MaximumTextWidth = 640;
 
 } // namespace
 
@@ -22,6 +26,11 @@ QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget 
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
+    // A text keeps to one line as long as it fits the widest a text may be,
+    // rather than wrap early into a narrow column.
+    // (Layout works in fractions of a pixel: round up, with a hair to spare.)
+    const int oneLine = qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 2;
+    label->setMinimumWidth(std::min(oneLine, MaximumTextWidth));
     return label;
 }
 

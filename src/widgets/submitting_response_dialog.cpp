@@ -71,6 +71,8 @@ void SubmittingResponseDialog::showState()
     // Saving states (and the initial one) show nothing over the barrier until
     // the next submission state.
     if (!submitting && !submitted && !failed) {
+        // Before it lies in its dialog this only marks it hidden; the dialog
+        // leaves content hidden on purpose alone.
         hide();
         return;
     }
@@ -87,7 +89,9 @@ void SubmittingResponseDialog::showState()
                                 : QString::fromStdString(failed->message));
     m_close->setVisible(!submitting);
     adjustSize();
-    show();
+    // Shown by its dialog when opened; showing it earlier would make a window of it.
+    if (parentWidget())
+        show();
 }
 
 ModalDialog *submittingResponseDialog(QWidget *context, ExamFormBloc *examFormBloc)

@@ -40,6 +40,7 @@ QWidget *createTitleRow(QWidget *parent)
     icon->setPixmap(AppIcons::icon(IconGlyph::Warning, LightBlue).pixmap(24, 24));
     QLabel *title = createDialogText(Title, 18, true, row);
     title->setObjectName(QStringLiteral("timeExtensionTitle"));
+    title->setWordWrap(false);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -54,6 +55,8 @@ QLabel *createCentredText(const QString &text, QWidget *parent)
 {
     QLabel *label = createDialogText(text, 16, false, parent);
     label->setAlignment(Qt::AlignCenter);
+    // The dialog's width is set by the window's: the text wraps to it.
+    label->setMinimumWidth(0);
     label->setMaximumWidth(QWIDGETSIZE_MAX);
     return label;
 }
