@@ -7,6 +7,7 @@
 #include "platform/ui/text_button.h"
 #include "platform/window/window_manager.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,6 +93,11 @@ void SubmittingResponseDialog::showState()
     // Shown by its dialog when opened; showing it earlier would make a window of it.
     if (parentWidget())
         show();
+    // While there was nothing to press the dialog itself held the keyboard;
+    // now the way out takes it.
+    ModalDialog *dialog = ModalDialog::of(this);
+    if (m_close->isVisible() && dialog && QApplication::focusWidget() == dialog)
+        m_close->setFocus(Qt::OtherFocusReason);
 }
 
 ModalDialog *submittingResponseDialog(QWidget *context, ExamFormBloc *examFormBloc)

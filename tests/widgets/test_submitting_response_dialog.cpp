@@ -10,6 +10,7 @@
 #include "widgets/submitting_response_dialog.h"
 #include "widgets/test_shell.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -99,6 +100,8 @@ private Q_SLOTS:
         QVERIFY(icon->isVisible());
         QCOMPARE(drawnInGreen(icon), check);
         QCOMPARE(buttonTexts(content), QStringList{QStringLiteral("Close")});
+        // The keyboard reaches it at once.
+        QCOMPARE(QApplication::focusWidget(), buttonNamed(content, QStringLiteral("Close")));
         // No button to try again: the one way on is closing.
         QCOMPARE(m_fixture->server().submissions().size(), serverStatus == 200 ? 1u : 0u);
     }
