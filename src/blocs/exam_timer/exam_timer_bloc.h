@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 // The exam countdown of one visit of the exam screen: time left from the
 // exam's end time, a tick every second that writes the minutes used, the
 // 15-minute and time-out announcements, and at most one extension request.
@@ -18,15 +20,26 @@ public:
     int secondsRemaining() const { return m_secondsRemaining; }
     bool isTicking() const { return m_ticker.isActive(); }
 
+    // Stops the ticking, then closes the container.
+    void close() override;
+
     // Adds the tick the ticking source would add next, now, without waiting
-    // a real second. For tests.
+    // a real second; the source's next tick comes a second later. Nothing
+    // when the countdown is not running. For tests.
     void tickForTesting();
 
 protected:
     QCoro::Task<> handle(ExamTimerEvent event) override;
 
 private:
+    void start(const ExamModel &exam);
+    void tick(const ExamModel &exam);
+    QCoro::Task<> extend(ExamTimerExtend event);
+    // Announces the time left and ticks every second from now on, for exam.
+    void startTimer(std::shared_ptr<const ExamModel> exam);
+
     QTimer m_ticker;
+    std::shared_ptr<const ExamModel> m_tickingExam; // the record each tick carries
     int m_minutesRemaining = 0;
     int m_secondsRemaining = 0;
     bool m_extensionUsed = false;

@@ -93,11 +93,36 @@ QCoro::Task<bool> ExamDao::updateTransmissionStatus(std::int64_t examId, Transmi
     return updateColumn(examId, "transmission_status_id", storedValue(status));
 }
 
-QCoro::Task<bool> ExamDao::updateColumn(std::int64_t examId, std::string_view column, std::int64_t value)
+QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        const auto rows =
+            database->query(Table, {.where = "id = ? AND deleted_at IS NULL", .arguments = {examId}, .limit = 1});
+        if (rows.empty())
+            throw AppException("No exam with id " + std::to_string(examId));
+        co_return ExamModel::fromJson(SqlRowFields(rows.front()));
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> ExamDao::saveMinutesUsed(std::int64_t examId, std::int64_t minutes)
+{
+    return updateColumn(examId, "minutes_used", minutes);
+}
+
+QCoro::Task<bool> ExamDao::extendExam(std::int64_t examId, std::string endDateTime)
+{
+    return updateColumn(examId, "end_date_time", std::move(endDateTime));
+}
+
+QCoro::Task<bool> ExamDao::updateColumn(std::int64_t examId, std::string_view column, SqlValue value)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();
     try {
-        co_return database->update(Table, {column}, {value}, "id = ?", {examId}) > 0;
+        co_return database->update(Table, {column}, {std::move(value)}, "id = ?", {examId}) > 0;
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
     }

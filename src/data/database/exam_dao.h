@@ -2,12 +2,14 @@
 
 #include "data/models/exam_model.h"
 #include "enums/transmission_status_enum.h"
+#include "platform/sqlite/sql_value.h"
 
 #include <QCoro/QCoroTask>
 
 #include "data/database/read_result.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class SqliteDatabase;
@@ -42,8 +44,18 @@ public:
     QCoro::Task<bool> updateExamStatus(std::int64_t examId);
     QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
 
+    // The exam, if stored and not deleted, without attached records; nothing,
+    // after printing why, when there is none or it cannot be read.
+    QCoro::Task<std::optional<ExamModel>> getExam(std::int64_t examId);
+
+    // The countdown's writes. True when a row changed; false, after
+    // printing, when the update failed. A failing connection is passed up.
+    QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes);
+    // endDateTime: the new end time as text, in the form the records keep.
+    QCoro::Task<bool> extendExam(std::int64_t examId, std::string endDateTime);
+
 private:
     ExamDao() = default;
 
-    QCoro::Task<bool> updateColumn(std::int64_t examId, std::string_view column, std::int64_t value);
+    QCoro::Task<bool> updateColumn(std::int64_t examId, std::string_view column, SqlValue value);
 };

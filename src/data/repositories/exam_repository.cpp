@@ -1,9 +1,11 @@
 #include "data/repositories/exam_repository.h"
 
 #include "data/database/exam_dao.h"
+#include "data/models/date_time_text.h"
 #include "data/repositories/fetch_and_store.h"
 #include "data/repositories/repository_read.h"
 #include "platform/console.h"
+#include "platform/errors/app_exception.h"
 
 namespace {
 
@@ -12,6 +14,26 @@ QCoro::Task<bool> falseOnFailure(QCoro::Task<bool> update)
     try {
         const bool changed = co_await update;
         co_return changed;
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> moveEndLater(ExamDao &examDao, std::int64_t examId, std::int64_t minutes)
+{
+    try {
+        const std::optional<ExamModel> exam = co_await examDao.getExam(examId);
+        if (!exam)
+            co_return false; // getExam printed why
+        if (!exam->endDateTime)
+            throw AppException("Exam " + std::to_string(examId) + " has no end time");
+        const std::optional<QDateTime> end = dateTimeFromText(*exam->endDateTime);
+        if (!end)
+            throw AppException("The end time of exam " + std::to_string(examId) + " is not a date and time: "
+                               + *exam->endDateTime);
+        const bool written = co_await examDao.extendExam(examId, textOfDateTime(end->addSecs(minutes * 60)));
+        co_return written;
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
     }
@@ -47,4 +69,14 @@ QCoro::Task<bool> ExamRepository::updateExamStatus(std::int64_t examId)
 QCoro::Task<bool> ExamRepository::updateTransmissionStatus(std::int64_t examId, TransmissionStatus status)
 {
     return falseOnFailure(m_examDao.updateTransmissionStatus(examId, status));
+}
+
+QCoro::Task<bool> ExamRepository::saveMinutesUsed(std::int64_t examId, std::int64_t minutes)
+{
+    return falseOnFailure(m_examDao.saveMinutesUsed(examId, minutes));
+}
+
+QCoro::Task<bool> ExamRepository::extendExam(std::int64_t examId, std::int64_t minutes)
+{
+    return moveEndLater(m_examDao, examId, minutes);
 }

@@ -30,6 +30,13 @@ public:
     QCoro::Task<bool> updateExamStatus(std::int64_t examId);
     QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
 
+    // The countdown's writes. True when the row changed; false, after
+    // printing, on any failure. Neither touches the repository once called,
+    // so a caller may let one run on without waiting for it.
+    QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes);
+    // Moves the stored end time of the exam later by minutes.
+    QCoro::Task<bool> extendExam(std::int64_t examId, std::int64_t minutes);
+
 private:
     ExamDao &m_examDao;
     ExamsApi m_examsApi;

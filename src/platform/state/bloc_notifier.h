@@ -26,8 +26,9 @@ public:
     int handlersRunning() const { return m_handlersRunning; }
 
     // No event is taken and no state emitted any more; running handlers go
-    // on to their end.
-    void close() { m_closed = true; }
+    // on to their end. A container that holds a timer or the like stops it
+    // in an override, which must call this one.
+    virtual void close() { m_closed = true; }
     // Closes the container and deletes it as soon as no handler runs: at
     // once when none does.
     void dispose();

@@ -1,0 +1,404 @@
+#include "blocs/exam_timer/exam_timer_bloc.h"
+#include "data/database/exam_dao.h"
+#include "data/models/date_time_text.h"
+#include "data/models/json_records.h"
+#include "data/repositories/exam_repository.h"
+#include "platform/clock.h"
+#include "support/test_database.h"
+#include "support/test_helpers.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QDate ExamDay(2026, 12, 16);
+
+// Exam 7 as the server sends it: open 08:00 to 09:00 on the exam day, with
+// a 10-minute extension behind a password unless the fields say otherwise.
+ExamModel exam(const std::string &moreFields = {})
+{
+    std::string json = R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-16T08:00:00",)"
+                       R"("end_date_time":"2026-12-16T09:00:00","time_limit":60,"time_limit_extension":10,)"
+                       R"("extension_password":"Open-Sesame")";
+    if (!moreFields.empty())
+        json += "," + moreFields;
+    json += "}]";
+    return JsonRecords::parseList<ExamModel>(json).front();
+}
+
+void storeExam(const ExamModel &record)
+{
+    waitForTask(ExamDao::instance().insertExams({record}));
+}
+
+void setNow(int hour, int minute, int second = 0)
+{
+    Clock::setNowForTesting(QDateTime(ExamDay, QTime(hour, minute, second)));
+}
+
+QString describe(const ExamTimerState &state)
+{
+    if (const auto *remaining = std::get_if<TimeRemainingState>(&state))
+        return QStringLiteral("%1:%2").arg(remaining->minutes).arg(remaining->seconds, 2, 10, QLatin1Char('0'));
+    if (std::holds_alternative<ExamTimerInitial>(state))
+        return QStringLiteral("Initial");
+    if (std::holds_alternative<FifteenMinutesRemaining>(state))
+        return QStringLiteral("FifteenMinutes");
+    if (std::holds_alternative<TimeRanOutState>(state))
+        return QStringLiteral("TimeRanOut");
+    if (std::holds_alternative<ExtensionSuccessState>(state))
+        return QStringLiteral("ExtensionSuccess");
+    return QStringLiteral("ExtendError");
+}
+
+// Every state the container emits, as text ("15:00", "TimeRanOut", ...).
+class StateLog final {
+public:
+    explicit StateLog(ExamTimerBloc &bloc)
+    {
+        QObject::connect(&bloc, &BlocNotifier::stateChanged, &bloc,
+                         [this, &bloc] { m_states << describe(bloc.state()); });
+    }
+
+    // The states seen since the last call.
+    QStringList take() { return std::exchange(m_states, {}); }
+
+private:
+    QStringList m_states;
+};
+
+void tick(ExamTimerBloc &bloc, int times)
+{
+    for (int i = 0; i < times; ++i)
+        bloc.tickForTesting();
+}
+
+} // namespace
+
+class TestExamTimerBloc final : public QObject {
+    Q_OBJECT
+
+    std::optional<TestDatabase> m_database;
+
+    QString stored(const std::string &column)
+    {
+        const auto rows = m_database->rowsOf("SELECT " + column + " FROM exams WHERE id = 7");
+        return rows.empty() ? QStringLiteral("<no row>") : qs(rows.front());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_database.emplace();
+        storeExam(exam());
+    }
+
+    void cleanup()
+    {
+        Clock::useRealTime();
+        m_database.reset();
+    }
+
+    void countdown_data()
+    {
+        // The exam runs 08:00 to 09:00. The container starts at `now`, is
+        // ticked `ticks` times, then once more; the states of the start and
+        // of that last tick, whether it still ticks, and the minutes used
+        // stored at the end ("NULL": never written).
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QStringList>("atStart");
+        QTest::addColumn<QStringList>("atLastTick");
+        QTest::addColumn<bool>("ticking");
+        QTest::addColumn<QString>("minutesUsed");
+
+        QTest::newRow("a tick reaches 15:00") << QTime(8, 44) << 59 << QStringList{"16:00"}
+                                              << QStringList{"FifteenMinutes", "15:00"} << true << "45";
+        QTest::newRow("started at 15:00") << QTime(8, 45) << 0 << QStringList{"15:00"} << QStringList{"14:59"}
+                                          << true << "46";
+        QTest::newRow("15:01 at start, whole minutes only")
+            << QTime(8, 44, 59) << 0 << QStringList{"15:00"} << QStringList{"14:59"} << true << "46";
+        QTest::newRow("a tick reaches 0:00") << QTime(8, 59) << 59 << QStringList{"1:00"}
+                                             << QStringList{"TimeRanOut", "0:00"} << true << "60";
+        QTest::newRow("the tick after 0:00 stops") << QTime(8, 59) << 60 << QStringList{"1:00"}
+                                                   << QStringList{"Initial"} << false << "60";
+        QTest::newRow("end 59 s ahead") << QTime(8, 59, 1) << 0 << QStringList{"0:00"} << QStringList{"Initial"}
+                                        << false << "NULL";
+        QTest::newRow("end 30 s past, truncated toward zero")
+            << QTime(9, 0, 30) << 0 << QStringList{"0:00"} << QStringList{"Initial"} << false << "NULL";
+        QTest::newRow("end 5 min past") << QTime(9, 5) << 0 << QStringList{"-5:00"} << QStringList{"Initial"}
+                                        << false << "NULL";
+    }
+
+    void countdown()
+    {
+        QFETCH(QTime, now);
+        QFETCH(int, ticks);
+        QFETCH(QStringList, atStart);
+        QFETCH(QStringList, atLastTick);
+        QFETCH(bool, ticking);
+        QFETCH(QString, minutesUsed);
+
+        Clock::setNowForTesting(QDateTime(ExamDay, now));
+        ExamTimerBloc bloc;
+        StateLog states(bloc);
+        bloc.add(ExamTimerStart{exam()});
+        QCOMPARE(states.take(), atStart);
+        QVERIFY(bloc.isTicking());
+        tick(bloc, ticks);
+        states.take();
+        bloc.tickForTesting();
+        QCOMPARE(states.take(), atLastTick);
+        QCOMPARE(bloc.isTicking(), ticking);
+        QCOMPARE(stored("minutes_used"), minutesUsed);
+    }
+
+    void everyTickWritesTheMinutesUsedSinceTheWindowOpened()
+    {
+        setNow(8, 14);
+        ExamTimerBloc bloc;
+        bloc.add(ExamTimerStart{exam()});
+        tick(bloc, 60);
+        QCOMPARE(describe(bloc.state()), QStringLiteral("45:00"));
+        QCOMPARE(stored("minutes_used"), QStringLiteral("15"));
+        bloc.tickForTesting();
+        QCOMPARE(describe(bloc.state()), QStringLiteral("44:59"));
+        QCOMPARE(stored("minutes_used"), QStringLiteral("16"));
+    }
+
+    void reopeningKeepsTheWholeMinutesUntilTheEnd()
+    {
+        // First visit from 08:30 to 08:36, as the clock runs.
+        setNow(8, 30);
+        {
+            ExamTimerBloc firstVisit;
+            firstVisit.add(ExamTimerStart{exam()});
+            QCOMPARE(describe(firstVisit.state()), QStringLiteral("30:00"));
+            for (int second = 0; second < 6 * 60; ++second) {
+                Clock::advanceForTesting(1000);
+                firstVisit.tickForTesting();
+            }
+            QCOMPARE(describe(firstVisit.state()), QStringLiteral("24:00"));
+        }
+        QCOMPARE(stored("minutes_used"), QStringLiteral("36"));
+
+        // Reopened at once, with the record as stored now.
+        const std::optional<ExamModel> reread = waitForTask(ExamDao::instance().getExam(7));
+        QVERIFY(reread);
+        QCOMPARE(reread->minutesUsed.value_or(-1), std::int64_t(36));
+        ExamTimerBloc secondVisit;
+        StateLog states(secondVisit);
+        secondVisit.add(ExamTimerStart{*reread});
+        QCOMPARE(states.take(), QStringList{"24:00"});
+        QVERIFY(secondVisit.isTicking());
+    }
+
+    void examWithoutAReadableEndTimeDoesNotStart_data()
+    {
+        QTest::addColumn<QString>("endField");
+        QTest::newRow("no end time") << R"("end_date_time":null)";
+        QTest::newRow("not a date") << R"("end_date_time":"soon")";
+    }
+
+    void examWithoutAReadableEndTimeDoesNotStart()
+    {
+        QFETCH(QString, endField);
+        setNow(8, 30);
+        ExamTimerBloc bloc;
+        StateLog states(bloc);
+        bloc.add(ExamTimerStart{exam(endField.toStdString())});
+        QCOMPARE(states.take(), QStringList());
+        QVERIFY(!bloc.isTicking());
+    }
+
+    void extensionGranted_data()
+    {
+        QTest::addColumn<bool>("rowStored");
+        QTest::addColumn<QString>("storedEnd");
+        QTest::newRow("end time moved in the table") << true << "2026-12-16T09:10:00";
+        // The countdown does not depend on the write.
+        QTest::newRow("exam row gone") << false << "<no row>";
+    }
+
+    void extensionGranted()
+    {
+        QFETCH(bool, rowStored);
+        QFETCH(QString, storedEnd);
+        if (!rowStored)
+            m_database->execute("DELETE FROM exams WHERE id = 7");
+
+        setNow(8, 59);
+        ExamTimerBloc bloc;
+        StateLog states(bloc);
+        bloc.add(ExamTimerStart{exam()});
+        tick(bloc, 61); // to 0:00, and stopped
+        QVERIFY(!bloc.isTicking());
+        states.take();
+
+        bloc.add(ExamTimerExtend{exam(), "Open-Sesame"});
+        // The extension replaces the time left.
+        QCOMPARE(states.take(), (QStringList{"ExtensionSuccess", "10:00"}));
+        QCOMPARE(stored("end_date_time"), storedEnd);
+        QVERIFY(bloc.isTicking());
+        bloc.tickForTesting();
+        QCOMPARE(states.take(), QStringList{"9:59"});
+        if (rowStored)
+            QCOMPARE(stored("minutes_used"), QStringLiteral("51")); // |9 - 60|, the window as given at start
+
+        // Run out again: the one request is spent.
+        tick(bloc, 9 * 60 + 60);
+        QVERIFY(!bloc.isTicking());
+        states.take();
+        bloc.add(ExamTimerExtend{exam(), "Open-Sesame"});
+        QCOMPARE(states.take(), QStringList());
+        QVERIFY(!bloc.isTicking());
+    }
+
+    void extensionRefused_data()
+    {
+        QTest::addColumn<QString>("examFields");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no extension set up") << R"("time_limit_extension":null)" << "Open-Sesame";
+        QTest::newRow("extension of 0") << R"("time_limit_extension":0)" << "Open-Sesame";
+        QTest::newRow("no extension password") << R"("extension_password":null)" << "";
+        QTest::newRow("case differs") << "" << "open-sesame";
+        QTest::newRow("trailing space") << "" << "Open-Sesame ";
+    }
+
+    void extensionRefused()
+    {
+        QFETCH(QString, examFields);
+        QFETCH(QString, typed);
+        setNow(9, 0);
+        const ExamModel record = exam(examFields.toStdString());
+        ExamTimerBloc bloc;
+        StateLog states(bloc);
+        bloc.add(ExamTimerStart{record});
+        bloc.tickForTesting(); // stopped at 0:00
+        states.take();
+
+        bloc.add(ExamTimerExtend{record, typed.toStdString()});
+        QCOMPARE(states.take(), QStringList{"ExtendError"});
+        QVERIFY(!bloc.isTicking());
+        QCOMPARE(stored("end_date_time"), QStringLiteral("2026-12-16T09:00:00"));
+
+        // A refused request spends the one request too: the right password
+        // afterwards is not even answered.
+        bloc.add(ExamTimerExtend{exam(), "Open-Sesame"});
+        QCOMPARE(states.take(), QStringList());
+        QVERIFY(!bloc.isTicking());
+        QCOMPARE(bloc.minutesRemaining(), 0);
+    }
+
+    void storedEndTimeMovesLaterInTheFormItWasReceived_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("storedEnd");
+        QTest::newRow("local time") << "2026-12-16T09:00:00" << true << "2026-12-16T09:10:00";
+        QTest::newRow("over midnight, with milliseconds")
+            << "2026-12-16T23:55:00.500" << true << "2026-12-17T00:05:00.500";
+        QTest::newRow("space for T") << "2026-12-16 09:00:00" << true << "2026-12-16T09:10:00";
+        QTest::newRow("UTC") << "2026-12-16T09:00:00Z" << true << "2026-12-16T09:10:00Z";
+        QTest::newRow("offset") << "2026-12-16T09:00:00+02:00" << true << "2026-12-16T09:10:00+02:00";
+        QTest::newRow("no end time") << "" << false << "NULL";
+        QTest::newRow("not a date") << "tomorrow" << false << "tomorrow";
+    }
+
+    void storedEndTimeMovesLaterInTheFormItWasReceived()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, written);
+        QFETCH(QString, storedEnd);
+        if (end.isEmpty())
+            m_database->execute("UPDATE exams SET end_date_time = NULL WHERE id = 7");
+        else
+            m_database->connection().execute("UPDATE exams SET end_date_time = ? WHERE id = 7", {end.toStdString()});
+
+        ExamRepository repository;
+        QCOMPARE(waitForTask(repository.extendExam(7, 10)), written);
+        QCOMPARE(stored("end_date_time"), storedEnd);
+        if (written) {
+            // Read back, it is the same moment ten minutes later.
+            const auto before = dateTimeFromText(end.toStdString());
+            const auto after = dateTimeFromText(storedEnd.toStdString());
+            QVERIFY(before && after);
+            QCOMPARE(before->secsTo(*after), 600);
+            QCOMPARE(after->timeSpec(), before->timeSpec());
+        }
+    }
+
+    void deletedExamIsNeitherReadNorExtended()
+    {
+        m_database->execute("UPDATE exams SET deleted_at = '2026-12-01T00:00:00' WHERE id = 7");
+        QVERIFY(!waitForTask(ExamDao::instance().getExam(7)));
+        ExamRepository repository;
+        QVERIFY(!waitForTask(repository.extendExam(7, 10)));
+        QCOMPARE(stored("end_date_time"), QStringLiteral("2026-12-16T09:00:00"));
+    }
+
+    void closingStopsTheTicking()
+    {
+        setNow(8, 30);
+        ExamTimerBloc bloc;
+        bloc.add(ExamTimerStart{exam()});
+        QVERIFY(bloc.isTicking());
+        bloc.close();
+        QVERIFY(!bloc.isTicking());
+    }
+
+    void containerLetGoAsTheExtensionIsGranted_data()
+    {
+        QTest::addColumn<bool>("dispose");
+        QTest::newRow("closed") << false;
+        QTest::newRow("disposed") << true;
+    }
+
+    // The screen may go on any state, also in the middle of a handler: the
+    // handler finishes without starting a new ticking source or touching
+    // freed memory (run under the sanitizer build).
+    void containerLetGoAsTheExtensionIsGranted()
+    {
+        QFETCH(bool, dispose);
+        setNow(9, 0);
+        QPointer<ExamTimerBloc> bloc = new ExamTimerBloc;
+        bloc->add(ExamTimerStart{exam()});
+        bloc->tickForTesting();
+        QVERIFY(!bloc->isTicking());
+        QObject::connect(bloc, &BlocNotifier::stateChanged, bloc, [&bloc, dispose] {
+            if (!std::holds_alternative<ExtensionSuccessState>(bloc->state()))
+                return;
+            if (dispose)
+                bloc->dispose();
+            else
+                bloc->close();
+        });
+        bloc->add(ExamTimerExtend{exam(), "Open-Sesame"});
+        if (dispose) {
+            QVERIFY(!bloc); // deleted as its handler ended
+            return;
+        }
+        QVERIFY(std::holds_alternative<ExtensionSuccessState>(bloc->state()));
+        QVERIFY(!bloc->isTicking());
+        delete bloc.data();
+    }
+
+    void theOneSecondTimerDrivesTheTicks()
+    {
+        setNow(8, 50);
+        ExamTimerBloc bloc;
+        bloc.add(ExamTimerStart{exam()});
+        QSignalSpy changes(&bloc, &BlocNotifier::stateChanged);
+        QVERIFY(changes.wait(5000));
+        QCOMPARE(describe(bloc.state()), QStringLiteral("9:59"));
+        QCOMPARE(stored("minutes_used"), QStringLiteral("51"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExamTimerBloc)
+#include "test_exam_timer_bloc.moc"

@@ -1,0 +1,50 @@
+#include "blocs/window/window_bloc.h"
+
+#include <QTest>
+
+namespace {
+
+QString describe(const WindowState &state)
+{
+    if (std::holds_alternative<WindowBlurState>(state))
+        return QStringLiteral("Blur");
+    if (std::holds_alternative<WindowBlurNoMoreAttempts>(state))
+        return QStringLiteral("NoMoreAttempts");
+    return QStringLiteral("Initial");
+}
+
+} // namespace
+
+class TestWindowBloc final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void onlyTheFourthLossLeavesSubmittingAlone()
+    {
+        WindowBloc bloc;
+        QStringList states;
+        connect(&bloc, &BlocNotifier::stateChanged, &bloc, [&] { states << describe(bloc.state()); });
+        QCOMPARE(describe(bloc.state()), QStringLiteral("Initial"));
+        for (int loss = 1; loss <= 6; ++loss)
+            bloc.add(WindowBlurEvent{});
+        QCOMPARE(states, (QStringList{"Blur", "Blur", "Blur", "NoMoreAttempts", "Blur", "Blur"}));
+    }
+
+    void aNewContainerCountsFromZero()
+    {
+        {
+            WindowBloc firstVisit;
+            for (int loss = 1; loss <= 3; ++loss)
+                firstVisit.add(WindowBlurEvent{});
+        }
+        WindowBloc secondVisit;
+        for (int loss = 1; loss <= 3; ++loss)
+            secondVisit.add(WindowBlurEvent{});
+        QCOMPARE(describe(secondVisit.state()), QStringLiteral("Blur"));
+        secondVisit.add(WindowBlurEvent{});
+        QCOMPARE(describe(secondVisit.state()), QStringLiteral("NoMoreAttempts"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowBloc)
+#include "test_window_bloc.moc"
