@@ -127,7 +127,9 @@ private Q_SLOTS:
     {
         m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
         const QColor dimmedPage = [this] {
-            auto *probe = ModalDialog::open(m_page, new QWidget, ModalDialogOptions{.surface = false});
+            ModalDialogOptions barrierOnly;
+            barrierOnly.surface = false;
+            auto *probe = ModalDialog::open(m_page, new QWidget, barrierOnly);
             const QColor colour = m_shell->window->grab().toImage().pixelColor(m_shell->window->rect().center());
             probe->close();
             return colour;

@@ -104,6 +104,7 @@ QList<ModalDialog *> ModalDialog::openDialogs(const QWidget *window)
 
 QRect ModalDialog::surfaceGeometry() const
 {
+    // Content that hides itself leaves only the barrier.
     return m_content && !m_content->isHidden() ? m_content->geometry() : QRect();
 }
 
@@ -134,8 +135,7 @@ void ModalDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_options.barrierColor);
-    // Content that hides itself leaves only the barrier.
-    if (!m_options.surface || !m_content || m_content->isHidden())
+    if (!m_options.surface || !m_content)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
