@@ -377,6 +377,31 @@ private Q_SLOTS:
         timer->dispose();
     }
 
+    void aRefusalLeavesOnlyTheInvalidExtensionDialog()
+    {
+        TestDatabase database;
+        auto *timer = new ExamTimerBloc;
+        // As the exam screen reacts to a refusal.
+        connect(timer, &BlocNotifier::stateChanged, this, [&] {
+            if (std::holds_alternative<ExamTimerExtendErrorState>(timer->state()))
+                showInvalidExtension(m_page, [] {});
+        });
+        ModalDialog *dialog = showTimeRanOutDialog(m_page, [] {}, examWithExtension("Pass"), timer);
+        QTest::mouseClick(buttonNamed(dialog->content(), QStringLiteral("Extend")), Qt::LeftButton);
+        dialog = ModalDialog::openDialogs(m_shell->window.get()).constLast();
+        auto *extension = qobject_cast<TimeExtensionDialog *>(dialog->content());
+        QTest::keyClicks(extension->passwordField()->lineEdit(), QStringLiteral("wrong"));
+
+        QTest::mouseClick(extension->extendButton(), Qt::LeftButton);
+
+        QTRY_COMPARE(openDialogKinds(m_shell->window.get()), QStringList{QStringLiteral("InvalidExtensionDialog")});
+        const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        QTRY_COMPARE(focused(), QStringLiteral("closeAndSubmitButton"));
+        QCOMPARE(m_closeRequests->count(), 0);
+        disconnect(timer, nullptr, this, nullptr);
+        timer->dispose();
+    }
+
     void theExtensionDialogOutlivesItsCountdown()
     {
         auto *timer = new ExamTimerBloc;
