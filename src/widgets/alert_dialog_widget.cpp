@@ -3,6 +3,7 @@
 #include "platform/ui/text_button.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,7 +11,9 @@
 AlertDialogWidget::AlertDialogWidget(const QString &title, QWidget *parent)
     : QWidget(parent),
       m_layout(new QVBoxLayout(this)),
-      m_title(new QLabel(this)),
+      m_titleRow(new QWidget(this)),
+      m_titleIcon(new QLabel(m_titleRow)),
+      m_title(new QLabel(m_titleRow)),
       m_actions(new QWidget(this)),
       m_actionsLayout(new QHBoxLayout(m_actions))
 {
@@ -23,7 +26,14 @@ AlertDialogWidget::AlertDialogWidget(const QString &title, QWidget *parent)
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(22);
     m_title->setFont(titleFont);
-    m_layout->addWidget(m_title);
+    m_titleIcon->setObjectName(QStringLiteral("alertDialogTitleIcon"));
+    m_titleIcon->hide();
+    auto *titleRow = new QHBoxLayout(m_titleRow);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(8);
+    titleRow->addWidget(m_titleIcon, 0, Qt::AlignVCenter);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
+    m_layout->addWidget(m_titleRow);
 
     m_actionsLayout->setContentsMargins(0, 8, 0, 0);
     m_actionsLayout->setSpacing(8);
@@ -42,8 +52,26 @@ QString AlertDialogWidget::title() const
 void AlertDialogWidget::setTitle(const QString &title)
 {
     m_title->setText(title);
-    m_title->setVisible(!title.isEmpty());
+    m_titleRow->setVisible(!title.isEmpty());
     setAccessibleName(title);
+}
+
+void AlertDialogWidget::setTitleIcon(const QIcon &icon, int size)
+{
+    m_titleIcon->setPixmap(icon.pixmap(size, size));
+    m_titleIcon->setFixedSize(size, size);
+    m_titleIcon->setVisible(!icon.isNull());
+}
+
+void AlertDialogWidget::setTitleStyle(const QColor &color, int pixelSize)
+{
+    QFont font = m_title->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    m_title->setFont(font);
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_title->setPalette(palette);
 }
 
 void AlertDialogWidget::setBody(QWidget *body)

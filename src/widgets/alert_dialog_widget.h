@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class QColor;
 class QHBoxLayout;
+class QIcon;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -19,6 +21,10 @@ public:
 
     QString title() const;
     void setTitle(const QString &title);
+    // An icon before the title, size by size.
+    void setTitleIcon(const QIcon &icon, int size);
+    // The title in colour, bold, at pixelSize.
+    void setTitleStyle(const QColor &color, int pixelSize);
 
     // Replaces the body; the old one is deleted.
     void setBody(QWidget *body);
@@ -32,6 +38,8 @@ public:
 
 private:
     QVBoxLayout *m_layout;
+    QWidget *m_titleRow;
+    QLabel *m_titleIcon;
     QLabel *m_title;
     QPointer<QWidget> m_body;
     QWidget *m_actions;

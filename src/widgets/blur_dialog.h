@@ -1,10 +1,28 @@
 #pragma once
 
-#include <functional>
+#include <QWidget>
 
+class CountdownWidget;
 class ModalDialog;
-class QWidget;
+class QPushButton;
 
-// "Change Tab Warning!": a ten-second countdown closes the app window unless
-// the student presses "Go back" first.
+// "Change Tab Warning!": a ten-second countdown that starts as the dialog
+// opens and closes the app window unless the student presses "Go back",
+// which closes the dialog and stops the countdown.
+class BlurDialog final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BlurDialog(QWidget *parent = nullptr);
+
+    CountdownWidget *countdown() const { return m_countdown; }
+    QPushButton *goBackButton() const { return m_goBack; }
+
+private:
+    CountdownWidget *m_countdown;
+    QPushButton *m_goBack;
+};
+
+// Opens a focus-loss warning over the window that holds context, on top of
+// any dialog already open; each keeps its own countdown.
 ModalDialog *showBlurDialog(QWidget *context);

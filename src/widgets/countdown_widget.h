@@ -1,23 +1,42 @@
 #pragma once
 
-#include <QWidget>
+#include <QLabel>
+#include <QTimer>
 
 #include <functional>
 
-class QLabel;
-class QTimer;
-
-// A count from seconds down to 0, one step a second, shown as plain text;
-// one second after 0 it runs onFinished once. Its ticking stops with it.
-class CountdownWidget final : public QWidget {
+// A count from seconds down to 0, one step a second from when it is first
+// shown, as plain text; one second after 0 it runs onFinished once. Covered
+// by other widgets or in a window that lost the focus it goes on; taken away
+// (hidden, as with its dialog, or deleted) it stops for good. It is a label,
+// so screen readers read the count as its text.
+class CountdownWidget final : public QLabel {
     Q_OBJECT
 
 public:
     explicit CountdownWidget(int seconds, std::function<void()> onFinished, QWidget *parent = nullptr);
 
     int count() const { return m_count; }
+    bool isTicking() const { return m_ticker.isActive(); }
+
+    // Takes the step the ticking source would take next, now, without
+    // waiting a real second; nothing while it is not ticking. For tests.
+    void tickForTesting()
+    {
+        if (isTicking())
+            tick();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void tick();
+
     int m_count;
     std::function<void()> m_onFinished;
+    QTimer m_ticker;
+    bool m_started = false;
+    bool m_finished = false;
 };

@@ -2,11 +2,37 @@
 
 #include "data/models/exam_model.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class ExamTimerBloc;
+class InputFieldWidget;
 
 class ModalDialog;
-class QWidget;
+class QPushButton;
 
-// "Exam Time Extension": "Extend" asks examTimerBloc for the extension with
-// the typed password; "Close" closes the app window.
+// "Exam Time Extension": the declaration and a hidden password field.
+// "Extend" asks examTimerBloc for the extension with the password as typed
+// and closes this dialog; "Close" closes the app window.
+class TimeExtensionDialog final : public QWidget {
+    Q_OBJECT
+
+public:
+    TimeExtensionDialog(ExamModel exam, ExamTimerBloc *examTimerBloc, QWidget *parent = nullptr);
+
+    InputFieldWidget *passwordField() const { return m_password; }
+    QPushButton *closeButton() const { return m_close; }
+    QPushButton *extendButton() const { return m_extend; }
+
+private:
+    void extend();
+
+    ExamModel m_exam;
+    QPointer<ExamTimerBloc> m_examTimerBloc;
+    InputFieldWidget *m_password;
+    QPushButton *m_close;
+    QPushButton *m_extend;
+};
+
+// Opens the time extension dialog over the window that holds context.
 ModalDialog *showTimeExtensionDialog(QWidget *context, const ExamModel &exam, ExamTimerBloc *examTimerBloc);

@@ -1,7 +1,9 @@
 #include "platform/ui/modal_dialog.h"
 
+#include "platform/ui/modal_dialog_accessible.h"
 #include "platform/window/window_manager.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -35,6 +37,7 @@ ModalDialog *ModalDialog::open(QWidget *over, QWidget *content, ModalDialogOptio
 ModalDialog::ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDialogOptions options)
     : QWidget(host), m_over(over), m_content(content), m_options(std::move(options))
 {
+    ModalDialogAccessible::install();
     setObjectName(QStringLiteral("modalDialog"));
     setAccessibleName(m_options.title);
     setAttribute(Qt::WA_NoMousePropagation);
@@ -47,7 +50,10 @@ ModalDialog::ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDi
     if (content->accessibleName().isEmpty())
         content->setAccessibleName(m_options.title);
     content->installEventFilter(this);
-    content->show();
+    // Content that hid itself on purpose shows itself when it has something to say.
+    const bool hiddenOnPurpose = content->testAttribute(Qt::WA_WState_ExplicitShowHide) && content->isHidden();
+    if (!hiddenOnPurpose)
+        content->show();
     host->installEventFilter(this);
 
     // A dialog belongs to its page: when the page goes, so does the dialog.
@@ -62,6 +68,9 @@ ModalDialog::ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDi
     show();
     raise();
     focusInside();
+
+    QAccessibleEvent started(this, QAccessible::DialogStart);
+    QAccessible::updateAccessibility(&started);
 }
 
 ModalDialog::~ModalDialog()
@@ -95,7 +104,8 @@ QList<ModalDialog *> ModalDialog::openDialogs(const QWidget *window)
 
 QRect ModalDialog::surfaceGeometry() const
 {
-    return m_content ? m_content->geometry() : QRect();
+    // Content that hides itself leaves only the barrier.
+    return m_content && !m_content->isHidden() ? m_content->geometry() : QRect();
 }
 
 void ModalDialog::layoutContent()
@@ -108,7 +118,8 @@ void ModalDialog::layoutContent()
     QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
     if (!hint.isValid())
         hint = m_content->size();
-    const int width = std::clamp(hint.width(), std::min(MinimumWidth, availableWidth), availableWidth);
+    const int wanted = m_options.widthFactor > 0 ? qRound(rect().width() * m_options.widthFactor) : hint.width();
+    const int width = std::clamp(wanted, std::min(MinimumWidth, availableWidth), availableWidth);
     int height = hint.height();
     if (m_content->hasHeightForWidth())
         height = std::max(height, m_content->heightForWidth(width));
@@ -129,7 +140,7 @@ void ModalDialog::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Base));
-    painter.drawRoundedRect(surfaceGeometry(), SurfaceRadius, SurfaceRadius);
+    painter.drawRoundedRect(surfaceGeometry(), m_options.surfaceRadius, m_options.surfaceRadius);
 }
 
 void ModalDialog::mousePressEvent(QMouseEvent *event)
@@ -189,6 +200,8 @@ void ModalDialog::closeEvent(QCloseEvent *event)
         else if (m_focusBefore)
             m_focusBefore->setFocus(Qt::OtherFocusReason);
     }
+    QAccessibleEvent ended(this, QAccessible::DialogEnd);
+    QAccessible::updateAccessibility(&ended);
     Q_EMIT closed();
     deleteLater();
 }
@@ -198,7 +211,9 @@ bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         layoutContent();
-    } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+    } else if (watched == m_content
+               && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show
+                   || event->type() == QEvent::Hide)) {
         layoutContent();
     }
     return QWidget::eventFilter(watched, event);

@@ -32,10 +32,9 @@ public:
     const ModalDialogOptions &options() const { return m_options; }
     bool isClosing() const { return m_closing; }
 
-    // Where the surface is drawn, around the content.
+    // Where the surface is drawn, around the content; empty while the
+    // content is hidden.
     QRect surfaceGeometry() const;
-
-    static constexpr int SurfaceRadius = 12;
 
 Q_SIGNALS:
     // Once, when the dialog closes, however that happens.

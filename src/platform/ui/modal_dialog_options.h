@@ -15,4 +15,8 @@ struct ModalDialogOptions {
     QColor barrierColor = QColor(0, 0, 0, 128);
     // Paint the rounded dialog surface behind the content.
     bool surface = true;
+    int surfaceRadius = 12;
+    // The content's width as a share of the window's (0.4 for 40 %); 0 lets
+    // the content choose.
+    qreal widthFactor = 0;
 };

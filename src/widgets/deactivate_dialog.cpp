@@ -1,0 +1,38 @@
+#include "widgets/deactivate_dialog.h"
+
+#include "platform/ui/modal_dialog.h"
+#include "widgets/alert_dialog_widget.h"
+#include "widgets/manual_submission_alert.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto Title = QStringLiteral("Excessive Tab Changes Detected");
+
+} // namespace
+
+DeactivateDialog::DeactivateDialog(std::function<void()> onSubmit, QWidget *parent)
+    : QWidget(parent), m_onSubmit(std::move(onSubmit))
+{
+    setObjectName(QStringLiteral("deactivateDialog"));
+    setAccessibleName(Title);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    AlertDialogWidget *alert =
+        createManualSubmissionAlert(Title, QStringLiteral("Excessive tab changes detected. Please use the "), this);
+    m_submit = alert->actions().constFirst();
+    layout->addWidget(alert);
+    // The dialog stays open: the submitting dialog opens over it.
+    connect(m_submit, &QPushButton::clicked, this, [this] {
+        if (m_onSubmit)
+            m_onSubmit();
+    });
+}
+
+ModalDialog *showDeactivateDialog(QWidget *context, std::function<void()> onSubmit)
+{
+    return ModalDialog::open(context, new DeactivateDialog(std::move(onSubmit)),
+                             ModalDialogOptions{.title = Title});
+}

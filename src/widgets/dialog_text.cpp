@@ -1,0 +1,43 @@
+#include "widgets/dialog_text.h"
+
+#include "platform/ui/app_icons.h"
+#include "widgets/alert_dialog_widget.h"
+
+#include <QFontMetricsF>
+#include <QtMath>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+// Long texts wrap at this width rather than stretch the dialog across the window.
+constexpr int MaximumTextWidth = 640;
+
+} // namespace
+
+QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMaximumWidth(MaximumTextWidth);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    // A text keeps to one line as long as it fits the widest a text may be,
+    // rather than wrap early into a narrow column.
+    // (Layout works in fractions of a pixel: round up, with a hair to spare.)
+    const int oneLine = qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 2;
+    label->setMinimumWidth(std::min(oneLine, MaximumTextWidth));
+    return label;
+}
+
+AlertDialogWidget *createWarningAlert(const QString &title, QWidget *parent)
+{
+    auto *alert = new AlertDialogWidget(title, parent);
+    alert->setTitleIcon(AppIcons::icon(IconGlyph::Warning, WarningRed), 28);
+    alert->setTitleStyle(WarningRed, 20);
+    return alert;
+}
