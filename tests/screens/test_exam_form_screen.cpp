@@ -13,12 +13,23 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "platform/ui/snack_bar.h"
+#include "widgets/blur_dialog.h"
+#include "widgets/confirm_submit_dialog.h"
+#include "widgets/countdown_widget.h"
+#include "widgets/deactivate_dialog.h"
+#include "widgets/input_field_widget.h"
+#include "widgets/invalid_extension_dialog.h"
+#include "widgets/submitting_response_dialog.h"
 #include "widgets/test_shell.h"
+#include "widgets/time_extension_dialog.h"
+#include "widgets/time_ran_out_dialog.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -316,11 +327,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("wayOut");
         QTest::newRow("Exit in the close confirmation") << "exit";
+        QTest::newRow("Close in the time extension dialog") << "extension close";
+        QTest::newRow("the focus warning's countdown") << "blur countdown";
+        QTest::newRow("the time running out") << "time-out";
     }
 
     void eachWayOutKeepsWhatWasJustTyped()
     {
         QFETCH(QString, wayOut);
+        // One minute left.
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
         openExam(3);
         SaveCounter counter(m_screen->examFormBloc());
         CloseWatcher watcher(m_shell->window.get(), counter);
@@ -333,6 +349,24 @@ private Q_SLOTS:
             auto *exit = m_shell->window->findChild<QPushButton *>(QStringLiteral("exitButton"));
             QVERIFY(exit);
             QTest::mouseClick(exit, Qt::LeftButton);
+        } else if (wayOut == u"extension close") {
+            ticks(60);
+            QTest::mouseClick(topDialog<TimeRanOutDialog>()->extendButton(), Qt::LeftButton);
+            QTRY_VERIFY(topDialog<TimeExtensionDialog>());
+            QTest::mouseClick(topDialog<TimeExtensionDialog>()->closeButton(), Qt::LeftButton);
+        } else if (wayOut == u"blur countdown") {
+            loseFocus();
+            QTRY_VERIFY(topDialog<BlurDialog>());
+            CountdownWidget *countdown = topDialog<BlurDialog>()->countdown();
+            for (int second = 0; second <= 10 && !watcher.closed(); ++second)
+                countdown->tickForTesting();
+        } else {
+            // Nothing closes here: the time-out dialog waits for the student.
+            ticks(60);
+            QVERIFY(topDialog<TimeRanOutDialog>());
+            QVERIFY(m_shell->window->isVisible());
+            QTRY_VERIFY(containsAnswer(itemIdAt(1), "last words"));
+            return;
         }
 
         QTRY_VERIFY(watcher.closed());
@@ -391,6 +425,197 @@ private Q_SLOTS:
         QCOMPARE(accessibleNameOf(time), QStringLiteral("Time Remaining: 44 min 9 sec"));
     }
 
+    void theCountdownBringsTheReminderAndTheTimeOut_data()
+    {
+        QTest::addColumn<QTime>("openedAt");
+        QTest::addColumn<bool>("timeOut");
+        QTest::newRow("16 minutes left: the reminder at 15:00") << QTime(8, 44) << false;
+        QTest::newRow("one minute left: the time-out at 0:00") << QTime(8, 59) << true;
+    }
+
+    void theCountdownBringsTheReminderAndTheTimeOut()
+    {
+        QFETCH(QTime, openedAt);
+        QFETCH(bool, timeOut);
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), openedAt));
+        openExam(3);
+        QTRY_VERIFY(m_screen->examTimerBloc()->isTicking());
+        ticks(59);
+        QVERIFY(!m_shell->window->findChild<SnackBar *>());
+        QVERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
+        ticks(1);
+        if (!timeOut) {
+            auto *reminder = m_shell->window->findChild<SnackBar *>();
+            QVERIFY(reminder);
+            QCOMPARE(reminder->text(), QStringLiteral("15 minutes remaining"));
+            QVERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
+            QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
+            return;
+        }
+        QVERIFY(topDialog<TimeRanOutDialog>());
+        QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 0 min 0 sec"));
+        // One second later the countdown stops, and the time is no longer shown.
+        ticks(1);
+        QVERIFY(!m_screen->examTimerBloc()->isTicking());
+        QCOMPARE(m_screen->appBar()->timeText(), QString());
+        QVERIFY(!m_screen->appBar()->findChild<QWidget *>(QStringLiteral("examCountdown"))->isVisible());
+    }
+
+    void focusLossesWarnThenLeaveOnlySubmitting()
+    {
+        openExam(3);
+        // Three warnings, each answered with "Go back"; the fourth loss gives
+        // the final dialog; a fifth warns again, on top of it.
+        const QStringList expected{"warning", "warning", "warning", "final", "warning"};
+        for (int loss = 1; loss <= expected.size(); ++loss) {
+            loseFocus();
+            QTRY_COMPARE(m_screen->windowBloc()->blurCount(), loss);
+            const QString shown = topDialog<BlurDialog>() ? QStringLiteral("warning")
+                : topDialog<DeactivateDialog>()           ? QStringLiteral("final")
+                                                          : QStringLiteral("nothing");
+            QCOMPARE(shown, expected.at(loss - 1));
+            if (loss < 4)
+                QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
+            QVERIFY(m_shell->showActive());
+        }
+        const QList<ModalDialog *> open = ModalDialog::openDialogs(m_shell->window.get());
+        QCOMPARE(open.size(), 2);
+        QVERIFY(qobject_cast<DeactivateDialog *>(open.at(0)->content()));
+        QVERIFY(qobject_cast<BlurDialog *>(open.at(1)->content()));
+        // "Go back" on the fifth warning returns to the final dialog.
+        QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
+        QTRY_COMPARE(ModalDialog::openDialogs(m_shell->window.get()).size(), 1);
+        QVERIFY(topDialog<DeactivateDialog>());
+    }
+
+    void anUnansweredWarningClosesTheWindowElevenSecondsAfterTheLoss()
+    {
+        openExam(3);
+        SaveCounter counter(m_screen->examFormBloc());
+        CloseWatcher watcher(m_shell->window.get(), counter);
+        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("kept"));
+        loseFocus();
+        QTRY_VERIFY(topDialog<BlurDialog>());
+        CountdownWidget *countdown = topDialog<BlurDialog>()->countdown();
+        QVERIFY(m_shell->showActive()); // coming back without "Go back" does not stop it
+        QCOMPARE(countdown->count(), 10);
+        while (countdown->count() > 0)
+            countdown->tickForTesting();
+        QVERIFY(m_shell->window->isVisible()); // 0 is shown for a whole second
+        countdown->tickForTesting();
+        QVERIFY(watcher.closed());
+        QVERIFY(!m_shell->window->isVisible());
+        QTRY_VERIFY(containsAnswer(itemIdAt(0), "kept"));
+    }
+
+    void everySubmissionPathSavesThenSubmitsThenShowsTheSubmitting_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Submit in the question list") << "list";
+        QTest::newRow("Submit on the last question") << "last question";
+        QTest::newRow("Submit in the time-out dialog") << "time-out";
+        QTest::newRow("Close and Submit after a refused extension") << "invalid extension";
+        QTest::newRow("Close and Submit in the final focus dialog") << "deactivate";
+    }
+
+    void everySubmissionPathSavesThenSubmitsThenShowsTheSubmitting()
+    {
+        QFETCH(QString, path);
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
+        openExam(2);
+        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("sent along"));
+        QStringList states;
+        // Each state, and whether the submitting dialog was open when it came.
+        connect(m_screen->examFormBloc(), &BlocNotifier::stateChanged, this, [&] {
+            states << stateName(m_screen->examFormBloc()->state())
+                    + (findDialog<SubmittingResponseDialog>() ? QStringLiteral(", dialog open") : QString());
+        });
+
+        if (path == u"list" || path == u"last question") {
+            if (path == u"list") {
+                QTest::mouseClick(m_screen->questionList()->submitEntry(), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(m_screen->questionList()->questionEntries().at(1), Qt::LeftButton);
+                QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+            }
+            QVERIFY(topDialog<ConfirmSubmitDialog>());
+            QVERIFY(states.isEmpty()); // asking saves nothing
+            QTest::mouseClick(topDialog<ConfirmSubmitDialog>()->submitButton(), Qt::LeftButton);
+        } else if (path == u"deactivate") {
+            for (int loss = 1; loss <= 4; ++loss) {
+                loseFocus();
+                QTRY_COMPARE(m_screen->windowBloc()->blurCount(), loss);
+                if (loss < 4)
+                    QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
+                QVERIFY(m_shell->showActive());
+            }
+            QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+            states.clear();
+            QTest::mouseClick(topDialog<DeactivateDialog>()->submitButton(), Qt::LeftButton);
+        } else {
+            ticks(60);
+            QVERIFY(topDialog<TimeRanOutDialog>());
+            QCOMPARE(states.value(0), QStringLiteral("saving")); // the time-out's own save
+            QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+            states.clear();
+            if (path == u"time-out") {
+                QTest::mouseClick(topDialog<TimeRanOutDialog>()->submitButton(), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(topDialog<TimeRanOutDialog>()->extendButton(), Qt::LeftButton);
+                QTRY_VERIFY(topDialog<TimeExtensionDialog>());
+                QTest::keyClicks(topDialog<TimeExtensionDialog>()->passwordField()->lineEdit(),
+                                 QStringLiteral("wrong"));
+                QTest::mouseClick(topDialog<TimeExtensionDialog>()->extendButton(), Qt::LeftButton);
+                QTRY_VERIFY(topDialog<InvalidExtensionDialog>());
+                QVERIFY(states.isEmpty());
+                QTest::mouseClick(topDialog<InvalidExtensionDialog>()->submitButton(), Qt::LeftButton);
+            }
+        }
+
+        // Save, then submit, then the submitting dialog.
+        QCOMPARE(states.value(0), QStringLiteral("saving"));
+        QVERIFY2(states.contains(QStringLiteral("submitting")), qPrintable(states.join(u'/')));
+        QVERIFY(topDialog<SubmittingResponseDialog>());
+        QTRY_COMPARE(m_fixture->server().submissions().size(), std::size_t(1));
+        QVERIFY(m_fixture->server().submissions().front().find("\"sent along\"") != std::string::npos);
+        QTRY_VERIFY(containsAnswer(itemIdAt(0), "sent along"));
+    }
+
+    void theWholeExamFromTheFirstQuestionToSubmitted()
+    {
+        openExam(3);
+        for (int question = 0; question < 3; ++question) {
+            QCOMPARE(m_screen->tabController()->index(), question);
+            QTest::keyClicks(m_screen->currentPage()->answerField(),
+                             QStringLiteral("Answer %1").arg(question + 1));
+            QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        }
+        QTest::mouseClick(topDialog<ConfirmSubmitDialog>()->submitButton(), Qt::LeftButton);
+        SubmittingResponseDialog *submitting = topDialog<SubmittingResponseDialog>();
+        QVERIFY(submitting);
+        QTRY_VERIFY(submitting->closeButton()->isVisible());
+        QVERIFY(submitting->findChild<QLabel *>(QStringLiteral("submittingText")));
+        QCOMPARE(submitting->findChild<QLabel *>(QStringLiteral("submittingText"))->text(), QStringLiteral("Submitted"));
+
+        std::string expected = "[";
+        for (int question = 0; question < 3; ++question) {
+            expected += std::string(question ? "," : "")
+                + "{\"user_id\":1,\"classlist_id\":5,\"exam_id\":7,\"exam_item_id\":"
+                + std::to_string(itemIdAt(question)) + ",\"permit_number\":null,\"responses\":\"Answer "
+                + std::to_string(question + 1) + "\"}";
+        }
+        expected += "]";
+        QCOMPARE(m_fixture->server().submissions(), std::vector<std::string>{expected});
+        QCOMPARE(m_database->rowsOf("SELECT exam_status_id, transmission_status_id FROM exams WHERE id = 7"),
+                 std::vector<std::string>{"1|1"});
+
+        // "Close" ends the visit with the window, and the answers stay in the log.
+        QTest::mouseClick(submitting->closeButton(), Qt::LeftButton);
+        QVERIFY(!m_shell->window->isVisible());
+        for (int question = 0; question < 3; ++question)
+            QTRY_VERIFY(containsAnswer(itemIdAt(question), "Answer " + std::to_string(question + 1)));
+    }
+
     void screenshotWithATypedAnswerAndTheTime()
     {
         Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
@@ -430,6 +655,32 @@ private:
         m_other->show();
         m_other->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_other));
+    }
+
+    // The content of the top-most open dialog, if it is a T.
+    template <typename T>
+    T *topDialog() const
+    {
+        const QList<ModalDialog *> open = ModalDialog::openDialogs(m_shell->window.get());
+        return open.isEmpty() ? nullptr : qobject_cast<T *>(open.last()->content());
+    }
+
+    // The content of any open dialog that is a T.
+    template <typename T>
+    T *findDialog() const
+    {
+        for (ModalDialog *dialog : ModalDialog::openDialogs(m_shell->window.get())) {
+            if (auto *content = qobject_cast<T *>(dialog->content()))
+                return content;
+        }
+        return nullptr;
+    }
+
+    static QString stateName(const ExamFormState &state)
+    {
+        static const char *const names[] = {"initial",    "saving",    "saved",        "save failed",
+                                            "submitting", "submitted", "submit failed"};
+        return QString::fromLatin1(names[state.index()]);
     }
 
     // Seconds of the countdown, without waiting for them.
