@@ -9,6 +9,8 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/test_database.h"
+#include "widgets/blur_dialog.h"
+#include "widgets/countdown_widget.h"
 #include "widgets/test_shell.h"
 
 #include <QApplication>
@@ -194,6 +196,12 @@ private Q_SLOTS:
 
         QTRY_COMPARE(screen->windowBloc()->blurCount(), 1);
         QVERIFY(!shell.window->isActiveWindow());
+        // The warning is up, with its ten seconds running.
+        const QList<ModalDialog *> open = ModalDialog::openDialogs(shell.window.get());
+        QCOMPARE(open.size(), 1);
+        auto *warning = qobject_cast<BlurDialog *>(open.front()->content());
+        QVERIFY(warning);
+        QVERIFY(warning->countdown()->isTicking());
         QTRY_COMPARE(database.rowsOf("SELECT responses FROM responses_log WHERE exam_item_id = "
                                      + std::to_string(screen->exam().examItems->front().id)),
                      std::vector<std::string>{"typed before switching"});
