@@ -78,7 +78,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Close && !m_closed) {
+        // Hidden: the close went through, whoever asked for it.
+        if (event->type() == QEvent::Hide && !m_closed) {
             m_closed = true;
             m_savesBeforeClose = m_counter.saves();
         }
@@ -330,6 +331,7 @@ private Q_SLOTS:
         QTest::newRow("Close in the time extension dialog") << "extension close";
         QTest::newRow("the focus warning's countdown") << "blur countdown";
         QTest::newRow("the time running out") << "time-out";
+        QTest::newRow("the window's own close button") << "window close";
     }
 
     void eachWayOutKeepsWhatWasJustTyped()
@@ -360,6 +362,8 @@ private Q_SLOTS:
             CountdownWidget *countdown = topDialog<BlurDialog>()->countdown();
             for (int second = 0; second <= 10 && !watcher.closed(); ++second)
                 countdown->tickForTesting();
+        } else if (wayOut == u"window close") {
+            m_shell->window->close();
         } else {
             // Nothing closes here: the time-out dialog waits for the student.
             ticks(60);
@@ -372,6 +376,8 @@ private Q_SLOTS:
         QTRY_VERIFY(watcher.closed());
         QVERIFY2(watcher.savesBeforeClose() >= 1, "the window closed before the answers were being saved");
         QTRY_VERIFY(containsAnswer(itemIdAt(1), "last words"));
+        // Losing the focus as it closes is no student leaving the exam.
+        QCOMPARE(m_screen->windowBloc()->blurCount(), wayOut == u"blur countdown" ? 1 : 0);
     }
 
     void everyControlIsNamedForScreenReaders()

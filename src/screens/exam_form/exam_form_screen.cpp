@@ -88,7 +88,7 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     // Every way out of the exam closes the window through the window manager:
     // the answers typed since the last save are written first, and the
     // process ends only once that write has landed (PendingWrites).
-    connect(&WindowManager::instance(), &WindowManager::closeRequested, this, &ExamFormScreen::saveResponse);
+    connect(&WindowManager::instance(), &WindowManager::closeRequested, this, &ExamFormScreen::saveBeforeClosing);
     m_focusLossListener = WindowManager::instance().addFocusLossListener([this] { onWindowBlur(); });
 
     if (questionCount(m_exam) > 0)
@@ -111,6 +111,8 @@ void ExamFormScreen::showEvent(QShowEvent *event)
     if (m_timerStarted)
         return;
     m_timerStarted = true;
+    // The window's own close button closes it without the window manager.
+    window()->installEventFilter(this);
     if (ExamFormItemWidget *page = currentPage())
         page->answerField()->setFocus(Qt::OtherFocusReason);
     m_examTimerBloc->add(ExamTimerStart{m_exam});
@@ -132,8 +134,28 @@ std::vector<ResponsesLogModel> ExamFormScreen::getResponses() const
     return responses;
 }
 
+bool ExamFormScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && watched == window())
+        saveBeforeClosing();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExamFormScreen::saveBeforeClosing()
+{
+    // Once per close: the window manager announces its close request before
+    // the window sees it.
+    if (m_closing)
+        return;
+    m_closing = true;
+    saveResponse();
+}
+
 void ExamFormScreen::onWindowBlur()
 {
+    // A window that closes also loses the focus; the student did not leave.
+    if (m_closing)
+        return;
     m_windowBloc->add(WindowBlurEvent{});
     saveResponse();
 }

@@ -50,8 +50,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Every way out closes the window: the answers typed since the last save
+    // are written first, and the process ends only once that write has landed.
+    void saveBeforeClosing();
     void submitAndClose();
     void confirmSubmission();
     void showQuestion(int index);
@@ -71,4 +75,5 @@ private:
     std::vector<QPointer<ExamFormItemWidget>> m_builtPages;
     WindowManager::ListenerId m_focusLossListener;
     bool m_timerStarted = false;
+    bool m_closing = false;
 };
