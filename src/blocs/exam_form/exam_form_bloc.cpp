@@ -34,9 +34,13 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
     const PendingWrites::Token writing;
     emit(ExamSavingResponsesState{});
     try {
-        const bool saved = co_await m_examItemRepository.saveResponses(event.responses, event.userId);
-        // The exam counts as taken whether or not the log write worked.
-        co_await m_examRepository.updateExamStatus(examIdOf(event.responses));
+        const std::int64_t examId = examIdOf(event.responses);
+        // The answers and the exam's taken mark go in one transaction: the
+        // save on "Next" waits for the disk once.
+        const bool saved = co_await m_examItemRepository.saveResponses(event.responses, event.userId, examId);
+        if (!saved)
+            // The exam counts as taken whether or not the log write worked.
+            co_await m_examRepository.updateExamStatus(examId);
         if (saved) {
             emit(ExamSavingResponsesSuccessState{});
             co_return;

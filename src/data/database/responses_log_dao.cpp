@@ -4,6 +4,7 @@
 #include "data/database/record_binding.h"
 #include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
+#include "enums/exam_status.h"
 #include "platform/errors/app_exception.h"
 #include "platform/sqlite/sqlite_database.h"
 
@@ -53,7 +54,7 @@ QCoro::Task<ResponsesLogModel> ResponsesLogDao::getResponseByExamAndUser(std::in
 }
 
 QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogModel> &responses,
-                                               std::int64_t userId)
+                                               std::int64_t userId, std::optional<std::int64_t> markExamTaken)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
@@ -68,6 +69,8 @@ QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogMod
             else
                 batch.insert(Table, columns, RecordBinding::writtenValues(response), ConflictPolicy::Replace);
         }
+        if (markExamTaken)
+            batch.update("exams", {"exam_status_id"}, {ExamStatusTaken}, "id = ?", {*markExamTaken});
         database->commit(batch);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));

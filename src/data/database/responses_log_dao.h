@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
 #include <vector>
 
 class SqliteDatabase;
@@ -22,9 +23,12 @@ public:
                                                             std::int64_t examItemId, std::int64_t userId);
 
     // Saves the answers in one transaction: a stored row of the same exam,
-    // item and user is overwritten, else a row is added. Failures are raised
-    // as an AppException whose message is the cause.
-    QCoro::Task<> insertResponses(const std::vector<ResponsesLogModel> &responses, std::int64_t userId);
+    // item and user is overwritten, else a row is added. With markExamTaken,
+    // that exam's row is marked taken in the same transaction, so that a save
+    // waits for the disk once, not twice. Failures are raised as an
+    // AppException whose message is the cause.
+    QCoro::Task<> insertResponses(const std::vector<ResponsesLogModel> &responses, std::int64_t userId,
+                                  std::optional<std::int64_t> markExamTaken = std::nullopt);
 
 private:
     ResponsesLogDao() = default;

@@ -17,10 +17,11 @@ QCoro::Task<std::vector<ExamItemModel>> ExamItemRepository::fetchAndStoreExamIte
         "Failed to fetch exam items: ", std::move(onStored));
 }
 
-QCoro::Task<bool> ExamItemRepository::saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId)
+QCoro::Task<bool> ExamItemRepository::saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId,
+                                                   std::optional<std::int64_t> markExamTaken)
 {
     try {
-        co_await m_responsesLogDao.insertResponses(responses, userId);
+        co_await m_responsesLogDao.insertResponses(responses, userId, markExamTaken);
         co_return true;
     } catch (const std::exception &) {
         // The failure state of the caller says it; nothing is printed here.

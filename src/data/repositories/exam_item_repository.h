@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
 #include <vector>
 
 class ExamItemDao;
@@ -23,8 +24,10 @@ public:
     // onStored, when set, learns the counts once the rows are committed.
     QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally(StoreCountListener onStored = {});
 
-    // Writes the answers to the local log; false when that failed.
-    QCoro::Task<bool> saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId);
+    // Writes the answers to the local log, and with markExamTaken marks that
+    // exam taken in the same transaction; false when that failed.
+    QCoro::Task<bool> saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId,
+                                    std::optional<std::int64_t> markExamTaken = std::nullopt);
 
     // Sends the answers to the server; true exactly when it took them.
     QCoro::Task<bool> submitResponses(std::vector<ResponsesLogModel> responses);
