@@ -1,5 +1,7 @@
 #include "app_config.h"
 #include "blocs/api/api_bloc.h"
+#include "blocs/auth/auth_bloc.h"
+#include "blocs/class_list_student/class_list_student_bloc.h"
 #include "data/database/database_helper.h"
 #include "headless_sync.h"
 #include "platform/first_frame_report.h"
@@ -111,7 +113,10 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
 
     // Taking the helper does not open the database; the sync is its first user.
     DatabaseHelper::instance();
+    // The three containers that live as long as the window, in this order.
+    auto *authBloc = new AuthBloc(&window);
     auto *apiBloc = new ApiBloc(&window);
+    auto *classListStudentBloc = new ClassListStudentBloc(&window);
     if (parser.isSet(ExitAfterSyncOption)) {
         QObject::connect(apiBloc, &BlocNotifier::stateChanged, &app, [apiBloc] {
             if (ApiBloc::hasEnded(apiBloc->state()))
@@ -125,7 +130,7 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *veltraApp = new VeltraApp(*apiBloc, &window);
+    auto *veltraApp = new VeltraApp(*authBloc, *apiBloc, *classListStudentBloc, &window);
     layout->addWidget(veltraApp);
     QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &httpClient, &HttpClient::releaseRequests);
     if (parser.isSet(ExitAfterFirstFrameOption)) {

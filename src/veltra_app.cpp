@@ -6,14 +6,16 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-VeltraApp::VeltraApp(ApiBloc &apiBloc, QWidget *parent) : QWidget(parent), m_apiBloc(apiBloc)
+VeltraApp::VeltraApp(AuthBloc &authBloc, ApiBloc &apiBloc, ClassListStudentBloc &classListStudentBloc,
+                     QWidget *parent)
+    : QWidget(parent), m_authBloc(authBloc), m_apiBloc(apiBloc), m_classListStudentBloc(classListStudentBloc)
 {
     setObjectName(QStringLiteral("veltraApp"));
     setWindowTitle(QStringLiteral("Veltra"));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     m_navigator = new Navigator(
         [this] {
-            auto *login = new LoginScreen(m_apiBloc);
+            auto *login = new LoginScreen(m_authBloc, m_apiBloc, m_classListStudentBloc);
             connect(login, &LoginScreen::firstFramePainted, this, &VeltraApp::firstFramePainted);
             return login;
         },

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class ApiBloc;
+class AuthBloc;
+class ClassListStudentBloc;
 class Navigator;
 
 // The root of the user interface: holds the long-lived state containers for
@@ -12,12 +14,15 @@ class VeltraApp final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit VeltraApp(ApiBloc &apiBloc, QWidget *parent = nullptr);
+    VeltraApp(AuthBloc &authBloc, ApiBloc &apiBloc, ClassListStudentBloc &classListStudentBloc,
+              QWidget *parent = nullptr);
 
     // The root that holds widget, for screens that look up a container.
     static VeltraApp *of(const QWidget *widget);
 
+    AuthBloc &authBloc() const { return m_authBloc; }
     ApiBloc &apiBloc() const { return m_apiBloc; }
+    ClassListStudentBloc &classListStudentBloc() const { return m_classListStudentBloc; }
     Navigator &navigator() const { return *m_navigator; }
 
 Q_SIGNALS:
@@ -25,6 +30,8 @@ Q_SIGNALS:
     void firstFramePainted();
 
 private:
+    AuthBloc &m_authBloc;
     ApiBloc &m_apiBloc;
+    ClassListStudentBloc &m_classListStudentBloc;
     Navigator *m_navigator;
 };

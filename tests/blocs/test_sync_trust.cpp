@@ -1,4 +1,6 @@
 #include "blocs/api/api_bloc.h"
+#include "blocs/auth/auth_bloc.h"
+#include "blocs/class_list_student/class_list_student_bloc.h"
 #include "data/api/exams_api.h"
 #include "platform/console.h"
 #include "platform/ui/modal_dialog.h"
@@ -270,7 +272,9 @@ private Q_SLOTS:
     {
         SchoolServerFixture fixture({{"users", UsersBody}});
         fixture.server().stall(Users);
+        AuthBloc authBloc;
         ApiBloc bloc;
+        ClassListStudentBloc classListStudentBloc;
         bloc.add(SyncApiToLocalEvent{});
         QWidget window;
         window.resize(1024, 700);
@@ -278,7 +282,7 @@ private Q_SLOTS:
         WindowManager::instance().setWindow(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new VeltraApp(bloc, &window));
+        layout->addWidget(new VeltraApp(authBloc, bloc, classListStudentBloc, &window));
         window.show();
 
         QTRY_COMPARE(dialogText(window), QStringLiteral("Fetching..."));

@@ -96,6 +96,34 @@ QPainterPath stopwatch()
         .united(stroked(polyline({{18.5, 6}, {20, 4.5}}), 2));
 }
 
+QPainterPath bookmarkOutline()
+{
+    QPainterPath ribbon;
+    ribbon.moveTo(6.5, 3.5);
+    ribbon.lineTo(17.5, 3.5);
+    ribbon.lineTo(17.5, 20.5);
+    ribbon.lineTo(12, 16.5);
+    ribbon.lineTo(6.5, 20.5);
+    ribbon.closeSubpath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(2);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    return stroker.createStroke(ribbon);
+}
+
+// A clipboard with lines of text on it.
+QPainterPath assignment()
+{
+    QPainterPath board;
+    board.addRoundedRect(QRectF(4, 4, 16, 18), 2, 2);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(9, 2, 6, 4), 1.5, 1.5);
+    QPainterPath lines = stroked(polyline({{8, 11}, {16, 11}}), 1.6);
+    lines = lines.united(stroked(polyline({{8, 14.5}, {16, 14.5}}), 1.6));
+    lines = lines.united(stroked(polyline({{8, 18}, {13, 18}}), 1.6));
+    return board.subtracted(lines).united(clip);
+}
+
 } // namespace
 
 QIcon AppIcons::icon(IconGlyph glyph, const QColor &color)
@@ -134,6 +162,10 @@ QPainterPath AppIcons::shape(IconGlyph glyph)
         return warningTriangle();
     case IconGlyph::Timer:
         return stopwatch();
+    case IconGlyph::BookmarkBorder:
+        return bookmarkOutline();
+    case IconGlyph::Assignment:
+        return assignment();
     }
     return {};
 }

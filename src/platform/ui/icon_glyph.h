@@ -15,4 +15,6 @@ enum class IconGlyph {
     Check,
     Warning,
     Timer,
+    BookmarkBorder,
+    Assignment,
 };

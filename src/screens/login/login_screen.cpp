@@ -1,32 +1,75 @@
 #include "screens/login/login_screen.h"
 
+#include "blocs/api/api_bloc.h"
+#include "blocs/auth/auth_bloc.h"
+#include "blocs/class_list_student/class_list_student_bloc.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/navigator.h"
+#include "screens/class_list/class_list_screen.h"
+#include "screens/login/components/form_content.h"
+#include "screens/login/components/logo_widget.h"
+#include "widgets/alert_dialog_widget.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/database_syncing_dialog.h"
 
-#include <QImageReader>
-#include <QLabel>
-#include <QPixmap>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-LoginScreen::LoginScreen(ApiBloc &apiBloc, QWidget *parent) : QWidget(parent), m_apiBloc(apiBloc)
+LoginScreen::LoginScreen(AuthBloc &authBloc, ApiBloc &apiBloc, ClassListStudentBloc &classListStudentBloc,
+                         QWidget *parent)
+    : QWidget(parent),
+      m_authBloc(authBloc),
+      m_apiBloc(apiBloc),
+      m_classListStudentBloc(classListStudentBloc),
+      m_logo(new LogoWidget),
+      m_form(new FormContent)
 {
     setObjectName(QStringLiteral("loginScreen"));
-    auto *logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("logo"));
-    // A known PNG: left to guess, the reader would load every image plug-in
-    // to ask it, a few milliseconds before the first frame.
-    QImageReader reader(QStringLiteral(":/assets/images/veltra_blue.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    logo->setPixmap(QPixmap::fromImage(reader.read()).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo->setAccessibleName(QStringLiteral("Veltra"));
+
+    // Two halves of equal width, together at most 800 wide, centred; the
+    // form sits centred in the right half.
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("loginRow"));
+    row->setMaximumWidth(MaximumRowWidth);
+    auto *halves = new QHBoxLayout(row);
+    halves->setContentsMargins(16, 16, 16, 16);
+    halves->addWidget(m_logo, 1);
+    auto *formHalf = new QWidget(row);
+    auto *formCentre = new QHBoxLayout(formHalf);
+    formCentre->setContentsMargins(0, 0, 0, 0);
+    formCentre->addWidget(m_form, 1, Qt::AlignCenter);
+    halves->addWidget(formHalf, 1);
+    m_form->setMinimumWidth(200);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     column->addWidget(new AppBarWidget(QStringLiteral("L O G I N"), false, this));
-    column->addStretch(1);
-    column->addWidget(logo, 0, Qt::AlignHCenter);
-    column->addStretch(2);
+    auto *centre = new QHBoxLayout;
+    centre->addWidget(row, 1, Qt::AlignCenter);
+    column->addLayout(centre, 1);
+
+    connect(m_form, &FormContent::signInRequested, this,
+            [this](const QString &username, const QString &password, bool rememberMe) {
+                m_authBloc.add(LoginEvent{username.toStdString(), password.toStdString(), rememberMe});
+            });
+    connect(&m_authBloc, &BlocNotifier::stateChanged, this, [this] { showAuthState(m_authBloc.state()); });
+}
+
+void LoginScreen::showAuthState(const AuthState &state)
+{
+    if (const auto *loggedIn = std::get_if<AuthLoggedInState>(&state)) {
+        Navigator *navigator = Navigator::of(this);
+        if (!loggedIn->user.student || !navigator)
+            return;
+        const StudentModel &student = *loggedIn->user.student;
+        m_classListStudentBloc.add(FetchClassListStudentEvent{student.id});
+        navigator->push(new ClassListScreen(m_classListStudentBloc, student));
+    } else if (const auto *failed = std::get_if<AuthErrorState>(&state)) {
+        showLoginFailedDialog(this, QString::fromStdString(failed->message));
+    }
 }
 
 void LoginScreen::paintEvent(QPaintEvent *event)
@@ -40,4 +83,26 @@ void LoginScreen::paintEvent(QPaintEvent *event)
         Q_EMIT firstFramePainted();
         databaseSyncingDialog(this, m_apiBloc);
     });
+}
+
+void LoginScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_logo->fitWindowWidth(window()->width());
+}
+
+ModalDialog *showLoginFailedDialog(QWidget *context, const QString &message)
+{
+    const QString title = QStringLiteral("Error");
+    auto *alert = new AlertDialogWidget(title);
+    alert->setObjectName(QStringLiteral("loginFailedDialog"));
+    alert->setAccessibleName(title);
+    alert->setMessage(QStringLiteral("Login Failed: ") + message);
+    QPushButton *ok = alert->addAction(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("loginFailedOkButton"));
+    ModalDialog *dialog =
+        ModalDialog::open(context, alert, ModalDialogOptions{.dismissOnBarrierClick = true, .title = title});
+    if (dialog)
+        QObject::connect(ok, &QPushButton::clicked, dialog, &ModalDialog::close);
+    return dialog;
 }

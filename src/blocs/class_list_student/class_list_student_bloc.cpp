@@ -1,0 +1,25 @@
+#include "blocs/class_list_student/class_list_student_bloc.h"
+
+#include "data/repositories/class_list_student_repository.h"
+
+ClassListStudentBloc::ClassListStudentBloc(QObject *owner)
+    : Bloc(ClassListStudentInitialState{}, owner),
+      m_classListStudentRepository(ClassListStudentRepository::instance())
+{
+}
+
+QCoro::Task<> ClassListStudentBloc::handle(ClassListStudentEvent event)
+{
+    const auto fetch = std::get<FetchClassListStudentEvent>(event);
+    emit(ClassListStudentLoadingState{});
+    std::optional<std::vector<ClassListStudentModel>> classListStudents;
+    try {
+        classListStudents = co_await m_classListStudentRepository.getStudentClassList(fetch.studentId);
+    } catch (const std::exception &) {
+        // The data layer has printed the cause; the screen shows no message.
+    }
+    if (classListStudents)
+        emit(ClassListStudentLoadedState{std::move(*classListStudents)});
+    else
+        emit(ClassListStudentErrorState{});
+}

@@ -1,0 +1,59 @@
+#include "screens/class_list/class_list_screen.h"
+
+#include "blocs/class_list_student/class_list_student_bloc.h"
+#include "screens/class_list/components/class_list_item_widget.h"
+#include "screens/class_list/components/class_list_shimmer_loading.h"
+#include "widgets/app_bar_widget.h"
+
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ClassListScreen::ClassListScreen(ClassListStudentBloc &bloc, StudentModel student, QWidget *parent)
+    : QWidget(parent), m_bloc(bloc), m_student(std::move(student)), m_body(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("classListScreen"));
+    m_body->setObjectName(QStringLiteral("classListBody"));
+    m_body->setWidgetResizable(true);
+    m_body->setFrameShape(QFrame::NoFrame);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new AppBarWidget(QStringLiteral("C L A S S  L I S T"), false, this));
+    auto *margin = new QVBoxLayout;
+    margin->setContentsMargins(8, 8, 8, 8);
+    margin->addWidget(m_body);
+    column->addLayout(margin, 1);
+
+    connect(&m_bloc, &BlocNotifier::stateChanged, this, &ClassListScreen::showState);
+    showState();
+}
+
+void ClassListScreen::showState()
+{
+    const ClassListStudentState &state = m_bloc.state();
+    QWidget *content = nullptr;
+    if (std::holds_alternative<ClassListStudentLoadingState>(state)) {
+        content = new ClassListShimmerLoading;
+    } else if (const auto *loaded = std::get_if<ClassListStudentLoadedState>(&state)) {
+        content = new QWidget;
+        content->setObjectName(QStringLiteral("classListGrid"));
+        auto *grid = new QGridLayout(content);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(Spacing);
+        grid->setAlignment(Qt::AlignTop);
+        for (int column = 0; column < Columns; ++column)
+            grid->setColumnStretch(column, 1);
+        int index = 0;
+        for (const ClassListStudentModel &classListStudent : loaded->classListStudents) {
+            grid->addWidget(new ClassListItemWidget(classListStudent, m_student, content), index / Columns,
+                            index % Columns);
+            ++index;
+        }
+    } else {
+        content = new QWidget; // nothing read yet, or the read failed
+        content->setObjectName(QStringLiteral("classListEmpty"));
+    }
+    m_body->setWidget(content); // deletes the previous body
+}

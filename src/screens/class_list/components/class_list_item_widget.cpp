@@ -1,0 +1,161 @@
+#include "screens/class_list/components/class_list_item_widget.h"
+
+#include "app_config.h"
+#include "platform/ui/app_icons.h"
+#include "platform/ui/navigator.h"
+#include "screens/exam_list/exam_list_screen.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString textOf(const std::optional<std::string> &text)
+{
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+QLabel *iconLabel(IconGlyph glyph, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(24, 24);
+    label->setPixmap(AppIcons::icon(glyph, color).pixmap(QSize(24, 24), parent->devicePixelRatioF()));
+    return label;
+}
+
+// A label that shows at most maxLines lines of text, the last one cut with
+// an ellipsis; the full text stays its accessible name.
+class ElidedLabel final : public QLabel {
+public:
+    ElidedLabel(const QString &text, int maxLines, QWidget *parent)
+        : QLabel(parent), m_fullText(text), m_maxLines(maxLines)
+    {
+        setTextFormat(Qt::PlainText);
+        setAccessibleName(text);
+        setMinimumWidth(1);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void applyFont(const QFont &font)
+    {
+        setFont(font);
+        setFixedHeight(fontMetrics().lineSpacing() * m_maxLines);
+        relayout();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        relayout();
+    }
+
+private:
+    void relayout()
+    {
+        const QFontMetrics metrics = fontMetrics();
+        QStringList lines;
+        QString rest = m_fullText;
+        while (!rest.isEmpty() && lines.size() < m_maxLines) {
+            if (lines.size() == m_maxLines - 1 || metrics.horizontalAdvance(rest) <= width()) {
+                lines << metrics.elidedText(rest, Qt::ElideRight, width());
+                break;
+            }
+            // Break at the last space that fits, or mid-word when none does.
+            int cut = rest.size();
+            while (cut > 1 && metrics.horizontalAdvance(rest.left(cut)) > width())
+                --cut;
+            const int space = rest.left(cut + 1).lastIndexOf(u' ');
+            if (space > 0)
+                cut = space;
+            lines << rest.left(cut);
+            rest = rest.mid(cut).trimmed();
+        }
+        setText(lines.join(u'\n'));
+    }
+
+    QString m_fullText;
+    int m_maxLines;
+};
+
+} // namespace
+
+ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent, StudentModel student,
+                                         QWidget *parent)
+    : QFrame(parent), m_classListStudent(std::move(classListStudent)), m_student(std::move(student))
+{
+    setObjectName(QStringLiteral("classListItem"));
+    setFixedHeight(CardHeight);
+    setStyleSheet(u"#classListItem { " + AppConfig::defaultFrameStyleSheet() + u" }");
+
+    // A class that is missing or deleted comes as an empty record: the card
+    // then shows blank texts and still opens the exams.
+    const ClassListModel empty;
+    const ClassListModel &classList = m_classListStudent.classList ? *m_classListStudent.classList : empty;
+    const QString code = textOf(classList.code);
+    const QString name = textOf(classList.name);
+    setAccessibleName(code.isEmpty() ? name : code);
+
+    auto *title = new ElidedLabel(code, 1, this);
+    title->setObjectName(QStringLiteral("classListItemCode"));
+    QFont titleFont = font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    title->applyFont(titleFont);
+
+    auto *subtitle = new ElidedLabel(name, 2, this);
+    subtitle->setObjectName(QStringLiteral("classListItemName"));
+    QFont subtitleFont = font();
+    subtitleFont.setPixelSize(16);
+    subtitle->applyFont(subtitleFont);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    auto *listRow = new QHBoxLayout;
+    listRow->setSpacing(16);
+    listRow->addLayout(texts, 1);
+    listRow->addWidget(iconLabel(IconGlyph::BookmarkBorder, Qt::gray, this), 0, Qt::AlignVCenter);
+
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 30%);"));
+
+    auto *exams = new QLabel(QStringLiteral("Exams: 1"), this);
+    exams->setObjectName(QStringLiteral("classListItemExams"));
+    auto *examsRow = new QHBoxLayout;
+    examsRow->setSpacing(8);
+    examsRow->addWidget(iconLabel(IconGlyph::Assignment, QColor(0x21, 0x96, 0xf3), this));
+    examsRow->addWidget(exams, 1);
+
+    auto *view = new QPushButton(AppIcons::icon(IconGlyph::Visibility), QStringLiteral("View"), this);
+    view->setObjectName(QStringLiteral("classListItemViewButton"));
+    view->setAccessibleName(view->text());
+    view->setCursor(Qt::PointingHandCursor);
+    view->setStyleSheet(QStringLiteral("QPushButton { border-radius: 4px; padding: 8px 16px;"
+                                       " background: palette(button); border: 1px solid rgba(0, 0, 0, 25%); }"
+                                       "QPushButton:hover { background: palette(midlight); }"));
+    connect(view, &QPushButton::clicked, this, &ClassListItemWidget::viewExams);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    column->addLayout(listRow);
+    column->addWidget(divider);
+    column->addLayout(examsRow);
+    column->addStretch();
+    column->addWidget(view, 0, Qt::AlignRight | Qt::AlignBottom);
+}
+
+void ClassListItemWidget::viewExams()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || !m_classListStudent.classListId)
+        return;
+    // The exam screens key answers by the account, not by the student record.
+    navigator->push(new ExamListScreen(*m_classListStudent.classListId, m_student.userId));
+}

@@ -1,0 +1,75 @@
+#include "screens/login/components/logo_widget.h"
+
+#include <QImageReader>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int SmallHeadingPixels = 24;
+constexpr int LargeHeadingPixels = 34;
+
+} // namespace
+
+LogoWidget::LogoWidget(QWidget *parent) : QWidget(parent), m_logo(new QLabel(this)), m_welcome(new QLabel(this))
+{
+    setObjectName(QStringLiteral("logoWidget"));
+    // A known PNG: left to guess, the reader would load every image plug-in
+    // to ask it, a few milliseconds before the first frame.
+    QImageReader reader(QStringLiteral(":/assets/images/veltra_blue.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    m_image = reader.read();
+
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setAccessibleName(QStringLiteral("Veltra"));
+    m_logo->setAlignment(Qt::AlignCenter);
+
+    m_welcome->setObjectName(QStringLiteral("welcomeText"));
+    m_welcome->setText(QStringLiteral("Welcome to Veltra!"));
+    m_welcome->setAlignment(Qt::AlignCenter);
+    m_welcome->setWordWrap(true);
+
+    auto *version = new QLabel(QStringLiteral("Version: ") + QStringLiteral(VELTRA_VERSION), this);
+    version->setObjectName(QStringLiteral("versionText"));
+    version->setAlignment(Qt::AlignCenter);
+    QFont versionFont = version->font();
+    versionFont.setPixelSize(16);
+    version->setFont(versionFont);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addStretch();
+    column->addWidget(m_logo, 0, Qt::AlignHCenter);
+    column->addWidget(m_welcome);
+    column->addWidget(version);
+    column->addStretch();
+
+    fitWindowWidth(NarrowWindowWidth);
+}
+
+void LogoWidget::fitWindowWidth(int windowWidth)
+{
+    const bool narrow = windowWidth < NarrowWindowWidth;
+    const int size = narrow ? SmallLogoSize : LargeLogoSize;
+    if (size == m_logoSize)
+        return;
+    m_logoSize = size;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap logo = QPixmap::fromImage(
+        m_image.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo.setDevicePixelRatio(ratio);
+    m_logo->setFixedSize(size, size);
+    m_logo->setPixmap(logo);
+
+    QFont heading = m_welcome->font();
+    heading.setPixelSize(narrow ? SmallHeadingPixels : LargeHeadingPixels);
+    m_welcome->setFont(heading);
+    // The large heading is black whatever the palette says.
+    m_welcome->setStyleSheet(narrow ? QString() : QStringLiteral("color: black;"));
+}
+
+int LogoWidget::logoSize() const
+{
+    return m_logoSize;
+}
