@@ -34,6 +34,7 @@ public:
         : QLabel(parent), m_fullText(text), m_maxLines(maxLines)
     {
         setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setAccessibleName(text);
         setMinimumWidth(1);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
