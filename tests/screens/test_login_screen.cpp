@@ -1,5 +1,16 @@
 #include "app_config.h"
 #include "blocs/api/api_bloc.h"
+#include "blocs/auth/auth_bloc.h"
+#include "blocs/class_list_student/class_list_student_bloc.h"
+#include "screens/class_list/class_list_screen.h"
+#include "screens/class_list/components/class_list_item_widget.h"
+#include "screens/exam_list/exam_list_screen.h"
+#include "screens/login/components/form_content.h"
+#include "screens/login/components/logo_widget.h"
+#include "screens/login/components/password_field.h"
+#include "support/test_database.h"
+#include "widgets/input_field_widget.h"
+#include "widgets/test_shell.h"
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/navigator.h"
@@ -9,7 +20,11 @@
 #include "veltra_app.h"
 #include "widgets/app_bar_widget.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +39,26 @@ QString dialogText(QWidget &window)
     return text ? text->text() : QStringLiteral("<no sync dialog>");
 }
 
+void saveScreenshot(QWidget &window, const QString &name)
+{
+    // For people to look at, where the build asks for it (its screenshots folder).
+    const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        return;
+    QDir().mkpath(shots);
+    const QString file = shots + u'/' + name;
+    QVERIFY2(window.grab().save(file), qPrintable(file));
+}
+
+QToolButton *eyeButtonOf(PasswordField &field)
+{
+    for (auto *button : field.findChildren<QToolButton *>()) {
+        if (button->defaultAction() == field.visibilityToggle())
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestLoginScreen final : public QObject {
@@ -36,12 +71,13 @@ private:
     struct StartedApp {
         explicit StartedApp(ApiBloc &bloc)
         {
+            window.resize(1000, 700);
             WindowManager &windowManager = WindowManager::instance();
             windowManager.ensureInitialized();
             windowManager.setWindow(&window);
             auto *layout = new QVBoxLayout(&window);
             layout->setContentsMargins(0, 0, 0, 0);
-            root = new VeltraApp(bloc, &window);
+            root = new VeltraApp(authBloc, bloc, classListStudentBloc, &window);
             layout->addWidget(root);
             windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
                 windowManager.show();
@@ -49,6 +85,9 @@ private:
             });
         }
         ~StartedApp() { WindowManager::instance().setWindow(nullptr); }
+        LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(root->navigator().initialPage()); }
+        AuthBloc authBloc;
+        ClassListStudentBloc classListStudentBloc;
         QWidget window;
         VeltraApp *root = nullptr;
     };
@@ -98,13 +137,250 @@ private Q_SLOTS:
         auto *close = app.window.findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
         QTRY_VERIFY(close && close->isVisible());
 
-        // The look of the window at "Synced", for people to check, where the
-        // build asks for it (its screenshots folder).
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            const QString file = shots + QStringLiteral("/login_synced.png");
-            QVERIFY2(app.window.grab().save(file), qPrintable(file));
+        saveScreenshot(app.window, QStringLiteral("login_synced.png"));
+
+        // The form once the dialog is closed, with a name typed in.
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(ModalDialog::openDialogs(&app.window).isEmpty());
+        QTest::keyClicks(app.loginScreen()->formContent()->usernameField()->lineEdit(), QStringLiteral("ana"));
+        saveScreenshot(app.window, QStringLiteral("login.png"));
+    }
+
+    // The checks run when "Sign in" is pressed, on the texts as typed; what is
+    // sent is trimmed.
+    void formChecksAndWhatIsSent_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("usernameError");
+        QTest::addColumn<QString>("passwordError");
+        QTest::addColumn<QStringList>("sent"); // user name and password, or nothing when refused
+
+        const QString empty = QStringLiteral("Please enter some text");
+        const QString tooShort = QStringLiteral("Password must be at least 4 characters");
+        QTest::newRow("both empty") << QString() << QString() << empty << empty << QStringList();
+        QTest::newRow("spaces-only name passes and is sent empty")
+            << QStringLiteral("   ") << QStringLiteral("secret") << QString() << QString()
+            << QStringList{QString(), QStringLiteral("secret")};
+        QTest::newRow("three letters refused") << QStringLiteral("ana") << QStringLiteral("abc") << QString()
+                                               << tooShort << QStringList();
+        QTest::newRow("one letter refused, empty name too")
+            << QString() << QStringLiteral("a") << empty << tooShort << QStringList();
+        QTest::newRow("four letters pass") << QStringLiteral("ana") << QStringLiteral("abcd") << QString()
+                                           << QString() << QStringList{QStringLiteral("ana"), QStringLiteral("abcd")};
+        QTest::newRow("four spaces pass and are sent empty")
+            << QStringLiteral("ana") << QStringLiteral("    ") << QString() << QString()
+            << QStringList{QStringLiteral("ana"), QString()};
+        QTest::newRow("surrounding spaces trimmed, inner kept")
+            << QStringLiteral("  ana ") << QStringLiteral(" se cret  ") << QString() << QString()
+            << QStringList{QStringLiteral("ana"), QStringLiteral("se cret")};
+    }
+
+    void formChecksAndWhatIsSent()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        QFETCH(QString, usernameError);
+        QFETCH(QString, passwordError);
+        QFETCH(QStringList, sent);
+
+        FormContent form;
+        form.show();
+        QSignalSpy requests(&form, &FormContent::signInRequested);
+        InputFieldWidget *usernameField = form.usernameField();
+        InputFieldWidget *passwordField = form.passwordField()->field();
+        QTest::keyClicks(usernameField->lineEdit(), username);
+        QTest::keyClicks(passwordField->lineEdit(), password);
+        // Nothing is checked while typing.
+        QVERIFY(usernameField->errorText().isEmpty() && passwordField->errorText().isEmpty());
+
+        QTest::mouseClick(form.signInButton(), Qt::LeftButton);
+        QCOMPARE(usernameField->errorText(), usernameError);
+        QCOMPARE(passwordField->errorText(), passwordError);
+        if (sent.isEmpty()) {
+            QVERIFY(requests.isEmpty());
+        } else {
+            QCOMPARE(requests.size(), 1);
+            QCOMPARE(requests.at(0).at(0).toString(), sent.at(0));
+            QCOMPARE(requests.at(0).at(1).toString(), sent.at(1));
+            QCOMPARE(requests.at(0).at(2).toBool(), false);
+        }
+        // The fields keep the texts as typed.
+        QCOMPARE(usernameField->text(), username);
+        QCOMPARE(passwordField->text(), password);
+    }
+
+    void rememberMeIsSentAsTicked()
+    {
+        FormContent form;
+        form.show();
+        QTRY_VERIFY(form.credentialsLoaded());
+        QVERIFY(form.rememberMeCheckbox()->isVisible());
+        QVERIFY(!form.rememberMeCheckbox()->isChecked());
+        QSignalSpy requests(&form, &FormContent::signInRequested);
+        QTest::keyClicks(form.usernameField()->lineEdit(), QStringLiteral("ana"));
+        QTest::keyClicks(form.passwordField()->field()->lineEdit(), QStringLiteral("secret"));
+        form.rememberMeCheckbox()->click();
+        QTest::mouseClick(form.signInButton(), Qt::LeftButton);
+        form.rememberMeCheckbox()->click();
+        QTest::mouseClick(form.signInButton(), Qt::LeftButton);
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).at(2).toBool(), true);
+        QCOMPARE(requests.at(1).at(2).toBool(), false);
+    }
+
+    // The eye shows the password in clear and hides it again; the text stays.
+    void eyeButtonTogglesVisibilityOnly()
+    {
+        PasswordField field;
+        field.show();
+        QTest::keyClicks(field.field()->lineEdit(), QStringLiteral(" pass word "));
+        QToolButton *eye = eyeButtonOf(field);
+        QVERIFY(eye);
+        QCOMPARE(field.field()->lineEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(eye->defaultAction()->text(), QStringLiteral("Show password"));
+
+        QTest::mouseClick(eye, Qt::LeftButton);
+        QCOMPARE(field.field()->lineEdit()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(eye->defaultAction()->text(), QStringLiteral("Hide password"));
+        QCOMPARE(field.field()->text(), QStringLiteral(" pass word "));
+
+        QTest::mouseClick(eye, Qt::LeftButton);
+        QCOMPARE(field.field()->lineEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(field.field()->text(), QStringLiteral(" pass word "));
+    }
+
+    void logoFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("logoSize");
+        QTest::addColumn<int>("headingPixels");
+        QTest::newRow("599: small") << 599 << 100 << 24;
+        QTest::newRow("600: large") << 600 << 200 << 34;
+        QTest::newRow("back to 599: small again") << 599 << 100 << 24;
+    }
+
+    void logoFollowsTheWindowWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, logoSize);
+        QFETCH(int, headingPixels);
+        ApiBloc apiBloc;
+        StartedApp app(apiBloc);
+        // Start from the other size, so that the row proves a change.
+        app.window.resize(windowWidth < 600 ? 900 : 400, 700);
+        app.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.window));
+        app.window.showNormal();
+        app.window.resize(windowWidth, 700);
+        LogoWidget *logo = app.loginScreen()->logoWidget();
+        QTRY_COMPARE(app.window.width(), windowWidth);
+        QTRY_COMPARE(logo->logoSize(), logoSize);
+        auto *image = logo->findChild<QLabel *>(QStringLiteral("logo"));
+        QCOMPARE(image->size(), QSize(logoSize, logoSize));
+        QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(logoSize, logoSize));
+        QCOMPARE(logo->findChild<QLabel *>(QStringLiteral("welcomeText"))->font().pixelSize(), headingPixels);
+        QCOMPARE(logo->findChild<QLabel *>(QStringLiteral("welcomeText"))->text(), QStringLiteral("Welcome to Veltra!"));
+        QCOMPARE(logo->findChild<QLabel *>(QStringLiteral("versionText"))->text(), QStringLiteral("Version: 2.0.8"));
+    }
+
+    // A failed sign-in shows "Login Failed: " and the reason; "OK" or a click
+    // outside closes it, and the fields keep their texts.
+    void failedSignInDialogCloses_data()
+    {
+        QTest::addColumn<bool>("clickOutside");
+        QTest::newRow("OK") << false;
+        QTest::newRow("click outside") << true;
+    }
+
+    void failedSignInDialogCloses()
+    {
+        QFETCH(bool, clickOutside);
+        TestShell shell;
+        AuthBloc authBloc;
+        ApiBloc apiBloc;
+        ClassListStudentBloc classListStudentBloc;
+        auto *screen = new LoginScreen(authBloc, apiBloc, classListStudentBloc);
+        shell.navigator->push(screen);
+        QVERIFY(shell.showActive());
+        QTRY_VERIFY(!ModalDialog::openDialogs(shell.window.get()).isEmpty()); // the sync dialog
+        ModalDialog::openDialogs(shell.window.get()).constFirst()->close();
+        QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
+        QTest::keyClicks(screen->formContent()->usernameField()->lineEdit(), QStringLiteral("ana"));
+
+        screen->showAuthState(AuthErrorState{"Login failed: Exception: No Student found for user_id 7"});
+        QTRY_COMPARE(ModalDialog::openDialogs(shell.window.get()).size(), 1);
+        ModalDialog *dialog = ModalDialog::openDialogs(shell.window.get()).constFirst();
+        QCOMPARE(dialog->options().title, QStringLiteral("Error"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("alertDialogMessage"))->text(),
+                 QStringLiteral("Login Failed: Login failed: Exception: No Student found for user_id 7"));
+        QSignalSpy closed(dialog, &ModalDialog::closed);
+        if (clickOutside)
+            shell.clickWindowAt(QPoint(10, shell.window->height() - 10));
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("loginFailedOkButton")), Qt::LeftButton);
+        QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(shell.navigator->current(), screen);
+        QCOMPARE(screen->formContent()->usernameField()->text(), QStringLiteral("ana"));
+    }
+
+    // Signed in: the student's classes are read and shown over the login
+    // screen, and "View" goes on to a class's exams.
+    void signedInStudentGoesToTheClassList()
+    {
+        TestDatabase database;
+        database.execute("INSERT INTO class_list (id, name, code) VALUES (5, 'Biology', 'BIO-5')");
+        database.execute("INSERT INTO class_list_students (id, class_list_id, student_id) VALUES (100, 5, 10)");
+        ApiBloc apiBloc;
+        StartedApp app(apiBloc);
+        QTRY_VERIFY(!ModalDialog::openDialogs(&app.window).isEmpty()); // the sync dialog
+        ModalDialog::openDialogs(&app.window).constFirst()->close();
+
+        UserModel user;
+        user.id = 1;
+        user.username = "ana";
+        StudentModel student;
+        student.id = 10;
+        student.userId = 1;
+        user.student = student;
+        app.loginScreen()->showAuthState(AuthLoggedInState{user});
+
+        Navigator &navigator = app.root->navigator();
+        QCOMPARE(navigator.depth(), 2);
+        auto *classList = qobject_cast<ClassListScreen *>(navigator.current());
+        QVERIFY(classList);
+        QCOMPARE(classList->student().id, 10);
+        QCOMPARE(navigator.initialPage(), app.loginScreen());
+        QTRY_COMPARE(classList->findChildren<ClassListItemWidget *>().size(), 1);
+        QTest::mouseClick(classList->findChild<QPushButton *>(QStringLiteral("classListItemViewButton")),
+                          Qt::LeftButton);
+        auto *exams = qobject_cast<ExamListScreen *>(navigator.current());
+        QVERIFY(exams);
+        QCOMPARE(exams->classListId(), 5);
+        QCOMPARE(exams->userId(), 1);
+    }
+
+    // A screen reader finds every control of the login screen by its visible
+    // text or its field's label.
+    void controlsAreNamedByTheirTextOrLabel()
+    {
+        ApiBloc apiBloc;
+        StartedApp app(apiBloc);
+        FormContent *form = app.loginScreen()->formContent();
+        QTRY_VERIFY(form->credentialsLoaded());
+        auto nameOf = [](QWidget *widget) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+        };
+        QCOMPARE(nameOf(form->usernameField()->lineEdit()), QStringLiteral("Username"));
+        QCOMPARE(nameOf(form->passwordField()->field()->lineEdit()), QStringLiteral("Password"));
+        QCOMPARE(nameOf(form->rememberMeCheckbox()), QStringLiteral("Remember me"));
+        QCOMPARE(nameOf(form->signInButton()), QStringLiteral("Sign in"));
+        QCOMPARE(nameOf(eyeButtonOf(*form->passwordField())), QStringLiteral("Show password"));
+        // Every button a keyboard can reach (the bar's close button too) has a name.
+        for (auto *button : app.loginScreen()->findChildren<QAbstractButton *>()) {
+            if (button->focusPolicy() != Qt::NoFocus)
+                QVERIFY2(!nameOf(button).isEmpty(), qPrintable(button->objectName()));
         }
     }
 };
