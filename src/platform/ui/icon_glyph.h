@@ -15,4 +15,10 @@ enum class IconGlyph {
     Check,
     Warning,
     Timer,
+    List,
+    StarOutline,
+    Send,
+    BookmarkOutline,
+    MoreVert,
+    Clock,
 };
