@@ -31,7 +31,10 @@ QCoro::Task<> ExamBloc::fetch(FetchExamEvent event)
 {
     emit(ExamLoadingState{});
     try {
-        emit(ExamLoadedState{co_await m_examRepository.getExams(event.classListId, event.userId)});
+        // Awaited on its own line: GCC 12 frees a temporary awaited inside a
+        // braced initialiser too early.
+        std::vector<ExamModel> exams = co_await m_examRepository.getExams(event.classListId, event.userId);
+        emit(ExamLoadedState{std::move(exams)});
     } catch (const std::exception &error) {
         emit(ExamErrorState{textFormOf(error)});
     }
