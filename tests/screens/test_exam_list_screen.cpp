@@ -445,7 +445,8 @@ private Q_SLOTS:
                 // itself carries the name.
                 if (!button->isVisibleTo(root) || qobject_cast<QLineEdit *>(button->parentWidget()))
                     continue;
-                const QString expected = button->text().isEmpty() ? button->toolTip() : button->text();
+                const QString shown = QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+                const QString expected = shown.isEmpty() ? button->toolTip() : shown;
                 if (expected.isEmpty() || accessibleNameOf(button) != expected)
                     unnamed << button->objectName() + QStringLiteral(" '") + accessibleNameOf(button) + u'\'';
             }
@@ -462,6 +463,8 @@ private Q_SLOTS:
         QTest::mouseClick(cardOf(screen, 7)->startExamButton(), Qt::LeftButton);
         ModalDialog *declaration = ModalDialog::openDialogs(m_shell->window.get()).constLast();
         QCOMPARE(accessibleNameOf(declaration), QStringLiteral("Declaration"));
+        QCOMPARE(accessibleNameOf(declaration->findChild<QPushButton *>(QStringLiteral("agreeButton"))),
+                 QStringLiteral("Agree & Start Exam"));
         QCOMPARE(checkNames(declaration).join(QStringLiteral(", ")), QString());
         declaration->close();
 

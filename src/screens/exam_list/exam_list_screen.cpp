@@ -41,7 +41,7 @@ ExamListScreen::ExamListScreen(std::int64_t classListId, std::int64_t userId, QW
         showState();
         reactToState();
     });
-    showState();
+    // Shows the placeholder at once: the read starts by saying it loads.
     m_examBloc->add(FetchExamEvent{classListId, userId});
 }
 
@@ -94,14 +94,20 @@ QWidget *ExamListScreen::createCardGrid()
     scroll->setObjectName(QStringLiteral("examScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(grid);
     return scroll;
 }
 
 void ExamListScreen::setBody(QWidget *body)
 {
-    if (m_body)
+    // Gone from sight at once; deleted later, as a state may arrive while
+    // one of its buttons is still handling a click.
+    if (m_body) {
+        m_bodyLayout->removeWidget(m_body);
+        m_body->hide();
         m_body->deleteLater();
+    }
     m_body = body;
     m_bodyLayout->addWidget(body);
 }

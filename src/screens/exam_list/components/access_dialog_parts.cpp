@@ -55,7 +55,8 @@ QLabel *createCentredText(const QString &text, QWidget *parent)
 QPushButton *createRaisedButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
-    button->setAccessibleName(text);
+    // Named as shown: an escaped ampersand is read as one.
+    button->setAccessibleName(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     return button;

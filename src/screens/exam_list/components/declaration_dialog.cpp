@@ -28,7 +28,8 @@ DeclarationDialog::DeclarationDialog(ExamModel exam, ExamBloc *examBloc, QWidget
                                           QStringLiteral("Please Input the Permit Number"),
                                           AppIcons::icon(IconGlyph::CheckCircle), this)),
       m_goBack(createTextButton(QStringLiteral("Go Back"), this)),
-      m_agree(AccessDialogParts::createRaisedButton(QStringLiteral("Agree & Start Exam"), this))
+      // "&&" shows one ampersand rather than marking a shortcut key.
+      m_agree(AccessDialogParts::createRaisedButton(QStringLiteral("Agree && Start Exam"), this))
 {
     setObjectName(QStringLiteral("declarationDialog"));
     setAccessibleName(Title);
