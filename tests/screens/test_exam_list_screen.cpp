@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,10 +365,16 @@ private Q_SLOTS:
         QVERIFY(errorPage->isVisible());
         QCOMPARE(statusesOf(7), std::vector<std::string>{declaration ? "NULL|NULL" : "1|1"});
 
+        // The keyboard works on the page; the dialog beneath does not pull it back.
+        auto *goBack = errorPage->findChild<QPushButton *>(QStringLiteral("goBackButton"));
+        goBack->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), goBack);
+
         // "Go Back" returns to the dialog, where the student may try again.
-        QTest::mouseClick(errorPage->findChild<QPushButton *>(QStringLiteral("goBackButton")), Qt::LeftButton);
+        QTest::keyClick(goBack, Qt::Key_Space);
         QTRY_COMPARE(m_shell->navigator->current(), screen);
         QTRY_VERIFY(dialogContent && dialogContent->isVisible());
+        QTRY_VERIFY(dialogContent->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(openDialog<QWidget>(), dialogContent.data());
 
         // With the dialog closed, the list area asks to try again later and leads back.
