@@ -13,6 +13,8 @@ fi
 # An empty password would create no keyring; this one guards nothing but test data.
 eval "$(echo -n veltra-test-keyring | gnome-keyring-daemon --unlock --components=secrets)"
 export GNOME_KEYRING_CONTROL
+# Tests that need the store fail, rather than skip, when it is missing here.
+export VELTRA_TEST_SECURE_STORE=1
 # The daemon may still be taking its name on the bus when it returns.
 for _ in $(seq 1 50); do
   if dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \

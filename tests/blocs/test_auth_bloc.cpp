@@ -83,7 +83,7 @@ private Q_SLOTS:
         waitForTask(UserRepository().fetchAndStoreUsersLocally());
         waitForTask(StudentRepository().fetchAndStoreStudentsLocally());
         // Rows the server would never send, written straight into the local copy.
-        local.execute("INSERT INTO users (id, username, password) VALUES (8, 'num', 12345)");
+        local.execute("INSERT INTO users (id, username, password) VALUES (8, 'num', NULL)");
         local.execute("INSERT INTO users (id, username, password) VALUES (9, 'bad', '$2b$04$short')");
         local.execute("INSERT INTO users (id, username, password) VALUES (11, 'md5', '$1$salt$hash')");
         local.execute("INSERT INTO students (id, user_id) VALUES (18, 8), (19, 9), (20, 11)");
@@ -112,8 +112,8 @@ private Q_SLOTS:
         QTest::newRow("every student deleted")
             << "solo" << "secret-pass" << false
             << "Login failed: Exception: No Student found for user_id 7: Bad state: No element";
-        QTest::newRow("password column not text")
-            << "num" << "12345" << false << "Login failed: Exception: TypeError: the stored password is not text";
+        QTest::newRow("password column NULL")
+            << "num" << "secret-pass" << false << "Login failed: Exception: TypeError: the stored password is not text";
         QTest::newRow("bcrypt hash cut short")
             << "bad" << "secret-pass" << false
             << "Login failed: Exception: Invalid argument(s): the bcrypt hash cannot be read";

@@ -8,10 +8,15 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // These tests use the session's real secure store: scripts/test.sh runs the
 // suite in a private D-Bus session with an unlocked gnome-keyring.
@@ -29,6 +34,16 @@ QStringList rememberedRows(TestDatabase &database)
     for (const std::string &row : database.rowsOf("SELECT username, password FROM remembered_credentials"))
         rows << qs(row);
     return rows;
+}
+
+// Whether the session has a secure store. Under scripts/with-keyring.sh it
+// must have one; elsewhere (a plain ctest) the tests that need it skip.
+bool secureStoreReady()
+{
+    const bool available = waitForTask(SecureStore::readSecret("probe")).available;
+    if (!available && qEnvironmentVariableIsSet("VELTRA_TEST_SECURE_STORE"))
+        qFatal("VELTRA_TEST_SECURE_STORE is set but no secure store answers");
+    return available;
 }
 
 QString secretOf(const std::string &account)
@@ -54,6 +69,35 @@ AuthState signIn(AuthBloc &bloc, LoginEvent event)
         return AuthInitialState{};
     return bloc.state();
 }
+
+// A Unix socket that listens and never accepts: a client connects, sends, and
+// waits for an answer that never comes.
+class SilentSocket final {
+public:
+    SilentSocket() = default;
+    ~SilentSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SilentSocket(const SilentSocket &) = delete;
+    SilentSocket &operator=(const SilentSocket &) = delete;
+
+    bool listen(const std::string &path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            return false;
+        path.copy(address.sun_path, path.size());
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+               && ::listen(m_fd, 16) == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -82,7 +126,7 @@ private Q_SLOTS:
     // remembers what was typed; a later sign-in replaces it; a clear box forgets.
     void theBoxDecidesWhatIsRemembered()
     {
-        if (!waitForTask(SecureStore::readSecret("ana")).available)
+        if (!secureStoreReady())
             QSKIP("no secure store in this session: run the suite with scripts/test.sh");
         AuthBloc bloc;
 
@@ -107,7 +151,7 @@ private Q_SLOTS:
     // given once from there, then lives only in the secure store.
     void passwordInTheColumnMovesToTheStore()
     {
-        if (!waitForTask(SecureStore::readSecret("old")).available)
+        if (!secureStoreReady())
             QSKIP("no secure store in this session: run the suite with scripts/test.sh");
         m_database->execute("INSERT INTO remembered_credentials (username, password) VALUES ('old', 'old-pass')");
 
@@ -136,7 +180,7 @@ private Q_SLOTS:
     void settingOffRemembersNothing()
     {
         QFETCH(bool, byReading);
-        if (!waitForTask(SecureStore::readSecret("ana")).available)
+        if (!secureStoreReady())
             QSKIP("no secure store in this session: run the suite with scripts/test.sh");
         waitForTask(m_dao.saveCredentials("ana", "ana-pass"));
         QCOMPARE(secretOf("ana"), QStringLiteral("ana-pass"));
@@ -160,9 +204,10 @@ private Q_SLOTS:
     // process, whose session bus address points nowhere.
     void signInWithoutSecureStore_data()
     {
-        QTest::addColumn<QString>("busAddress");
+        QTest::addColumn<QString>("busAddress"); // "silent": a socket that takes the connection and never answers
         QTest::newRow("no bus at that address") << "unix:path=/nonexistent/veltra-test-bus";
         QTest::newRow("no session bus set") << "";
+        QTest::newRow("a bus that never answers") << "silent";
     }
 
     void signInWithoutSecureStore()
@@ -170,9 +215,19 @@ private Q_SLOTS:
         QFETCH(QString, busAddress);
         if (qEnvironmentVariableIsSet("VELTRA_TEST_NO_STORE_CHILD"))
             QSKIP("this is the child");
+        // Connections to it wait in the listen queue and hear nothing back,
+        // so only the watchdog ends each secure-store call.
+        QTemporaryDir socketDirectory;
+        SilentSocket silentBus;
+        if (busAddress == u"silent") {
+            const QString path = socketDirectory.filePath(QStringLiteral("bus"));
+            QVERIFY(silentBus.listen(path.toStdString()));
+            busAddress = QStringLiteral("unix:path=") + path;
+        }
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VELTRA_TEST_NO_STORE_CHILD"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("VELTRA_TEST_SECURE_STORE"));
         environment.insert(QStringLiteral("VELTRA_SECURE_STORE_TIMEOUT_SECONDS"), QStringLiteral("2"));
         if (busAddress.isEmpty())
             environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));

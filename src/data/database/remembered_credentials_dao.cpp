@@ -52,7 +52,9 @@ QCoro::Task<> RememberedCredentialsDao::saveCredentials(std::string username, st
         database->commit(batch);
         if (!stored)
             printToConsole("The sign-in is not remembered: the secure store is not available");
-        co_await deleteSecretsOf(earlier, stored ? username : std::string());
+        // Named rather than a temporary: GCC 12 mishandles a temporary in a co_await's expression.
+        const std::string kept = stored ? username : std::string();
+        co_await deleteSecretsOf(earlier, kept);
     } catch (const std::exception &error) {
         printToConsole("Failed to save the remembered sign-in: " + textFormOf(error));
     }
@@ -64,7 +66,8 @@ QCoro::Task<> RememberedCredentialsDao::clearCredentials()
         const std::vector<std::string> earlier = co_await rememberedUsernames();
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
         database->execute("DELETE FROM remembered_credentials");
-        co_await deleteSecretsOf(earlier, {});
+        const std::string none;
+        co_await deleteSecretsOf(earlier, none);
     } catch (const std::exception &error) {
         printToConsole("Failed to clear the remembered sign-in: " + textFormOf(error));
     }
