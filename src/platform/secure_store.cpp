@@ -18,9 +18,11 @@ QCoro::Task<QKeychain::Job *> finished(QKeychain::Job *job, const char *operatio
 {
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
-    job->start();
     const auto timeout = std::chrono::seconds(Settings::secureStoreTimeoutSeconds());
-    const auto done = co_await qCoro(job, &QKeychain::Job::finished, timeout);
+    // Listening before the start, so that an answer given at once is not missed.
+    auto answer = qCoro(job, &QKeychain::Job::finished, timeout);
+    job->start();
+    const auto done = co_await std::move(answer);
     if (!done) {
         printToConsole(std::string("The secure store did not answer the ") + operation + " within "
                        + std::to_string(timeout.count()) + " s");

@@ -20,6 +20,7 @@ namespace {
 
 const std::string Hash2b = bcryptHash("secret-pass", "$2b$");
 const std::string Hash2y = bcryptHash("secret-pass", "$2y$");
+const std::string Hash2a = bcryptHash("secret-pass", "$2a$");
 
 std::string userJson(int id, const std::string &name, const std::string &hash, const std::string &extra = {})
 {
@@ -36,9 +37,9 @@ std::map<std::string, std::string> school()
     tables["users"] = "[" + userJson(1, "ana", Hash2b, R"(,"is_active":1)") + ","
                       + userJson(2, "ina", Hash2b, R"(,"is_active":0)") + ","
                       + userJson(3, "del", Hash2b, R"(,"deleted_at":"2026-01-05 10:00:00")") + ","
-                      + userJson(4, "yve", Hash2y) + "," + userJson(7, "solo", Hash2b) + "]";
+                      + userJson(4, "yve", Hash2y) + "," + userJson(5, "ada", Hash2a) + "," + userJson(7, "solo", Hash2b) + "]";
     tables["students"] = R"([{"id":10,"user_id":1},{"id":12,"user_id":2},{"id":13,"user_id":3},)"
-                         R"({"id":14,"user_id":4},{"id":16,"user_id":6},)"
+                         R"({"id":14,"user_id":4},{"id":15,"user_id":5},{"id":16,"user_id":6},)"
                          R"({"id":17,"user_id":7,"deleted_at":"2026-01-05 10:00:00"}])";
     return tables;
 }
@@ -101,6 +102,7 @@ private Q_SLOTS:
         const QString invalid = QStringLiteral("Invalid credentials");
         QTest::newRow("$2b$ hash, active") << "ana" << "secret-pass" << false << "signed in as ana, student 10";
         QTest::newRow("$2y$ hash") << "yve" << "secret-pass" << false << "signed in as yve, student 14";
+        QTest::newRow("$2a$ hash") << "ada" << "secret-pass" << false << "signed in as ada, student 15";
         QTest::newRow("unknown name") << "zed" << "secret-pass" << false << invalid;
         QTest::newRow("wrong password") << "ana" << "secret-pasS" << false << invalid;
         QTest::newRow("empty password") << "ana" << "" << false << invalid;
