@@ -22,4 +22,12 @@ export VELTRA_SERVER_BASE_URL="http://127.0.0.1:$port"
 export VELTRA_API_KEY=demo-key-123
 export VELTRA_CONNECTIVITY_PROBE_URL="http://127.0.0.1:$port/probe"
 export VELTRA_DATA_DIR=${VELTRA_DATA_DIR:-$PWD/$demo/data}
+if [ "${1:-}" != --sync ]; then
+  # The demo school's exam 1 is open all of today (tools/school_server/README.md).
+  cat <<'INTRO'
+Demo school: sign in as student1 with the password password1, open the class
+"Grade 10 Mathematics - Rizal" and take "Midterm Examination" (open all of
+today) with the exam password exam1. Other accounts: tools/school_server/README.md.
+INTRO
+fi
 build/src/veltra "$@"
