@@ -182,6 +182,23 @@ private Q_SLOTS:
         QCOMPARE(kept, std::vector<std::string>{"kept"});
     }
 
+    // An empty users list is taken for a fault of the server's: removing
+    // every account would lock the whole school out offline.
+    void emptyUsersListRemovesNobody()
+    {
+        SchoolServer &server = m_school->server();
+        server.answerWith(SchoolServer::endpointOf("users"), 200, "[]");
+        TestDatabase &local = m_school->database();
+        local.execute("INSERT INTO users (id, username, password) VALUES (30, 'kept', 'x')");
+
+        const QString raised = raisedTextOf(UserRepository().fetchAndStoreUsersLocally());
+        server.clearOverrides();
+        const auto kept = local.rowsOf("SELECT username FROM users WHERE id = 30");
+        local.execute("DELETE FROM users WHERE id = 30");
+        QCOMPARE(raised, QString());
+        QCOMPARE(kept, std::vector<std::string>{"kept"});
+    }
+
     // Two requests added back to back each end in a state of their own, and
     // say "saved"/"cleared" as each starts, before any check is done.
     void everyRequestEndsInItsOwnState()
