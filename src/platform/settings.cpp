@@ -113,6 +113,16 @@ int Settings::maxResponseBodyMiB()
     return readPositive("maxResponseBodyMiB", "VELTRA_MAX_RESPONSE_BODY_MIB", 512);
 }
 
+int Settings::secureStoreTimeoutSeconds()
+{
+    return readPositive("secureStoreTimeoutSeconds", "VELTRA_SECURE_STORE_TIMEOUT_SECONDS", 5);
+}
+
+bool Settings::rememberSignIn()
+{
+    return readSwitch("rememberSignIn", "VELTRA_REMEMBER_SIGN_IN", true);
+}
+
 void Settings::checkAll()
 {
     serverBaseUrl();
@@ -122,6 +132,8 @@ void Settings::checkAll()
     fetchStallSeconds();
     submissionTimeoutSeconds();
     maxResponseBodyMiB();
+    secureStoreTimeoutSeconds();
+    rememberSignIn();
 }
 
 QString Settings::settingsFilePath()
@@ -168,4 +180,18 @@ int Settings::readPositive(const char *key, const char *environmentVariable, int
                            + where(environmentVariable, fromEnvironment));
     }
     return static_cast<int>(number);
+}
+
+bool Settings::readSwitch(const char *key, const char *environmentVariable, bool defaultValue)
+{
+    const auto [value, fromEnvironment] = readWritten(key, environmentVariable);
+    const QString word = value.trimmed().toLower();
+    if (word.isEmpty())
+        return defaultValue;
+    if (word == u"on" || word == u"true" || word == u"yes" || word == u"1")
+        return true;
+    if (word == u"off" || word == u"false" || word == u"no" || word == u"0")
+        return false;
+    throw AppException(std::string("Setting ") + key + " must be on or off, not \"" + word.left(40).toStdString()
+                       + "\": correct it in " + where(environmentVariable, fromEnvironment));
 }

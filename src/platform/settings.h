@@ -26,6 +26,11 @@ public:
     static int fetchStallSeconds();        // VELTRA_FETCH_STALL_SECONDS, default 30
     static int submissionTimeoutSeconds(); // VELTRA_SUBMISSION_TIMEOUT_SECONDS, default 30
     static int maxResponseBodyMiB();       // VELTRA_MAX_RESPONSE_BODY_MIB, default 512
+    static int secureStoreTimeoutSeconds(); // VELTRA_SECURE_STORE_TIMEOUT_SECONDS, default 5
+
+    // Whether "Remember me" is offered; off on lab machines that many students
+    // share under one account. Off, nothing is remembered and what was is forgotten.
+    static bool rememberSignIn(); // VELTRA_REMEMBER_SIGN_IN, default on
     static std::size_t maxResponseBodyBytes() { return static_cast<std::size_t>(maxResponseBodyMiB()) << 20; }
 
     // Reads every setting once, so that a set-up mistake shows before any request.
@@ -37,4 +42,5 @@ public:
 private:
     static QString readText(const char *key, const char *environmentVariable);
     static int readPositive(const char *key, const char *environmentVariable, int defaultValue);
+    static bool readSwitch(const char *key, const char *environmentVariable, bool defaultValue);
 };

@@ -171,13 +171,18 @@ private Q_SLOTS:
         QCOMPARE(targets, expected);
     }
 
-    void storedRowsOutliveTheServersList()
+    // Rows the server no longer lists stay, except users: an account the
+    // school removed must not sign in offline any more.
+    void storedRowsOutliveTheServersListButUsersGo()
     {
         SchoolServerFixture fixture(smallSchool());
         fixture.database().execute("INSERT INTO users (id, username) VALUES (99, 'left the school')");
+        fixture.database().execute("INSERT INTO students (id, user_id) VALUES (99, 99)");
         ApiBloc bloc;
         QCOMPARE(syncedText(bloc), QStringLiteral("Synced"));
-        QCOMPARE(fixture.rowCount("users"), 2);
+        QCOMPARE(fixture.database().rowsOf("SELECT id FROM users"), std::vector<std::string>{"1"});
+        QCOMPARE(fixture.database().rowsOf("SELECT id FROM students ORDER BY id"),
+                 (std::vector<std::string>{"10", "99"}));
     }
 
     void disposedWhileItsFetchStallsGoesWhenTheFetchEnds()

@@ -125,6 +125,38 @@ private Q_SLOTS:
         qunsetenv("VELTRA_FETCH_STALL_SECONDS");
     }
 
+    void readsRememberSignIn_data()
+    {
+        QTest::addColumn<QByteArray>("fileLine");
+        QTest::addColumn<QString>("environment"); // empty: unset
+        QTest::addColumn<QString>("rememberSignIn");
+
+        QTest::newRow("unset: on") << QByteArray() << "" << "on";
+        QTest::newRow("off in the file") << QByteArray("rememberSignIn = off\n") << "" << "off";
+        QTest::newRow("false in the file") << QByteArray("rememberSignIn=False\n") << "" << "off";
+        QTest::newRow("0 from the environment") << QByteArray() << "0" << "off";
+        QTest::newRow("environment over the file") << QByteArray("rememberSignIn=off\n") << "yes" << "on";
+        QTest::newRow("neither on nor off")
+            << QByteArray("rememberSignIn=maybe\n") << ""
+            << "Exception: Setting rememberSignIn must be on or off, not \"maybe\": correct it in "
+                   + Settings::settingsFilePath();
+    }
+
+    void readsRememberSignIn()
+    {
+        QFETCH(QByteArray, fileLine);
+        QFETCH(QString, environment);
+        QFETCH(QString, rememberSignIn);
+        writeFile(fileLine);
+        if (!environment.isEmpty())
+            qputenv("VELTRA_REMEMBER_SIGN_IN", environment.toUtf8());
+
+        const QString read =
+            valueOrError([] { return Settings::rememberSignIn() ? QStringLiteral("on") : QStringLiteral("off"); });
+        qunsetenv("VELTRA_REMEMBER_SIGN_IN");
+        QCOMPARE(read, rememberSignIn);
+    }
+
     void limitsHaveDefaultsAndComeFromTheFile()
     {
         writeFile("probeTimeoutSeconds = 3\nmaxResponseBodyMiB=64\n");

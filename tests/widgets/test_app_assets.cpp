@@ -76,6 +76,12 @@ private Q_SLOTS:
         QTest::newRow("check") << IconGlyph::Check;
         QTest::newRow("warning") << IconGlyph::Warning;
         QTest::newRow("timer") << IconGlyph::Timer;
+        QTest::newRow("list") << IconGlyph::List;
+        QTest::newRow("star outline") << IconGlyph::StarOutline;
+        QTest::newRow("send") << IconGlyph::Send;
+        QTest::newRow("bookmark outline") << IconGlyph::BookmarkOutline;
+        QTest::newRow("more vert") << IconGlyph::MoreVert;
+        QTest::newRow("clock") << IconGlyph::Clock;
     }
 
     void everyIconIsDrawnInsideItsGrid()

@@ -1,9 +1,64 @@
 #include "blocs/auth/auth_bloc.h"
 
-// Placeholder: the sign-in check comes next.
-AuthBloc::AuthBloc(QObject *owner) : Bloc(AuthInitialState{}, owner) {}
+#include "data/database/remembered_credentials_dao.h"
+#include "platform/console.h"
+#include "platform/errors/failure.h"
+#include "platform/pending_writes.h"
+#include "platform/settings.h"
 
-QCoro::Task<> AuthBloc::handle(AuthEvent)
+namespace {
+
+// Remembers or forgets the sign-in in the background. The app waits for it
+// before it quits, so a remembered sign-in is not cut off halfway.
+QCoro::Task<> rememberOrForget(RememberedCredentialsDao &dao, LoginEvent event)
 {
-    co_return;
+    PendingWrites::Token running;
+    if (event.rememberMe)
+        co_await dao.saveCredentials(std::move(event.username), std::move(event.password));
+    else
+        co_await dao.clearCredentials();
+}
+
+bool rememberSignInAllowed()
+{
+    try {
+        return Settings::rememberSignIn();
+    } catch (const std::exception &) {
+        return false; // an unreadable setting remembers nothing; start-up names it
+    }
+}
+
+} // namespace
+
+AuthBloc::AuthBloc(QObject *owner) : AuthBloc(AuthRepository(), owner) {}
+
+AuthBloc::AuthBloc(AuthRepository repository, QObject *owner)
+    : Bloc(AuthInitialState{}, owner), m_repository(repository),
+      m_rememberedCredentials(RememberedCredentialsDao::instance())
+{
+}
+
+QCoro::Task<> AuthBloc::handle(AuthEvent event)
+{
+    co_await onLogin(std::get<LoginEvent>(std::move(event)));
+}
+
+QCoro::Task<> AuthBloc::onLogin(LoginEvent event)
+{
+    // Started, not awaited: the check below never waits for the store, and
+    // its outcome never depends on it.
+    // With the rememberSignIn setting off, every sign-in forgets.
+    const bool remember = event.rememberMe && rememberSignInAllowed();
+    rememberOrForget(m_rememberedCredentials, {event.username, event.password, remember});
+    printToConsole(remember ? "saved" : "cleared");
+
+    try {
+        std::optional<UserModel> user = co_await m_repository.loginUser(event.username, event.password);
+        if (user)
+            emit(AuthLoggedInState{std::move(*user)});
+        else
+            emit(AuthErrorState{"Invalid credentials"});
+    } catch (const std::exception &error) {
+        emit(AuthErrorState{"Login failed: " + textFormOf(error)});
+    }
 }

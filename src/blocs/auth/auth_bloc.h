@@ -2,14 +2,24 @@
 
 #include "blocs/auth/auth_event.h"
 #include "blocs/auth/auth_state.h"
+#include "data/repositories/auth_repository.h"
 #include "platform/state/bloc.h"
+
+class RememberedCredentialsDao;
 
 // Signs a student in against the local copy of the accounts, and remembers
 // or forgets the sign-in as "Remember me" asks.
 class AuthBloc final : public Bloc<AuthEvent, AuthState> {
 public:
     explicit AuthBloc(QObject *owner = nullptr);
+    explicit AuthBloc(AuthRepository repository, QObject *owner = nullptr);
 
 protected:
     QCoro::Task<> handle(AuthEvent event) override;
+
+private:
+    QCoro::Task<> onLogin(LoginEvent event);
+
+    AuthRepository m_repository;
+    RememberedCredentialsDao &m_rememberedCredentials;
 };

@@ -3,6 +3,7 @@
 #include "data/database/class_list_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/database/responses_log_dao.h"
+#include "data/database/student_dao.h"
 #include "platform/errors/null_value_error.h"
 
 #include <algorithm>
@@ -45,4 +46,9 @@ QCoro::Task<> withClass(ClassListStudentModel &enrolment)
     if (!enrolment.classListId)
         throw NullValueError("class_list_id of the enrolment");
     enrolment.classList = co_await ClassListDao::instance().getClass(*enrolment.classListId);
+}
+
+QCoro::Task<> withStudent(UserModel &user)
+{
+    user.student = co_await StudentDao::instance().getStudentByUserId(user.id);
 }

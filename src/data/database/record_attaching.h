@@ -3,6 +3,7 @@
 #include "data/models/class_list_student_model.h"
 #include "data/models/exam_item_model.h"
 #include "data/models/exam_model.h"
+#include "data/models/user_model.h"
 
 #include <QCoro/QCoroTask>
 
@@ -29,3 +30,7 @@ QCoro::Task<> withResponse(ExamItemModel &item, std::int64_t userId, std::int64_
 // Attaches the enrolment's class (an empty one when it is not stored).
 // Fails with NullValueError when classListId is absent.
 QCoro::Task<> withClass(ClassListStudentModel &enrolment);
+
+// Attaches the user's student (the one that is not deleted). A failing lookup
+// is passed up unchanged (StudentDao::getStudentByUserId).
+QCoro::Task<> withStudent(UserModel &user);

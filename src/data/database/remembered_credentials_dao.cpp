@@ -1,6 +1,22 @@
 #include "data/database/remembered_credentials_dao.h"
 
+#include "data/database/database_helper.h"
 #include "data/database/table_schema.h"
+#include "platform/console.h"
+#include "platform/errors/type_error.h"
+#include "platform/secure_store.h"
+#include "platform/settings.h"
+#include "platform/sqlite/sqlite_database.h"
+
+namespace {
+constexpr std::string_view Table = "remembered_credentials";
+
+const std::string *textIn(const SqlRow &row, std::string_view column)
+{
+    const SqlValue *value = row.value(column);
+    return value ? std::get_if<std::string>(value) : nullptr;
+}
+} // namespace
 
 RememberedCredentialsDao &RememberedCredentialsDao::instance()
 {
@@ -17,4 +33,98 @@ void RememberedCredentialsDao::createTable(SqliteDatabase &database)
                     {"password", "TEXT"},
                 }}
         .create(database);
+}
+
+QCoro::Task<> RememberedCredentialsDao::saveCredentials(std::string username, std::string password)
+{
+    try {
+        if (!Settings::rememberSignIn()) {
+            co_await clearCredentials();
+            co_return;
+        }
+        const std::vector<std::string> earlier = co_await rememberedUsernames();
+        const bool stored = co_await SecureStore::writeSecret(username, std::move(password));
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        SqliteBatch batch;
+        batch.add(batch.statement("DELETE FROM remembered_credentials"), {});
+        if (stored)
+            batch.add(batch.statement("INSERT INTO remembered_credentials (username, password) VALUES (?, NULL)"), {username});
+        database->commit(batch);
+        if (!stored)
+            printToConsole("The sign-in is not remembered: the secure store is not available");
+        // Named rather than a temporary: GCC 12 mishandles a temporary in a co_await's expression.
+        const std::string kept = stored ? username : std::string();
+        co_await deleteSecretsOf(earlier, kept);
+    } catch (const std::exception &error) {
+        printToConsole("Failed to save the remembered sign-in: " + textFormOf(error));
+    }
+}
+
+QCoro::Task<> RememberedCredentialsDao::clearCredentials()
+{
+    try {
+        const std::vector<std::string> earlier = co_await rememberedUsernames();
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        database->execute("DELETE FROM remembered_credentials");
+        const std::string none;
+        co_await deleteSecretsOf(earlier, none);
+    } catch (const std::exception &error) {
+        printToConsole("Failed to clear the remembered sign-in: " + textFormOf(error));
+    }
+}
+
+QCoro::Task<std::optional<std::map<std::string, std::string>>> RememberedCredentialsDao::getCredentials()
+{
+    if (!Settings::rememberSignIn()) {
+        co_await clearCredentials();
+        co_return std::nullopt;
+    }
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    const auto rows = database->query(Table, {.limit = 1});
+    if (rows.empty())
+        co_return std::nullopt;
+    const SqlRow &row = rows.front();
+    const std::string *username = textIn(row, "username");
+    if (!username)
+        throw TypeError("the remembered username is not text");
+    const SqlValue *idValue = row.value("id");
+    const std::int64_t id = idValue && std::holds_alternative<std::int64_t>(*idValue) ? std::get<std::int64_t>(*idValue) : 0;
+    std::optional<std::string> oldPassword;
+    if (const std::string *text = textIn(row, "password"))
+        oldPassword = *text;
+    const std::string name = *username;
+
+    SecureStore::ReadResult stored = co_await SecureStore::readSecret(name);
+    std::string password;
+    if (stored.secret) {
+        password = *stored.secret;
+    } else if (oldPassword) {
+        password = *oldPassword;
+        // An earlier version kept the password here in the clear: move it
+        // into the secure store, and empty the column only once it is there.
+        if (stored.available && co_await SecureStore::writeSecret(name, password)) {
+            database = co_await DatabaseHelper::instance().database();
+            database->update(Table, {"password"}, {std::monostate{}}, "id = ?", {id});
+        }
+    }
+    co_return std::map<std::string, std::string>{{"username", name}, {"password", password}};
+}
+
+QCoro::Task<std::vector<std::string>> RememberedCredentialsDao::rememberedUsernames()
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    std::vector<std::string> usernames;
+    for (const SqlRow &row : database->rawQuery("SELECT DISTINCT username FROM remembered_credentials")) {
+        if (const std::string *name = textIn(row, "username"))
+            usernames.push_back(*name);
+    }
+    co_return usernames;
+}
+
+QCoro::Task<> RememberedCredentialsDao::deleteSecretsOf(std::vector<std::string> usernames, std::string keep)
+{
+    for (const std::string &name : usernames) {
+        if (name != keep)
+            co_await SecureStore::deleteSecret(name);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdint>
 #include <vector>
 
 class SqliteDatabase;
@@ -20,6 +21,10 @@ public:
     // "Failed to insert Students: " and the cause.
     // Yields the rows the table gained or changed.
     QCoro::Task<std::size_t> insertStudents(const std::vector<StudentModel> &records);
+
+    // The user's student that is not deleted. Any failure, no such student
+    // included, is raised as "No Student found for user_id <id>: " and the cause.
+    QCoro::Task<StudentModel> getStudentByUserId(std::int64_t userId);
 
 private:
     StudentDao() = default;

@@ -3,6 +3,8 @@
 #include "data/database/bulk_insert.h"
 #include "data/database/table_schema.h"
 
+#include <unordered_set>
+
 namespace {
 constexpr std::string_view Table = "users";
 }
@@ -21,4 +23,28 @@ void UserDao::createTable(SqliteDatabase &database)
 QCoro::Task<std::size_t> UserDao::insertUsers(const std::vector<UserModel> &records)
 {
     return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);
+}
+
+QCoro::Task<> UserDao::removeUsersNotIn(const std::vector<UserModel> &records)
+{
+    std::unordered_set<std::int64_t> listed;
+    listed.reserve(records.size());
+    for (const UserModel &user : records)
+        listed.insert(user.id);
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        SqliteBatch batch;
+        const auto remove = batch.statement("DELETE FROM users WHERE id = ?");
+        for (const SqlRow &row : database->rawQuery("SELECT id FROM users")) {
+            const SqlValue &id = row.values().front();
+            // An id that is not a whole number can never be listed: it goes too.
+            const auto *number = std::get_if<std::int64_t>(&id);
+            if (!number || !listed.contains(*number))
+                batch.add(remove, {id});
+        }
+        if (!batch.isEmpty())
+            database->commit(batch);
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
 }

@@ -20,6 +20,12 @@ public:
     // Yields the rows the table gained or changed.
     QCoro::Task<std::size_t> insertUsers(const std::vector<UserModel> &records);
 
+    // Sync, after insertUsers succeeded with the server's full list: removes
+    // every stored user that list no longer holds, so that an account the
+    // school removed cannot sign in here any more. All or none; any failure
+    // is raised as an AppException whose message is the cause.
+    QCoro::Task<> removeUsersNotIn(const std::vector<UserModel> &records);
+
 private:
     UserDao() = default;
 };

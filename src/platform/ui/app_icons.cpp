@@ -3,6 +3,7 @@
 #include "platform/ui/glyph_icon_engine.h"
 
 #include <QPainterPathStroker>
+#include <QtMath>
 
 namespace {
 
@@ -96,19 +97,56 @@ QPainterPath stopwatch()
         .united(stroked(polyline({{18.5, 6}, {20, 4.5}}), 2));
 }
 
+QPainterPath listLines()
+{
+    QPainterPath path;
+    for (const qreal y : {7.0, 12.0, 17.0})
+        path = path.united(circle({5, y}, 1.3)).united(stroked(polyline({{9, y}, {20, y}}), 2));
+    return path;
+}
+
+QPainterPath starOutline()
+{
+    QPainterPath star;
+    for (int point = 0; point < 10; ++point) {
+        const qreal radius = point % 2 == 0 ? 9.5 : 4;
+        const qreal angle = qDegreesToRadians(-90.0 + point * 36.0);
+        const QPointF at(12 + radius * qCos(angle), 12.5 + radius * qSin(angle));
+        if (point == 0)
+            star.moveTo(at);
+        else
+            star.lineTo(at);
+    }
+    star.closeSubpath();
+    return stroked(star, 1.8);
+}
+
+QPainterPath paperPlane()
+{
+    QPainterPath plane;
+    plane.moveTo(3, 20);
+    plane.lineTo(21, 12);
+    plane.lineTo(3, 4);
+    plane.lineTo(3, 10.5);
+    plane.lineTo(15, 12);
+    plane.lineTo(3, 13.5);
+    plane.closeSubpath();
+    return plane;
+}
+
 QPainterPath bookmarkOutline()
 {
-    QPainterPath ribbon;
-    ribbon.moveTo(6.5, 3.5);
-    ribbon.lineTo(17.5, 3.5);
-    ribbon.lineTo(17.5, 20.5);
-    ribbon.lineTo(12, 16.5);
-    ribbon.lineTo(6.5, 20.5);
-    ribbon.closeSubpath();
-    QPainterPathStroker stroker;
-    stroker.setWidth(2);
-    stroker.setJoinStyle(Qt::MiterJoin);
-    return stroker.createStroke(ribbon);
+    return stroked(polyline({{6.5, 3.5}, {17.5, 3.5}, {17.5, 20.5}, {12, 16}, {6.5, 20.5}, {6.5, 3.5}}), 2);
+}
+
+QPainterPath threeDots()
+{
+    return circle({12, 5.5}, 2).united(circle({12, 12}, 2)).united(circle({12, 18.5}, 2));
+}
+
+QPainterPath clockFace()
+{
+    return ring({12, 12}, 8.5, 2).united(stroked(polyline({{12, 7}, {12, 12}, {15.5, 14}}), 2));
 }
 
 // A clipboard with lines of text on it.
@@ -162,8 +200,18 @@ QPainterPath AppIcons::shape(IconGlyph glyph)
         return warningTriangle();
     case IconGlyph::Timer:
         return stopwatch();
-    case IconGlyph::BookmarkBorder:
+    case IconGlyph::List:
+        return listLines();
+    case IconGlyph::StarOutline:
+        return starOutline();
+    case IconGlyph::Send:
+        return paperPlane();
+    case IconGlyph::BookmarkOutline:
         return bookmarkOutline();
+    case IconGlyph::MoreVert:
+        return threeDots();
+    case IconGlyph::Clock:
+        return clockFace();
     case IconGlyph::Assignment:
         return assignment();
     }

@@ -15,6 +15,11 @@ enum class IconGlyph {
     Check,
     Warning,
     Timer,
-    BookmarkBorder,
+    List,
+    StarOutline,
+    Send,
+    BookmarkOutline,
+    MoreVert,
+    Clock,
     Assignment,
 };

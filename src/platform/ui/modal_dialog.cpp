@@ -55,6 +55,7 @@ ModalDialog::ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDi
     if (!hiddenOnPurpose)
         content->show();
     host->installEventFilter(this);
+    installEventFilter(this);
 
     // A dialog belongs to its page: when the page goes, so does the dialog.
     // Queued, so a window being torn down does not hear from us any more.
@@ -208,7 +209,10 @@ void ModalDialog::closeEvent(QCloseEvent *event)
 
 bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    if (watched == this && event->type() == QEvent::Show && !m_closing) {
+        // Shown again after a page over it went: the keyboard comes back inside.
+        focusInside();
+    } else if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         layoutContent();
     } else if (watched == m_content
@@ -279,7 +283,8 @@ void ModalDialog::keepFocusInside(QWidget *now)
             m_lastFocusInside = now;
         return;
     }
-    if (now->window() != window() || !isTopmost())
+    // A dialog hidden under a page pushed over its own holds no keyboard.
+    if (now->window() != window() || !isTopmost() || isHidden())
         return;
     focusInside();
 }

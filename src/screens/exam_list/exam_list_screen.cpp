@@ -1,8 +1,137 @@
 #include "screens/exam_list/exam_list_screen.h"
 
-// Placeholder: the exam list comes next.
+#include "blocs/exam/exam_bloc.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/navigator.h"
+#include "screens/error_page/error_page.h"
+#include "screens/exam_form/exam_form_screen.h"
+#include "screens/exam_list/components/exam_list_card_widget.h"
+#include "screens/exam_list/components/exam_shimer_loading.h"
+#include "widgets/app_bar_widget.h"
+
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto OopsHeading = QStringLiteral("Oops! Something went wrong:");
+
+} // namespace
+
 ExamListScreen::ExamListScreen(std::int64_t classListId, std::int64_t userId, QWidget *parent)
-    : QWidget(parent), m_classListId(classListId), m_userId(userId)
+    : QWidget(parent),
+      m_classListId(classListId),
+      m_userId(userId),
+      m_examBloc(new ExamBloc(this)),
+      m_bodyLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("examListScreen"));
+    setAccessibleName(QStringLiteral("E X A M S"));
+
+    m_bodyLayout->setContentsMargins(8, 8, 8, 8);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new AppBarWidget(QStringLiteral("E X A M S"), true, this));
+    column->addLayout(m_bodyLayout, 1);
+
+    connect(m_examBloc, &BlocNotifier::stateChanged, this, [this] {
+        showState();
+        reactToState();
+    });
+    // Shows the placeholder at once: the read starts by saying it loads.
+    m_examBloc->add(FetchExamEvent{classListId, userId});
+}
+
+void ExamListScreen::showState()
+{
+    const ExamState &state = m_examBloc->state();
+    if (std::holds_alternative<ExamLoadingState>(state)) {
+        setBody(new ExamShimerLoading);
+    } else if (std::holds_alternative<ExamLoadedState>(state)) {
+        setBody(createCardGrid());
+    } else if (const auto *error = std::get_if<ExamErrorState>(&state)) {
+        setBody(new ErrorPage(OopsHeading, QString::fromStdString(error->message)));
+    } else {
+        // Before the read, and once access was asked for, the list is not
+        // shown again on this visit.
+        setBody(new ErrorPage(OopsHeading, QStringLiteral("Please Try again later.")));
+    }
+}
+
+void ExamListScreen::reactToState()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    // The dialog that asked stays open below the pushed page.
+    const ExamState &state = m_examBloc->state();
+    if (const auto *granted = std::get_if<ExamAccessGrantedState>(&state))
+        navigator->push(new ExamFormScreen(granted->exam, m_userId));
+    else if (const auto *denied = std::get_if<ExamAccessDeniedState>(&state))
+        navigator->push(new ErrorPage(QStringLiteral("ERROR 401:"), QString::fromStdString(denied->message)));
+}
+
+QWidget *ExamListScreen::createCardGrid()
+{
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("examGrid"));
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Spacing);
+    const auto &exams = std::get<ExamLoadedState>(m_examBloc->state()).exams;
+    for (std::size_t index = 0; index < exams.size(); ++index) {
+        layout->addWidget(new ExamListCardWidget(exams[index], m_examBloc, m_userId, grid),
+                          static_cast<int>(index) / Columns, static_cast<int>(index) % Columns);
+    }
+    for (int column = 0; column < Columns; ++column)
+        layout->setColumnStretch(column, 1);
+    layout->setRowStretch(layout->rowCount(), 1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("examScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(grid);
+    return scroll;
+}
+
+void ExamListScreen::setBody(QWidget *body)
+{
+    // Gone from sight at once; deleted later, as a state may arrive while
+    // one of its buttons is still handling a click.
+    if (m_body) {
+        m_bodyLayout->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = body;
+    m_bodyLayout->addWidget(body);
+}
+
+// A page pushed over this screen shows above the dialogs opened here, and
+// they come back when the student returns to it.
+void ExamListScreen::setDialogsVisible(bool visible)
+{
+    for (ModalDialog *dialog : ModalDialog::openDialogs(window())) {
+        if (dialog->openedOver() == this)
+            dialog->setVisible(visible);
+    }
+}
+
+void ExamListScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        setDialogsVisible(true);
+}
+
+void ExamListScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        setDialogsVisible(false);
 }

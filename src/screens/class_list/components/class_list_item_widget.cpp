@@ -120,7 +120,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     auto *listRow = new QHBoxLayout;
     listRow->setSpacing(16);
     listRow->addLayout(texts, 1);
-    listRow->addWidget(iconLabel(IconGlyph::BookmarkBorder, Qt::gray, this), 0, Qt::AlignVCenter);
+    listRow->addWidget(iconLabel(IconGlyph::BookmarkOutline, Qt::gray, this), 0, Qt::AlignVCenter);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);

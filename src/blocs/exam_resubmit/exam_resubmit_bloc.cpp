@@ -1,0 +1,32 @@
+#include "blocs/exam_resubmit/exam_resubmit_bloc.h"
+
+#include "data/repositories/answer_delivery.h"
+#include "platform/errors/failure.h"
+#include "platform/pending_writes.h"
+
+ExamResubmitBloc::ExamResubmitBloc(QObject *owner) : Bloc(ExamResubmitInitialState{}, owner) {}
+
+QCoro::Task<> ExamResubmitBloc::handle(ExamResubmitEvent event)
+{
+    const ExamResubmit resubmit = std::get<ExamResubmit>(event);
+    // "Close" after a success closes the window: the status write that
+    // follows the server's answer must land before the process ends.
+    const PendingWrites::Token writing;
+    emit(ExamResubmittingState{});
+    try {
+        ExamModel exam = co_await m_examRepository.getExamWithResponses(resubmit.examId, resubmit.userId);
+        // One answer per item, in the item order read; an item never answered
+        // carries a fresh record without text.
+        std::vector<ResponsesLogModel> responses;
+        for (ExamItemModel &item : exam.examItems.value_or(std::vector<ExamItemModel>{})) {
+            if (item.responseLog)
+                responses.push_back(std::move(*item.responseLog));
+        }
+        co_await deliverAnswers(m_examRepository, m_examItemRepository, resubmit.examId, std::move(responses),
+                                /*markTaken=*/false,
+                                "Failed To Resubmit you answers. Please Check your internet Connection");
+        emit(ExamResubmittingSuccessState{});
+    } catch (const std::exception &error) {
+        emit(ExamResubmittingFailedState{textFormOf(error)});
+    }
+}

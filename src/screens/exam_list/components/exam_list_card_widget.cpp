@@ -1,0 +1,220 @@
+#include "screens/exam_list/components/exam_list_card_widget.h"
+
+#include "app_config.h"
+#include "blocs/exam/exam_bloc.h"
+#include "blocs/exam_resubmit/exam_resubmit_bloc.h"
+#include "data/models/date_time_text.h"
+#include "enums/exam_status.h"
+#include "enums/transmission_status_enum.h"
+#include "platform/clock.h"
+#include "platform/ui/app_icons.h"
+#include "platform/ui/navigator.h"
+#include "screens/exam_list/components/declaration_dialog.h"
+#include "screens/exam_list/components/reopen_dialog.h"
+#include "widgets/resubmitting_response_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor Blue(0x21, 0x96, 0xf3);
+const QColor Grey(0x9e, 0x9e, 0x9e);
+
+// When the exam may be started, resubmitted or reopened, as of now.
+struct CardRules {
+    bool insideWindow = false;
+    bool afterEnd = false;
+    bool taken = false;
+    bool transmitted = false;
+};
+
+CardRules rulesFor(const ExamModel &exam, const QDateTime &now)
+{
+    CardRules rules;
+    const std::optional<QDateTime> start = exam.startDateTime ? dateTimeFromText(*exam.startDateTime) : std::nullopt;
+    const std::optional<QDateTime> end = exam.endDateTime ? dateTimeFromText(*exam.endDateTime) : std::nullopt;
+    // A window that cannot be read is no window: the exam is outside it,
+    // and only the teacher's reopen password leads in.
+    const bool readable = start && end;
+    rules.insideWindow = readable && *start <= now && now <= *end;
+    rules.afterEnd = !readable || now > *end;
+    rules.taken = exam.examStatusId == ExamStatusTaken;
+    rules.transmitted = exam.transmissionStatusId == storedValue(TransmissionStatus::submitted);
+    return rules;
+}
+
+QLabel *createIconLabel(IconGlyph glyph, const QColor &color, int size, QWidget *parent)
+{
+    auto *icon = new QLabel(parent);
+    icon->setPixmap(AppIcons::icon(glyph, color).pixmap(size, size));
+    icon->setFixedSize(size, size);
+    return icon;
+}
+
+// A blue icon before a size-16 text.
+QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &name, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    auto *label = new QLabel(text, line);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(16);
+    label->setFont(font);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(createIconLabel(glyph, Blue, 20, line));
+    layout->addWidget(label, 1);
+    return line;
+}
+
+QPushButton *createCardButton(const QString &text, IconGlyph glyph, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(AppIcons::icon(glyph), text, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(text);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::int64_t userId, QWidget *parent)
+    : QFrame(parent),
+      m_exam(std::move(exam)),
+      m_examBloc(examBloc),
+      m_userId(userId),
+      m_examResubmitBloc(new ExamResubmitBloc(this)),
+      m_title(new QLabel(this))
+{
+    setObjectName(QStringLiteral("examListCard"));
+    const QString term = QString::fromStdString(m_exam.term.value_or(std::string()));
+    setAccessibleName(term);
+    setFixedHeight(Height);
+    setStyleSheet(QStringLiteral("QFrame#examListCard { %1 }").arg(AppConfig::defaultFrameStyleSheet()));
+
+    const CardRules rules = rulesFor(m_exam, Clock::now());
+    const std::vector<ExamItemModel> noItems;
+    const std::vector<ExamItemModel> &items = m_exam.examItems ? *m_exam.examItems : noItems;
+    std::int64_t points = 0;
+    for (const ExamItemModel &item : items)
+        points += item.points.value_or(0); // a question without points adds none
+
+    // Header: the title, a bookmark and, where reopening is offered, the menu.
+    m_title->setObjectName(QStringLiteral("examTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAccessibleName(term);
+    m_title->setToolTip(term);
+    m_title->setMinimumWidth(0);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setText(term);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(m_title, 1);
+    header->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Grey, 22, this));
+    if (rules.afterEnd || rules.taken) {
+        m_menu = new QToolButton(this);
+        m_menu->setObjectName(QStringLiteral("examMenuButton"));
+        m_menu->setIcon(AppIcons::icon(IconGlyph::MoreVert, Grey));
+        m_menu->setAccessibleName(QStringLiteral("More options"));
+        m_menu->setToolTip(QStringLiteral("More options"));
+        m_menu->setAutoRaise(true);
+        m_menu->setPopupMode(QToolButton::InstantPopup);
+        m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+        auto *menu = new QMenu(m_menu);
+        menu->setObjectName(QStringLiteral("examMenu"));
+        QAction *reopenAction = menu->addAction(QStringLiteral("Reopen Exam"));
+        reopenAction->setObjectName(QStringLiteral("reopenExamAction"));
+        connect(reopenAction, &QAction::triggered, this, &ExamListCardWidget::reopen);
+        m_menu->setMenu(menu);
+        header->addWidget(m_menu);
+    }
+
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: rgba(158, 158, 158, 128);"));
+
+    const QString timeLimit = m_exam.timeLimit ? QString::number(*m_exam.timeLimit) + QStringLiteral(" Minutes")
+                                               : QStringLiteral("-");
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    if (rules.insideWindow && !rules.taken) {
+        m_startExam = createCardButton(QStringLiteral("Start Exam"), IconGlyph::Visibility,
+                                       QStringLiteral("startExamButton"), this);
+        connect(m_startExam, &QPushButton::clicked, this, &ExamListCardWidget::startExam);
+        buttons->addWidget(m_startExam);
+    }
+    if (rules.insideWindow && rules.taken && !rules.transmitted) {
+        m_second = createCardButton(QStringLiteral("Resubmit"), IconGlyph::Send, QStringLiteral("resubmitButton"), this);
+        connect(m_second, &QPushButton::clicked, this, &ExamListCardWidget::resubmit);
+        buttons->addWidget(m_second);
+    }
+    if (rules.insideWindow && rules.taken && rules.transmitted) {
+        m_second =
+            createCardButton(QStringLiteral("Submitted"), IconGlyph::Check, QStringLiteral("submittedButton"), this);
+        m_second->setEnabled(false);
+        buttons->addWidget(m_second);
+    }
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(6);
+    column->addLayout(header);
+    column->addWidget(divider);
+    column->addWidget(createInfoLine(IconGlyph::List, QStringLiteral("Items: %1").arg(items.size()),
+                                     QStringLiteral("itemsText"), this));
+    column->addWidget(createInfoLine(IconGlyph::StarOutline, QStringLiteral("Points: %1").arg(points),
+                                     QStringLiteral("pointsText"), this));
+    column->addWidget(createInfoLine(IconGlyph::Clock, QStringLiteral("Time Limit: ") + timeLimit,
+                                     QStringLiteral("timeLimitText"), this));
+    column->addStretch();
+    column->addLayout(buttons);
+}
+
+void ExamListCardWidget::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // One line, with an ellipsis where the title does not fit.
+    const QString term = m_title->accessibleName();
+    m_title->setText(m_title->fontMetrics().elidedText(term, Qt::ElideRight, m_title->width()));
+}
+
+QWidget *ExamListCardWidget::page()
+{
+    if (Navigator *navigator = Navigator::of(this)) {
+        const int index = navigator->indexOfPageHolding(this);
+        if (index >= 0)
+            return navigator->widget(index);
+    }
+    return window();
+}
+
+void ExamListCardWidget::startExam()
+{
+    showDeclarationDialog(page(), m_exam, m_examBloc);
+}
+
+void ExamListCardWidget::resubmit()
+{
+    m_examResubmitBloc->add(ExamResubmit{m_exam.id, m_userId});
+    reSubmittingResponseDialog(page(), m_examResubmitBloc);
+}
+
+void ExamListCardWidget::reopen()
+{
+    showReopenDialog(page(), m_exam, m_examBloc);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/models/exam_model.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <cstdint>
+
+class ExamBloc;
+class ExamResubmitBloc;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// One exam of the list: its title, counts and time limit, and what can be
+// done with it now. The buttons and the menu are worked out from the clock
+// and the stored statuses when the card is made; nothing changes them later.
+class ExamListCardWidget final : public QFrame {
+    Q_OBJECT
+
+public:
+    static constexpr int Height = 200;
+
+    ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::int64_t userId, QWidget *parent = nullptr);
+
+    const ExamModel &exam() const { return m_exam; }
+    ExamResubmitBloc *examResubmitBloc() const { return m_examResubmitBloc; }
+
+    // Null when the card does not offer them.
+    QPushButton *startExamButton() const { return m_startExam; }
+    QPushButton *secondButton() const { return m_second; }
+    QToolButton *menuButton() const { return m_menu; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void startExam();
+    void resubmit();
+    void reopen();
+    // The page the dialogs belong to: they outlive this card, which the
+    // list drops once access is granted or refused.
+    QWidget *page();
+
+    ExamModel m_exam;
+    QPointer<ExamBloc> m_examBloc;
+    std::int64_t m_userId;
+    ExamResubmitBloc *m_examResubmitBloc;
+    QLabel *m_title;
+    QPushButton *m_startExam = nullptr;
+    QPushButton *m_second = nullptr;
+    QToolButton *m_menu = nullptr;
+};

@@ -1,0 +1,268 @@
+#include "blocs/auth/auth_bloc.h"
+#include "data/database/remembered_credentials_dao.h"
+#include "platform/secure_store.h"
+#include "support/bcrypt_hashes.h"
+#include "support/console_capture.h"
+#include "support/test_database.h"
+#include "support/test_helpers.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// These tests use the session's real secure store: scripts/test.sh runs the
+// suite in a private D-Bus session with an unlocked gnome-keyring.
+
+namespace {
+
+using Credentials = std::optional<std::map<std::string, std::string>>;
+
+const std::string AnaHash = bcryptHash("ana-pass", "$2b$");
+
+// The remembered rows as "username|password".
+QStringList rememberedRows(TestDatabase &database)
+{
+    QStringList rows;
+    for (const std::string &row : database.rowsOf("SELECT username, password FROM remembered_credentials"))
+        rows << qs(row);
+    return rows;
+}
+
+// Whether the session has a secure store. Under scripts/with-keyring.sh it
+// must have one; elsewhere (a plain ctest) the tests that need it skip.
+bool secureStoreReady()
+{
+    const bool available = waitForTask(SecureStore::readSecret("probe")).available;
+    if (!available && qEnvironmentVariableIsSet("VELTRA_TEST_SECURE_STORE"))
+        qFatal("VELTRA_TEST_SECURE_STORE is set but no secure store answers");
+    return available;
+}
+
+QString secretOf(const std::string &account)
+{
+    const SecureStore::ReadResult read = waitForTask(SecureStore::readSecret(account));
+    if (!read.available)
+        return QStringLiteral("<store unavailable>");
+    return read.secret ? qs(*read.secret) : QStringLiteral("<none>");
+}
+
+QString credentialsText(const Credentials &credentials)
+{
+    if (!credentials)
+        return QStringLiteral("<none>");
+    return qs(credentials->at("username")) + u'|' + qs(credentials->at("password"));
+}
+
+AuthState signIn(AuthBloc &bloc, LoginEvent event)
+{
+    QSignalSpy changed(&bloc, &AuthBloc::stateChanged);
+    bloc.add(std::move(event));
+    if (changed.isEmpty() && !changed.wait(10000))
+        return AuthInitialState{};
+    return bloc.state();
+}
+
+// A Unix socket that listens and never accepts: a client connects, sends, and
+// waits for an answer that never comes.
+class SilentSocket final {
+public:
+    SilentSocket() = default;
+    ~SilentSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SilentSocket(const SilentSocket &) = delete;
+    SilentSocket &operator=(const SilentSocket &) = delete;
+
+    bool listen(const std::string &path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            return false;
+        path.copy(address.sun_path, path.size());
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+               && ::listen(m_fd, 16) == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace
+
+class TestRememberedSignIn final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_database;
+    RememberedCredentialsDao &m_dao = RememberedCredentialsDao::instance();
+
+private Q_SLOTS:
+    void init()
+    {
+        m_database = std::make_unique<TestDatabase>();
+        m_database->execute("INSERT INTO users (id, username, password) VALUES (1, 'ana', '" + AnaHash + "')");
+        m_database->execute("INSERT INTO students (id, user_id) VALUES (10, 1)");
+    }
+
+    void cleanup()
+    {
+        waitForTask(m_dao.clearCredentials());
+        m_database.reset();
+        qunsetenv("VELTRA_REMEMBER_SIGN_IN");
+    }
+
+    // The box decides, whatever the check's outcome: ticked and failed still
+    // remembers what was typed; a later sign-in replaces it; a clear box forgets.
+    void theBoxDecidesWhatIsRemembered()
+    {
+        if (!secureStoreReady())
+            QSKIP("no secure store in this session: run the suite with scripts/test.sh");
+        AuthBloc bloc;
+
+        QVERIFY(std::holds_alternative<AuthErrorState>(signIn(bloc, {"ana", "typo-pass", true})));
+        QTRY_COMPARE(rememberedRows(*m_database), QStringList{"ana|NULL"});
+        QCOMPARE(secretOf("ana"), QStringLiteral("typo-pass"));
+        QCOMPARE(credentialsText(waitForTask(m_dao.getCredentials())), QStringLiteral("ana|typo-pass"));
+
+        // One remembered sign-in: the next one takes its place, secret and all.
+        QVERIFY(std::holds_alternative<AuthErrorState>(signIn(bloc, {"bob", "bob-pass", true})));
+        QTRY_COMPARE(rememberedRows(*m_database), QStringList{"bob|NULL"});
+        QTRY_COMPARE(secretOf("ana"), QStringLiteral("<none>"));
+        QCOMPARE(secretOf("bob"), QStringLiteral("bob-pass"));
+
+        QVERIFY(std::holds_alternative<AuthLoggedInState>(signIn(bloc, {"ana", "ana-pass", false})));
+        QTRY_COMPARE(secretOf("bob"), QStringLiteral("<none>"));
+        QCOMPARE(rememberedRows(*m_database), QStringList{});
+        QCOMPARE(credentialsText(waitForTask(m_dao.getCredentials())), QStringLiteral("<none>"));
+    }
+
+    // A row from an earlier version kept the password in its column: it is
+    // given once from there, then lives only in the secure store.
+    void passwordInTheColumnMovesToTheStore()
+    {
+        if (!secureStoreReady())
+            QSKIP("no secure store in this session: run the suite with scripts/test.sh");
+        m_database->execute("INSERT INTO remembered_credentials (username, password) VALUES ('old', 'old-pass')");
+
+        QCOMPARE(credentialsText(waitForTask(m_dao.getCredentials())), QStringLiteral("old|old-pass"));
+        QCOMPARE(rememberedRows(*m_database), QStringList{"old|NULL"});
+        QCOMPARE(secretOf("old"), QStringLiteral("old-pass"));
+        QCOMPARE(credentialsText(waitForTask(m_dao.getCredentials())), QStringLiteral("old|old-pass"));
+    }
+
+    // A row with a user name and no password anywhere gives an empty password.
+    void rowWithoutPasswordGivesEmptyText()
+    {
+        m_database->execute("INSERT INTO remembered_credentials (username, password) VALUES ('nopass', NULL)");
+        QCOMPARE(credentialsText(waitForTask(m_dao.getCredentials())), QStringLiteral("nopass|"));
+    }
+
+    // With the setting off a ticked box remembers nothing, and what was
+    // remembered before is forgotten, also when only read.
+    void settingOffRemembersNothing_data()
+    {
+        QTest::addColumn<bool>("byReading");
+        QTest::newRow("signing in with the box ticked") << false;
+        QTest::newRow("reading at the form's start") << true;
+    }
+
+    void settingOffRemembersNothing()
+    {
+        QFETCH(bool, byReading);
+        if (!secureStoreReady())
+            QSKIP("no secure store in this session: run the suite with scripts/test.sh");
+        waitForTask(m_dao.saveCredentials("ana", "ana-pass"));
+        QCOMPARE(secretOf("ana"), QStringLiteral("ana-pass"));
+
+        qputenv("VELTRA_REMEMBER_SIGN_IN", "off");
+        if (byReading) {
+            QCOMPARE(credentialsText(waitForTask(m_dao.getCredentials())), QStringLiteral("<none>"));
+        } else {
+            ConsoleCapture console;
+            AuthBloc bloc;
+            QVERIFY(std::holds_alternative<AuthLoggedInState>(signIn(bloc, {"ana", "ana-pass", true})));
+            QVERIFY2(ConsoleCapture::lines().contains(QStringLiteral("cleared")),
+                     qPrintable(ConsoleCapture::lines().join(u'\n')));
+        }
+        QTRY_COMPARE(rememberedRows(*m_database), QStringList{});
+        QTRY_COMPARE(secretOf("ana"), QStringLiteral("<none>"));
+    }
+
+    // With no secure store on the bus, sign-in still works and nothing is
+    // remembered; the console says so without the secret. Runs in a child
+    // process, whose session bus address points nowhere.
+    void signInWithoutSecureStore_data()
+    {
+        QTest::addColumn<QString>("busAddress"); // "silent": a socket that takes the connection and never answers
+        QTest::newRow("no bus at that address") << "unix:path=/nonexistent/veltra-test-bus";
+        QTest::newRow("no session bus set") << "";
+        QTest::newRow("a bus that never answers") << "silent";
+    }
+
+    void signInWithoutSecureStore()
+    {
+        QFETCH(QString, busAddress);
+        if (qEnvironmentVariableIsSet("VELTRA_TEST_NO_STORE_CHILD"))
+            QSKIP("this is the child");
+        // Connections to it wait in the listen queue and hear nothing back,
+        // so only the watchdog ends each secure-store call.
+        QTemporaryDir socketDirectory;
+        SilentSocket silentBus;
+        if (busAddress == u"silent") {
+            const QString path = socketDirectory.filePath(QStringLiteral("bus"));
+            QVERIFY(silentBus.listen(path.toStdString()));
+            busAddress = QStringLiteral("unix:path=") + path;
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELTRA_TEST_NO_STORE_CHILD"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("VELTRA_TEST_SECURE_STORE"));
+        environment.insert(QStringLiteral("VELTRA_SECURE_STORE_TIMEOUT_SECONDS"), QStringLiteral("2"));
+        if (busAddress.isEmpty())
+            environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        else
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("signInInChild")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TestRememberedSignIn::signInInChild")), qPrintable(output));
+    }
+
+    void signInInChild()
+    {
+        if (!qEnvironmentVariableIsSet("VELTRA_TEST_NO_STORE_CHILD"))
+            QSKIP("runs only as the child of signInWithoutSecureStore");
+        ConsoleCapture console;
+        AuthBloc bloc;
+        QVERIFY(std::holds_alternative<AuthLoggedInState>(signIn(bloc, {"ana", "ana-pass", true})));
+        // The background save gives up within its watchdog and says why.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ConsoleCapture::lines().contains(
+                QStringLiteral("The sign-in is not remembered: the secure store is not available")),
+            10000);
+        QCOMPARE(rememberedRows(*m_database), QStringList{});
+        // Reading a row left from before still works, with an empty password.
+        m_database->execute("INSERT INTO remembered_credentials (username, password) VALUES ('ana', NULL)");
+        QCOMPARE(credentialsText(waitForTask(m_dao.getCredentials())), QStringLiteral("ana|"));
+        // No secret reaches the console.
+        for (const QString &line : ConsoleCapture::lines())
+            QVERIFY2(!line.contains(QStringLiteral("ana-pass")), qPrintable(line));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRememberedSignIn)
+#include "test_remembered_sign_in.moc"

@@ -1,0 +1,586 @@
+#include "blocs/exam/exam_bloc.h"
+#include "data/database/class_list_dao.h"
+#include "data/database/exam_dao.h"
+#include "data/database/exam_item_dao.h"
+#include "data/models/json_records.h"
+#include "platform/clock.h"
+#include "platform/process_services.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/navigator.h"
+#include "screens/error_page/error_page.h"
+#include "screens/exam_form/exam_form_screen.h"
+#include "screens/exam_list/components/declaration_dialog.h"
+#include "screens/exam_list/components/exam_list_card_widget.h"
+#include "screens/exam_list/components/exam_shimer_loading.h"
+#include "screens/exam_list/components/reopen_dialog.h"
+#include "screens/exam_list/exam_list_screen.h"
+#include "support/school_server_fixture.h"
+#include "support/test_helpers.h"
+#include "widgets/input_field_widget.h"
+#include "widgets/resubmitting_response_dialog.h"
+#include "widgets/test_shell.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeZone>
+#include <QToolButton>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace {
+
+// 15 December 2026, local time.
+QDateTime onExamDay(int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(2026, 12, 15), QTime(hour, minute, second));
+}
+
+// What a card offers, as the student sees it: its buttons (a disabled one
+// marked so) and its menu's entries.
+QStringList offersOf(const ExamListCardWidget *card)
+{
+    QStringList offers;
+    for (const QPushButton *button : card->findChildren<QPushButton *>()) {
+        if (button->isVisibleTo(card))
+            offers << button->text() + (button->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+    }
+    if (const QToolButton *menu = card->menuButton()) {
+        for (const QAction *action : menu->menu()->actions())
+            offers << QStringLiteral("menu: ") + action->text();
+    }
+    return offers;
+}
+
+QString textOf(const QWidget *root, const char *name)
+{
+    const auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+// The accessible name a screen reader hears for a widget.
+QString accessibleNameOf(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class TestExamListScreen final : public QObject {
+    Q_OBJECT
+
+    ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
+    std::unique_ptr<SchoolServerFixture> m_fixture;
+    std::unique_ptr<TestShell> m_shell;
+
+    // Class 5 "Biology" and its exams, each a JSON object of exam fields; the
+    // statuses are the exam's local columns and are written after the rows.
+    void storeExams(const std::string &examsJson)
+    {
+        waitForTask(ClassListDao::instance().insertClassList(
+            JsonRecords::parseList<ClassListModel>(R"([{"id":5,"name":"Biology"}])")));
+        waitForTask(ExamDao::instance().insertExams(JsonRecords::parseList<ExamModel>(examsJson)));
+    }
+
+    void storeItems(const std::string &itemsJson)
+    {
+        waitForTask(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(itemsJson)));
+    }
+
+    void setStatuses(int examId, const QString &examStatus, const QString &transmissionStatus)
+    {
+        m_fixture->database().execute("UPDATE exams SET exam_status_id = " + examStatus.toStdString()
+                                      + ", transmission_status_id = " + transmissionStatus.toStdString()
+                                      + " WHERE id = " + std::to_string(examId));
+    }
+
+    std::vector<std::string> statusesOf(int examId)
+    {
+        return m_fixture->database().rowsOf("SELECT exam_status_id, transmission_status_id FROM exams WHERE id = "
+                                            + std::to_string(examId));
+    }
+
+    // Pushes the exam list of class 5 for user 1, as "View" does, and waits for its cards.
+    ExamListScreen *openExamList()
+    {
+        auto *screen = new ExamListScreen(5, 1);
+        m_shell->navigator->push(screen);
+        if (!QTest::qWaitFor([screen] { return !qobject_cast<ExamShimerLoading *>(screen->body()); }, 20000))
+            return nullptr;
+        return screen;
+    }
+
+    static ExamListCardWidget *cardOf(ExamListScreen *screen, std::int64_t examId)
+    {
+        for (ExamListCardWidget *card : screen->findChildren<ExamListCardWidget *>()) {
+            if (card->exam().id == examId)
+                return card;
+        }
+        return nullptr;
+    }
+
+    template <typename Dialog>
+    Dialog *openDialog()
+    {
+        const QList<ModalDialog *> dialogs = ModalDialog::openDialogs(m_shell->window.get());
+        return dialogs.isEmpty() ? nullptr : qobject_cast<Dialog *>(dialogs.last()->content());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
+        m_shell = std::make_unique<TestShell>();
+        m_shell->window->resize(1200, 800);
+        QVERIFY(m_shell->showActive());
+        Clock::setNowForTesting(onExamDay(8, 30));
+    }
+
+    void cleanup()
+    {
+        m_shell.reset();
+        m_fixture.reset();
+        Clock::useRealTime();
+    }
+
+    void cardOffersFollowTheClockAndTheStatuses_data()
+    {
+        // The exam's window and statuses, the time the list is opened; then
+        // what its card offers.
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("examStatus");
+        QTest::addColumn<QString>("transmissionStatus");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("offers");
+
+        const QString start = QStringLiteral("2026-12-15T08:00:00");
+        const QString end = QStringLiteral("2026-12-15T09:00:00");
+        const QStringList startExam{"Start Exam"};
+        const QStringList reopenOnly{"menu: Reopen Exam"};
+        const QStringList resubmit{"Resubmit", "menu: Reopen Exam"};
+
+        QTest::newRow("a second before start") << start << end << "NULL" << "NULL" << onExamDay(7, 59, 59)
+                                               << QStringList{};
+        QTest::newRow("exactly at start") << start << end << "NULL" << "NULL" << onExamDay(8, 0) << startExam;
+        QTest::newRow("exactly at end") << start << end << "NULL" << "NULL" << onExamDay(9, 0) << startExam;
+        QTest::newRow("a second after end") << start << end << "NULL" << "NULL" << onExamDay(9, 0, 1) << reopenOnly;
+        QTest::newRow("not taken, status 0") << start << end << "0" << "NULL" << onExamDay(8, 30) << startExam;
+        QTest::newRow("taken, never transmitted") << start << end << "1" << "NULL" << onExamDay(8, 30) << resubmit;
+        QTest::newRow("taken, pending") << start << end << "1" << "0" << onExamDay(8, 30) << resubmit;
+        QTest::newRow("taken, submitted") << start << end << "1" << "1" << onExamDay(8, 30)
+                                          << QStringList{"Submitted (disabled)", "menu: Reopen Exam"};
+        QTest::newRow("taken, before start") << start << end << "1" << "0" << onExamDay(7, 0) << reopenOnly;
+        QTest::newRow("taken, after end") << start << end << "1" << "1" << onExamDay(10, 0) << reopenOnly;
+        QTest::newRow("not taken, transmitted") << start << end << "NULL" << "1" << onExamDay(8, 30) << startExam;
+        QTest::newRow("unreadable dates") << "next Monday" << "2026-12-15T25:00:00" << "NULL" << "NULL"
+                                          << onExamDay(8, 30) << reopenOnly;
+        QTest::newRow("absent dates") << "" << "" << "NULL" << "NULL" << onExamDay(8, 30) << reopenOnly;
+        QTest::newRow("taken, unreadable dates") << "soon" << "later" << "1" << "0" << onExamDay(8, 30)
+                                                 << reopenOnly;
+        // Dates with a zone are compared as instants, whatever the local zone.
+        QTest::newRow("zoned window, inside") << "2026-12-15T08:00:00Z" << "2026-12-15T09:00:00+00:00" << "NULL"
+                                              << "NULL"
+                                              << QDateTime(QDate(2026, 12, 15), QTime(8, 30), Qt::UTC)
+                                              << startExam;
+        QTest::newRow("zoned window, over") << "2026-12-15T08:00:00+02:00" << "2026-12-15T09:00:00+02:00" << "NULL"
+                                            << "NULL"
+                                            << QDateTime(QDate(2026, 12, 15), QTime(8, 30), Qt::UTC)
+                                            << reopenOnly;
+    }
+
+    void cardOffersFollowTheClockAndTheStatuses()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, examStatus);
+        QFETCH(QString, transmissionStatus);
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, offers);
+
+        nlohmann::json exam{{"id", 7}, {"classlist_id", 5}, {"term", "Midterm"}, {"time_limit", 60}};
+        if (!start.isEmpty())
+            exam["start_date_time"] = start.toStdString();
+        if (!end.isEmpty())
+            exam["end_date_time"] = end.toStdString();
+        storeExams(nlohmann::json::array({exam}).dump());
+        setStatuses(7, examStatus, transmissionStatus);
+        Clock::setNowForTesting(now);
+
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        ExamListCardWidget *card = cardOf(screen, 7);
+        QVERIFY(card);
+        QCOMPARE(offersOf(card), offers);
+    }
+
+    void cardCountsItemsAndPoints_data()
+    {
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QString>("timeLimit");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("three items, one without points, deleted one left out")
+            << R"([{"id":70,"exam_id":7,"points":10},{"id":71,"exam_id":7,"points":25},{"id":72,"exam_id":7},)"
+               R"({"id":73,"exam_id":7,"points":100,"deleted_at":"2026-12-01T00:00:00"},)"
+               R"({"id":80,"exam_id":8,"points":7}])"
+            << "90" << QStringList{"Items: 3", "Points: 35", "Time Limit: 90 Minutes"};
+        QTest::newRow("no items, no time limit") << "[]" << "" << QStringList{"Items: 0", "Points: 0", "Time Limit: -"};
+    }
+
+    void cardCountsItemsAndPoints()
+    {
+        QFETCH(QString, items);
+        QFETCH(QString, timeLimit);
+        QFETCH(QStringList, lines);
+
+        nlohmann::json exam{{"id", 7}, {"classlist_id", 5}, {"term", "Midterm"}};
+        if (!timeLimit.isEmpty())
+            exam["time_limit"] = timeLimit.toInt();
+        storeExams(nlohmann::json::array({exam}).dump());
+        storeItems(items.toStdString());
+
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        ExamListCardWidget *card = cardOf(screen, 7);
+        QVERIFY(card);
+        QCOMPARE((QStringList{textOf(card, "itemsText"), textOf(card, "pointsText"), textOf(card, "timeLimitText")}),
+                 lines);
+    }
+
+    void passwordsOpenTheExamOrTheErrorPage_data()
+    {
+        // Which dialog, the passwords the exam holds, what is typed; then the
+        // error page's message, or empty when the exam screen opens.
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+
+        const QString wrongExam = QStringLiteral("Exception: Invalid Exam Password");
+        const QString wrongReopen = QStringLiteral("Exception: Invalid Exam Reopen Password");
+        QTest::newRow("declaration, exact") << "declaration" << "Secret 1" << "Secret 1" << "";
+        QTest::newRow("declaration, trailing space") << "declaration" << "Secret 1" << "Secret 1 " << wrongExam;
+        QTest::newRow("declaration, other case") << "declaration" << "Secret 1" << "secret 1" << wrongExam;
+        QTest::newRow("declaration, right password in the permit field only") << "declaration" << "Secret 1" << "" << wrongExam;
+        QTest::newRow("declaration, exam without password") << "declaration" << "<absent>" << "" << wrongExam;
+        QTest::newRow("reopen, exact") << "reopen" << "Again!" << "Again!" << "";
+        QTest::newRow("reopen, leading space") << "reopen" << "Again!" << " Again!" << wrongReopen;
+        QTest::newRow("reopen, exam password instead") << "reopen" << "Again!" << "Secret 1" << wrongReopen;
+        QTest::newRow("reopen, exam without reopen password") << "reopen" << "<absent>" << "" << wrongReopen;
+    }
+
+    void passwordsOpenTheExamOrTheErrorPage()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+
+        // Inside its window for the declaration; over and taken for reopening.
+        const bool declaration = dialog == u"declaration";
+        nlohmann::json exam{{"id", 7},
+                            {"classlist_id", 5},
+                            {"term", "Midterm"},
+                            {"start_date_time", "2026-12-15T08:00:00"},
+                            {"end_date_time", declaration ? "2026-12-15T09:00:00" : "2026-12-15T08:15:00"}};
+        if (declaration && stored != u"<absent>")
+            exam["exam_password"] = stored.toStdString();
+        else if (declaration)
+            exam["reopen_password"] = "Secret 1";
+        if (!declaration && stored != u"<absent>")
+            exam["reopen_password"] = stored.toStdString();
+        if (!declaration)
+            exam["exam_password"] = "Secret 1";
+        storeExams(nlohmann::json::array({exam}).dump());
+        storeItems(R"([{"id":70,"exam_id":7,"points":1},{"id":71,"exam_id":7,"points":2},)"
+                   R"({"id":72,"exam_id":7,"points":3}])");
+        if (!declaration)
+            setStatuses(7, QStringLiteral("1"), QStringLiteral("1"));
+
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        ExamListCardWidget *card = cardOf(screen, 7);
+        QVERIFY(card);
+        std::vector<std::int64_t> cardItemOrder;
+        for (const ExamItemModel &item : *card->exam().examItems)
+            cardItemOrder.push_back(item.id);
+
+        InputFieldWidget *password = nullptr;
+        QPushButton *confirm = nullptr;
+        QPointer<QWidget> dialogContent;
+        if (declaration) {
+            QVERIFY(card->startExamButton());
+            QTest::mouseClick(card->startExamButton(), Qt::LeftButton);
+            auto *opened = openDialog<DeclarationDialog>();
+            QVERIFY(opened);
+            // The permit number plays no part: it holds the right password here.
+            opened->permitNumberField()->setText(QStringLiteral("Secret 1"));
+            password = opened->passwordField();
+            confirm = opened->agreeButton();
+            dialogContent = opened;
+        } else {
+            QVERIFY(card->menuButton());
+            card->menuButton()->menu()->actions().constFirst()->trigger();
+            auto *opened = openDialog<ReopenDialog>();
+            QVERIFY(opened);
+            password = opened->passwordField();
+            confirm = opened->reopenButton();
+            dialogContent = opened;
+        }
+        QVERIFY(password->isTextHidden());
+        QTest::keyClicks(password->lineEdit(), typed);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+
+        if (refusal.isEmpty()) {
+            QTRY_VERIFY(qobject_cast<ExamFormScreen *>(m_shell->navigator->current()));
+            auto *examScreen = qobject_cast<ExamFormScreen *>(m_shell->navigator->current());
+            QCOMPARE(examScreen->userId(), 1);
+            QCOMPARE(examScreen->exam().id, 7);
+            // The record the card holds: the questions in the order drawn for the list.
+            std::vector<std::int64_t> shownOrder;
+            for (const ExamItemModel &item : *examScreen->exam().examItems)
+                shownOrder.push_back(item.id);
+            QCOMPARE(shownOrder, cardItemOrder);
+            return;
+        }
+
+        QTRY_VERIFY(qobject_cast<ErrorPage *>(m_shell->navigator->current()));
+        auto *errorPage = qobject_cast<ErrorPage *>(m_shell->navigator->current());
+        QCOMPARE(errorPage->heading(), QStringLiteral("ERROR 401:"));
+        QCOMPARE(errorPage->message(), refusal);
+        // The page lies over the dialog, which is still open beneath it.
+        QVERIFY(dialogContent);
+        QVERIFY(!ModalDialog::of(dialogContent)->isClosing());
+        QVERIFY(!dialogContent->isVisible());
+        QVERIFY(errorPage->isVisible());
+        QCOMPARE(statusesOf(7), std::vector<std::string>{declaration ? "NULL|NULL" : "1|1"});
+
+        // The keyboard works on the page; the dialog beneath does not pull it back.
+        auto *goBack = errorPage->findChild<QPushButton *>(QStringLiteral("goBackButton"));
+        goBack->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), goBack);
+
+        // "Go Back" returns to the dialog, where the student may try again.
+        QTest::keyClick(goBack, Qt::Key_Space);
+        QTRY_COMPARE(m_shell->navigator->current(), screen);
+        QTRY_VERIFY(dialogContent && dialogContent->isVisible());
+        QTRY_VERIFY(dialogContent->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(openDialog<QWidget>(), dialogContent.data());
+
+        // With the dialog closed, the list area asks to try again later and leads back.
+        QTest::mouseClick(declaration ? static_cast<DeclarationDialog *>(dialogContent.data())->goBackButton()
+                                      : static_cast<ReopenDialog *>(dialogContent.data())->goBackButton(),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!dialogContent);
+        auto *body = qobject_cast<ErrorPage *>(screen->body());
+        QVERIFY(body);
+        QCOMPARE(body->heading(), QStringLiteral("Oops! Something went wrong:"));
+        QCOMPARE(body->message(), QStringLiteral("Please Try again later."));
+        QTest::mouseClick(body->findChild<QPushButton *>(QStringLiteral("goBackButton")), Qt::LeftButton);
+        QTRY_COMPARE(m_shell->navigator->current(), m_shell->home.data());
+    }
+
+    void unreadableListShowsTheFailureAndLeadsBack()
+    {
+        m_fixture->database().execute("DROP TABLE exams");
+        auto *screen = new ExamListScreen(5, 1);
+        m_shell->navigator->push(screen);
+        QTRY_VERIFY(qobject_cast<ErrorPage *>(screen->body()));
+        auto *body = qobject_cast<ErrorPage *>(screen->body());
+        QCOMPARE(body->heading(), QStringLiteral("Oops! Something went wrong:"));
+        QVERIFY2(body->message().startsWith(QStringLiteral("Exception: Failed to get exams: ")),
+                 qPrintable(body->message()));
+        QTest::mouseClick(body->findChild<QPushButton *>(QStringLiteral("goBackButton")), Qt::LeftButton);
+        QTRY_COMPARE(m_shell->navigator->current(), m_shell->home.data());
+    }
+
+    void cardsFollowTheReadOrderThreeARow()
+    {
+        storeExams(R"([{"id":9,"classlist_id":5,"term":"Quiz A"},{"id":3,"classlist_id":5,"term":"Quiz B"},)"
+                   R"({"id":7,"classlist_id":5,"term":"Quiz C"},{"id":5,"classlist_id":5,"term":"Quiz D"},)"
+                   R"({"id":8,"classlist_id":6,"term":"Other class"},)"
+                   R"({"id":6,"classlist_id":5,"term":"Gone","deleted_at":"2026-12-01T00:00:00"}])");
+        const std::vector<std::string> stored =
+            m_fixture->database().rowsOf("SELECT term FROM exams WHERE classlist_id = 5 AND deleted_at IS NULL");
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->body()->isVisible());
+        QList<ExamListCardWidget *> cards = screen->findChildren<ExamListCardWidget *>();
+        std::sort(cards.begin(), cards.end(), [](const QWidget *a, const QWidget *b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
+        std::vector<std::string> shown;
+        for (const ExamListCardWidget *card : cards)
+            shown.push_back(*card->exam().term);
+        QCOMPARE(shown, stored);
+        QCOMPARE(cards.at(1)->y(), cards.at(0)->y());
+        QCOMPARE(cards.at(1)->x() - cards.at(0)->geometry().right() - 1, ExamListScreen::Spacing);
+        QCOMPARE(cards.at(3)->x(), cards.at(0)->x());
+        QCOMPARE(cards.at(3)->y() - cards.at(0)->geometry().bottom() - 1, ExamListScreen::Spacing);
+        QCOMPARE(cards.at(0)->height(), ExamListCardWidget::Height);
+    }
+
+    // Every control on the list and its dialogs is named by its visible text
+    // or its label, so the whole way can be walked with a screen reader.
+    void everyControlIsNamedByWhatItShows()
+    {
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Open","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":8,"classlist_id":5,"term":"Taken","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":9,"classlist_id":5,"term":"Sent","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        setStatuses(8, QStringLiteral("1"), QStringLiteral("0"));
+        setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+
+        const auto checkNames = [](QWidget *root) {
+            QStringList unnamed;
+            for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+                // A field's leading icon is drawn by Qt as a button; the field
+                // itself carries the name.
+                if (!button->isVisibleTo(root) || qobject_cast<QLineEdit *>(button->parentWidget()))
+                    continue;
+                const QString shown = QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+                const QString expected = shown.isEmpty() ? button->toolTip() : shown;
+                if (expected.isEmpty() || accessibleNameOf(button) != expected)
+                    unnamed << button->objectName() + QStringLiteral(" '") + accessibleNameOf(button) + u'\'';
+            }
+            for (InputFieldWidget *field : root->findChildren<InputFieldWidget *>()) {
+                if (accessibleNameOf(field->lineEdit()) != field->label())
+                    unnamed << field->objectName();
+            }
+            return unnamed;
+        };
+        QCOMPARE(checkNames(screen).join(QStringLiteral(", ")), QString());
+        for (ExamListCardWidget *card : screen->findChildren<ExamListCardWidget *>())
+            QCOMPARE(accessibleNameOf(card), QString::fromStdString(*card->exam().term));
+
+        QTest::mouseClick(cardOf(screen, 7)->startExamButton(), Qt::LeftButton);
+        ModalDialog *declaration = ModalDialog::openDialogs(m_shell->window.get()).constLast();
+        QCOMPARE(accessibleNameOf(declaration), QStringLiteral("Declaration"));
+        QCOMPARE(accessibleNameOf(declaration->findChild<QPushButton *>(QStringLiteral("agreeButton"))),
+                 QStringLiteral("Agree & Start Exam"));
+        QCOMPARE(checkNames(declaration).join(QStringLiteral(", ")), QString());
+        declaration->close();
+
+        cardOf(screen, 9)->menuButton()->menu()->actions().constFirst()->trigger();
+        ModalDialog *reopen = ModalDialog::openDialogs(m_shell->window.get()).constLast();
+        QCOMPARE(accessibleNameOf(reopen), QStringLiteral("Reopen"));
+        QCOMPARE(checkNames(reopen).join(QStringLiteral(", ")), QString());
+        reopen->close();
+
+        m_fixture->server().answerWith(std::string(SchoolServer::SubmissionPath), 500, "{}");
+        QTest::mouseClick(cardOf(screen, 8)->secondButton(), Qt::LeftButton);
+        auto *resubmitting = openDialog<ReSubmittingResponseDialog>();
+        QVERIFY(resubmitting);
+        QTRY_VERIFY(resubmitting->closeButton()->isVisible());
+        QCOMPARE(accessibleNameOf(ModalDialog::of(resubmitting)), QStringLiteral("Resubmission"));
+        QCOMPARE(checkNames(resubmitting).join(QStringLiteral(", ")), QString());
+    }
+
+    void resubmitFromTheCard_data()
+    {
+        // How the server answers; then the stored statuses, what the dialog
+        // says, and whether its "Close" closes the window.
+        QTest::addColumn<int>("serverStatus");
+        QTest::addColumn<std::string>("statuses");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("closesWindow");
+
+        QTest::newRow("server takes them") << 200 << std::string("1|1") << "Submitted" << true;
+        QTest::newRow("server refuses") << 500 << std::string("1|0")
+                                        << "Exception: Failed To Resubmit you answers. Please Check your internet "
+                                           "Connection"
+                                        << false;
+    }
+
+    void resubmitFromTheCard()
+    {
+        QFETCH(int, serverStatus);
+        QFETCH(std::string, statuses);
+        QFETCH(QString, text);
+        QFETCH(bool, closesWindow);
+
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        storeItems(R"([{"id":70,"exam_id":7,"points":1},{"id":71,"exam_id":7,"points":2}])");
+        setStatuses(7, QStringLiteral("1"), QStringLiteral("0"));
+        m_fixture->database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
+                                      "responses) VALUES (1, 5, 7, 70, 'Mitochondria')");
+        if (serverStatus != 200)
+            m_fixture->server().answerWith(std::string(SchoolServer::SubmissionPath), serverStatus, "{}");
+
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        ExamListCardWidget *card = cardOf(screen, 7);
+        QVERIFY(card && card->secondButton());
+        QTest::mouseClick(card->secondButton(), Qt::LeftButton);
+        auto *dialog = openDialog<ReSubmittingResponseDialog>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->closeButton()->isVisible());
+        QCOMPARE(dialog->text(), text);
+        QCOMPARE(statusesOf(7), std::vector<std::string>{statuses});
+
+        QPointer<ReSubmittingResponseDialog> watched = dialog;
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        if (closesWindow) {
+            QVERIFY(!m_shell->window->isVisible());
+            return;
+        }
+        // Back on the list, which still offers "Resubmit" until it is read again.
+        QTRY_VERIFY(!watched);
+        QVERIFY(m_shell->window->isVisible());
+        QCOMPARE(m_shell->navigator->current(), screen);
+        QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
+    }
+
+    void screenshotsOfTheListAndTheDeclaration()
+    {
+        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
+        QVERIFY(QDir().mkpath(shots));
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm Examination in Cell Biology","time_limit":60,)"
+                   R"("start_date_time":"2026-12-15T08:00:00","end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":8,"classlist_id":5,"term":"Quiz 2: Photosynthesis","time_limit":30,)"
+                   R"("start_date_time":"2026-12-15T08:00:00","end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":9,"classlist_id":5,"term":"Quiz 1: The Cell","time_limit":30,)"
+                   R"("start_date_time":"2026-12-15T08:00:00","end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":10,"classlist_id":5,"term":"Final Examination","time_limit":120,)"
+                   R"("start_date_time":"2026-12-20T08:00:00","end_date_time":"2026-12-20T10:00:00"},)"
+                   R"({"id":11,"classlist_id":5,"term":"Diagnostic Test","time_limit":45,)"
+                   R"("start_date_time":"2026-12-01T08:00:00","end_date_time":"2026-12-01T09:00:00"}])");
+        storeItems(R"([{"id":70,"exam_id":7,"points":10},{"id":71,"exam_id":7,"points":20},)"
+                   R"({"id":72,"exam_id":7,"points":5},{"id":80,"exam_id":8,"points":5}])");
+        setStatuses(8, QStringLiteral("1"), QStringLiteral("0"));
+        setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        QTRY_VERIFY(cardOf(screen, 7) && cardOf(screen, 7)->isVisible());
+        const QString list = QDir(shots).filePath(QStringLiteral("exam_list.png"));
+        QVERIFY2(m_shell->window->grab().save(list), qPrintable(list));
+
+        QTest::mouseClick(cardOf(screen, 7)->startExamButton(), Qt::LeftButton);
+        auto *declaration = openDialog<DeclarationDialog>();
+        QVERIFY(declaration);
+        QTRY_VERIFY(declaration->isVisible());
+        const QString dialog = QDir(shots).filePath(QStringLiteral("declaration_dialog.png"));
+        QVERIFY2(m_shell->window->grab().save(dialog), qPrintable(dialog));
+    }
+};
+
+QTEST_MAIN(TestExamListScreen)
+
+#include "test_exam_list_screen.moc"
