@@ -2,6 +2,7 @@
 #include "blocs/api/api_bloc.h"
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
+#include "data/repositories/auth_repository.h"
 #include "data/database/database_helper.h"
 #include "headless_sync.h"
 #include "platform/first_frame_report.h"
@@ -112,9 +113,8 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     QTimer::singleShot(2000, &httpClient, &HttpClient::releaseRequests);
 
     // Taking the helper does not open the database; the sync is its first user.
-    DatabaseHelper::instance();
     // The three containers that live as long as the window, in this order.
-    auto *authBloc = new AuthBloc(&window);
+    auto *authBloc = new AuthBloc(AuthRepository(DatabaseHelper::instance()), &window);
     auto *apiBloc = new ApiBloc(&window);
     auto *classListStudentBloc = new ClassListStudentBloc(&window);
     if (parser.isSet(ExitAfterSyncOption)) {

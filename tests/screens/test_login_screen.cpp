@@ -2,6 +2,10 @@
 #include "blocs/api/api_bloc.h"
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
+#include "data/database/remembered_credentials_dao.h"
+#include "platform/secure_store.h"
+#include "support/bcrypt_hashes.h"
+#include "support/test_helpers.h"
 #include "screens/class_list/class_list_screen.h"
 #include "screens/class_list/components/class_list_item_widget.h"
 #include "screens/exam_list/exam_list_screen.h"
@@ -85,6 +89,7 @@ private:
             });
         }
         ~StartedApp() { WindowManager::instance().setWindow(nullptr); }
+        void clickOutsideDialogs() { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window.height() - 5)); }
         LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(root->navigator().initialPage()); }
         AuthBloc authBloc;
         ClassListStudentBloc classListStudentBloc;
@@ -358,6 +363,84 @@ private Q_SLOTS:
         QVERIFY(exams);
         QCOMPARE(exams->classListId(), 5);
         QCOMPARE(exams->userId(), 1);
+    }
+
+    // The form starts from the remembered sign-in; with remembering turned
+    // off it offers no box and fills nothing in.
+    void formStartsFromTheRememberedSignIn_data()
+    {
+        QTest::addColumn<bool>("remembered");
+        QTest::addColumn<bool>("rememberingOn");
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("remembered: filled and ticked") << true << true << QStringLiteral("ana") << QStringLiteral("ana-pass");
+        QTest::newRow("nothing remembered: empty and clear") << false << true << QString() << QString();
+        QTest::newRow("remembering off: no box, nothing filled") << true << false << QString() << QString();
+    }
+
+    void formStartsFromTheRememberedSignIn()
+    {
+        QFETCH(bool, remembered);
+        QFETCH(bool, rememberingOn);
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        TestDatabase database;
+        if (!waitForTask(SecureStore::readSecret("probe")).available) {
+            if (qEnvironmentVariableIsSet("VELTRA_TEST_SECURE_STORE"))
+                QFAIL("no secure store answers");
+            QSKIP("no secure store in this session");
+        }
+        waitForTask(RememberedCredentialsDao::instance().clearCredentials());
+        if (remembered)
+            waitForTask(RememberedCredentialsDao::instance().saveCredentials("ana", "ana-pass"));
+        if (!rememberingOn)
+            qputenv("VELTRA_REMEMBER_SIGN_IN", "0");
+        auto restore = qScopeGuard([] { qunsetenv("VELTRA_REMEMBER_SIGN_IN"); });
+
+        FormContent form;
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(form.credentialsLoaded(), 10000);
+        QCOMPARE(form.usernameField()->text(), username);
+        QCOMPARE(form.passwordField()->field()->text(), password);
+        QCOMPARE(form.rememberMeCheckbox()->isVisible(), rememberingOn);
+        QCOMPARE(form.rememberMeCheckbox()->isChecked(), !username.isEmpty());
+        QCOMPARE(form.rememberMe(), !username.isEmpty());
+        waitForTask(RememberedCredentialsDao::instance().clearCredentials());
+    }
+
+    // Signing in for real: the typed account, checked against its bcrypt
+    // hash, opens the student's classes.
+    void signInWithTheRealContainerOpensTheClassList()
+    {
+        TestDatabase database;
+        database.execute("INSERT INTO users (id, username, password, is_active) VALUES (1, 'ana', '"
+                         + bcryptHash("ana-pass", "$2y$") + "', 1)");
+        database.execute("INSERT INTO students (id, user_id, first_name) VALUES (10, 1, 'Ana')");
+        database.execute("INSERT INTO class_list (id, name, code) VALUES (5, 'Biology', 'BIO-5')");
+        database.execute("INSERT INTO class_list_students (id, class_list_id, student_id) VALUES (100, 5, 10)");
+        ApiBloc apiBloc;
+        StartedApp app(apiBloc);
+        QTRY_VERIFY(!ModalDialog::openDialogs(&app.window).isEmpty()); // the sync dialog
+        ModalDialog::openDialogs(&app.window).constFirst()->close();
+        FormContent *form = app.loginScreen()->formContent();
+        QTRY_VERIFY_WITH_TIMEOUT(form->credentialsLoaded(), 10000);
+
+        // A wrong password first: the failure dialog, and still the login screen.
+        QTest::keyClicks(form->usernameField()->lineEdit(), QStringLiteral(" ana "));
+        QTest::keyClicks(form->passwordField()->field()->lineEdit(), QStringLiteral("wrong"));
+        QTest::mouseClick(form->signInButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ModalDialog::openDialogs(&app.window).size(), 1, 10000);
+        QCOMPARE(ModalDialog::openDialogs(&app.window).constFirst()->findChild<QLabel *>(QStringLiteral("alertDialogMessage"))->text(),
+                 QStringLiteral("Login Failed: Invalid credentials"));
+        app.clickOutsideDialogs();
+        QTRY_VERIFY(ModalDialog::openDialogs(&app.window).isEmpty());
+
+        form->passwordField()->field()->setText(QStringLiteral("ana-pass "));
+        QTest::mouseClick(form->signInButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ClassListScreen *>(app.root->navigator().current()), 10000);
+        auto *classList = qobject_cast<ClassListScreen *>(app.root->navigator().current());
+        QCOMPARE(classList->student().id, 10);
+        QTRY_COMPARE(classList->findChildren<ClassListItemWidget *>().size(), 1);
     }
 
     // A screen reader finds every control of the login screen by its visible

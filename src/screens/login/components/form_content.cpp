@@ -1,6 +1,9 @@
 #include "screens/login/components/form_content.h"
 
+#include "data/database/remembered_credentials_dao.h"
 #include "platform/console.h"
+#include "platform/errors/failure.h"
+#include "platform/settings.h"
 #include "platform/ui/app_icons.h"
 #include "screens/login/components/password_field.h"
 #include "widgets/input_field_widget.h"
@@ -69,9 +72,27 @@ FormContent::FormContent(QWidget *parent)
 
 QCoro::Task<> FormContent::loadCredentials()
 {
-    // Nothing is remembered until the secure store holds a sign-in.
+    // The form may be gone by the time the secure store answers.
+    const QPointer<FormContent> self(this);
+    std::optional<std::map<std::string, std::string>> credentials;
+    try {
+        // With remembering turned off this forgets what an earlier run kept.
+        credentials = co_await RememberedCredentialsDao::instance().getCredentials();
+    } catch (const std::exception &error) {
+        // The box stays hidden behind the busy indicator; signing in still works.
+        printToConsole("Failed to read the remembered sign-in: " + textFormOf(error));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (credentials) {
+        auto textOf = [&credentials](const std::string &key) {
+            const auto found = credentials->find(key);
+            return found == credentials->end() ? QString() : QString::fromStdString(found->second);
+        };
+        fillCredentials(textOf("username"), textOf("password"));
+    }
     showCredentialsLoaded();
-    co_return;
 }
 
 void FormContent::fillCredentials(const QString &username, const QString &password)
@@ -88,7 +109,8 @@ void FormContent::showCredentialsLoaded()
     const QSignalBlocker quiet(m_rememberMeCheckbox);
     m_rememberMeCheckbox->setChecked(m_rememberMe);
     m_loading->hide();
-    m_rememberMeCheckbox->show();
+    // Lab machines shared under one account turn remembering off: no box then.
+    m_rememberMeCheckbox->setVisible(Settings::rememberSignIn());
     Q_EMIT credentialsReady();
 }
 
