@@ -1,5 +1,6 @@
 #include "widgets/input_field_widget.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -30,8 +31,9 @@ InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, co
     m_edit->setAccessibleName(label);
     m_edit->setAccessibleDescription(hint);
     m_edit->setPlaceholderText(hint);
+    // The icon is drawn as a small button; a screen reader names it by the field.
     if (!icon.isNull())
-        m_edit->addAction(icon, QLineEdit::LeadingPosition);
+        m_edit->addAction(new QAction(icon, label, m_edit), QLineEdit::LeadingPosition);
     m_edit->setStyleSheet(u"QLineEdit { border: 1px solid rgba(0, 0, 0, 45%); border-radius: 4px;"
                           u" padding: 9px 8px; background: palette(base); }"
                           u"QLineEdit:focus { border: 2px solid palette(highlight); padding: 8px 7px; }"

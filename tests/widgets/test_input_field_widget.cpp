@@ -1,10 +1,12 @@
 #include "platform/ui/app_icons.h"
 #include "widgets/input_field_widget.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -83,6 +85,12 @@ private Q_SLOTS:
         QCOMPARE(field->lineEdit()->accessibleName(), QStringLiteral("Permit Number"));
         QCOMPARE(field->accessibleName(), QStringLiteral("Permit Number"));
         QCOMPARE(field->lineEdit()->actions().size(), 1); // the icon before the text
+        // Drawn as a small button: a screen reader must not meet it nameless.
+        const QList<QToolButton *> iconButtons = field->lineEdit()->findChildren<QToolButton *>();
+        QCOMPARE(iconButtons.size(), 1);
+        QAccessibleInterface *iconButton = QAccessible::queryAccessibleInterface(iconButtons.front());
+        QVERIFY(iconButton);
+        QCOMPARE(iconButton->text(QAccessible::Name), QStringLiteral("Permit Number"));
         QCOMPARE(field->lineEdit()->echoMode(), QLineEdit::Normal);
         QCOMPARE(field->focusProxy(), field->lineEdit());
     }
