@@ -2,24 +2,13 @@
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
 #include "platform/process_services.h"
-#include "platform/ui/navigator.h"
 #include "platform/window/window_manager.h"
 #include "school_data_generator.h"
-#include "screens/class_list/class_list_screen.h"
-#include "screens/exam_form/components/exam_form_item_widget.h"
-#include "screens/exam_form/exam_form_screen.h"
-#include "screens/exam_list/exam_list_screen.h"
-#include "screens/login/components/form_content.h"
-#include "screens/login/components/password_field.h"
 #include "support/school_server_fixture.h"
 #include "veltra_app.h"
-#include "widgets/input_field_widget.h"
 
-#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
 #include <QVBoxLayout>
@@ -34,36 +23,66 @@ namespace {
 constexpr const char *ChildFlag = "--child";
 const QString Answer = QStringLiteral("Two sides of equal length make it isosceles.");
 
-// A visible button showing text (its mnemonic ampersands aside), or null.
-QAbstractButton *buttonWithText(QWidget &root, const QString &text)
+// The road is walked through the accessibility interface alone, as a screen
+// reader user walks it: objects are found by role and name, buttons pressed
+// by their action, fields filled through their text interface.
+QAccessibleInterface *findAccessible(QAccessibleInterface *node, QAccessible::Role role, const QString &name)
 {
-    for (auto *button : root.findChildren<QAbstractButton *>()) {
-        if (button->isVisible() && button->text().remove(u'&') == text)
-            return button;
+    if (!node || node->state().invisible)
+        return nullptr;
+    if (node->role() == role && node->text(QAccessible::Name) == name)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface *found = findAccessible(node->child(i), role, name))
+            return found;
     }
     return nullptr;
 }
 
-bool showsText(QWidget &root, const QString &text)
+QAccessibleInterface *accessibleOf(QWidget &widget)
 {
-    for (auto *label : root.findChildren<QLabel *>()) {
-        if (label->isVisible() && label->text() == text)
-            return true;
+    return QAccessible::queryAccessibleInterface(&widget);
+}
+
+bool press(QAccessibleInterface *within, const QString &button)
+{
+    QAccessibleInterface *found = findAccessible(within, QAccessible::Button, button);
+    if (!found || !found->actionInterface()) {
+        std::fprintf(stderr, "no button \"%s\" to press\n", qPrintable(button));
+        return false;
     }
+    found->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+bool fill(QAccessibleInterface *within, const QString &field, const QString &text)
+{
+    QAccessibleInterface *found = findAccessible(within, QAccessible::EditableText, field);
+    if (!found || !found->editableTextInterface()) {
+        std::fprintf(stderr, "no field \"%s\" to fill\n", qPrintable(field));
+        return false;
+    }
+    found->setText(QAccessible::Value, text);
+    return true;
+}
+
+// The accessible object of the open dialog with that title, or null.
+QAccessibleInterface *dialog(QWidget &window, const QString &title)
+{
+    return findAccessible(accessibleOf(window), QAccessible::Dialog, title);
+}
+
+// Waits for a step of the road; says which one did not come.
+template <typename Condition>
+bool reached(const char *step, Condition condition, int timeoutMs = 10000)
+{
+    if (QTest::qWaitFor(condition, timeoutMs))
+        return true;
+    std::fprintf(stderr, "not reached: %s\n", step);
     return false;
 }
 
-// The exam card that shows title, or null.
-QWidget *examCard(QWidget &root, const QString &title)
-{
-    for (auto *label : root.findChildren<QLabel *>(QStringLiteral("examTitle"))) {
-        if (label->isVisible() && label->text().contains(title))
-            return label->parentWidget()->parentWidget();
-    }
-    return nullptr;
-}
-
-// One start of the app, as main() builds it, driven as a student would.
+// One start of the app, as main() builds it.
 class StartedApp final {
 public:
     StartedApp()
@@ -81,6 +100,12 @@ public:
 
     ~StartedApp() { WindowManager::instance().setWindow(nullptr); }
 
+    QAccessibleInterface *accessible() { return accessibleOf(window); }
+    bool shows(QAccessible::Role role, const QString &name)
+    {
+        return findAccessible(accessible(), role, name) != nullptr;
+    }
+
     QWidget window;
     AuthBloc *authBloc = new AuthBloc(&window);
     ApiBloc *apiBloc = new ApiBloc(&window);
@@ -88,80 +113,67 @@ public:
     VeltraApp *root = nullptr;
 };
 
-// Waits for a step of the road; says which one did not come.
-template <typename Condition>
-bool reached(const char *step, Condition condition, int timeoutMs = 10000)
-{
-    if (QTest::qWaitFor(condition, timeoutMs))
-        return true;
-    std::fprintf(stderr, "not reached: %s\n", step);
-    return false;
-}
-
 // Start, sync, sign in and open the demo class's exam list.
 bool openMathematicsExams(StartedApp &app)
 {
-    QWidget &window = app.window;
-    if (!reached("sync dialog reads Synced", [&] { return showsText(window, QStringLiteral("Synced")); }, 30000))
+    if (!reached("sync dialog reads Synced", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Synced")); },
+                 30000)
+        || !press(dialog(app.window, QStringLiteral("Syncing")), QStringLiteral("Close")))
         return false;
-    buttonWithText(window, QStringLiteral("Close"))->click();
-
-    auto *form = window.findChild<FormContent *>();
     // The form first asks the secure store for a remembered sign-in.
-    auto *loading = window.findChild<QWidget *>(QStringLiteral("credentialsLoading"));
-    if (!form || !reached("login form ready", [&] { return !loading || !loading->isVisible(); }))
-        return false;
-    form->usernameField()->lineEdit()->clear();
-    QTest::keyClicks(form->usernameField()->lineEdit(), QStringLiteral("student1"));
-    form->passwordField()->field()->lineEdit()->clear();
-    QTest::keyClicks(form->passwordField()->field()->lineEdit(), QStringLiteral("password1"));
-    buttonWithText(window, QStringLiteral("Sign in"))->click();
-
-    if (!reached("class list", [&] { return qobject_cast<ClassListScreen *>(app.root->navigator().current()); })
-        || !reached("class card", [&] { return buttonWithText(window, QStringLiteral("View")) != nullptr; }))
+    if (!reached("login form", [&] { return app.shows(QAccessible::Button, QStringLiteral("Sign in")); })
+        || !fill(app.accessible(), QStringLiteral("Username"), QStringLiteral("student1"))
+        || !fill(app.accessible(), QStringLiteral("Password"), QStringLiteral("password1"))
+        || !press(app.accessible(), QStringLiteral("Sign in")))
         return false;
     // The first class card is class 1, Mathematics.
-    buttonWithText(window, QStringLiteral("View"))->click();
-    return reached("exam list", [&] { return qobject_cast<ExamListScreen *>(app.root->navigator().current()); })
-        && reached("exam card", [&] { return examCard(window, QStringLiteral("Midterm Examination")); });
+    if (!reached("class list", [&] { return app.shows(QAccessible::Button, QStringLiteral("View")); })
+        || !press(app.accessible(), QStringLiteral("View")))
+        return false;
+    return reached("exam card", [&] { return findAccessible(app.accessible(), QAccessible::Button,
+                                                            QStringLiteral("Start Exam"))
+                                          || findAccessible(app.accessible(), QAccessible::Button,
+                                                            QStringLiteral("Submitted")); });
 }
 
 int takeTheExam()
 {
     StartedApp app;
-    if (!openMathematicsExams(app))
+    if (!openMathematicsExams(app) || !press(app.accessible(), QStringLiteral("Start Exam")))
         return 1;
-    QWidget &window = app.window;
-    QWidget *card = examCard(window, QStringLiteral("Midterm Examination"));
-    QAbstractButton *start = buttonWithText(*card, QStringLiteral("Start Exam"));
-    if (!start)
+    QAccessibleInterface *declaration = nullptr;
+    if (!reached("declaration", [&] {
+            for (auto *button : app.window.findChildren<QWidget *>(QStringLiteral("declarationDialog")))
+                if (button->isVisible())
+                    declaration = accessibleOf(*button);
+            return declaration != nullptr;
+        })
+        || !fill(declaration, QStringLiteral("Exam password"), QStringLiteral("exam1"))
+        || !press(declaration, QStringLiteral("Agree & Start Exam")))
         return 2;
-    start->click();
 
-    auto *password = window.findChild<InputFieldWidget *>(QStringLiteral("examPasswordField"));
-    if (!password)
+    if (!reached("exam screen", [&] { return app.shows(QAccessible::EditableText, QStringLiteral("Answer")); })
+        || !fill(app.accessible(), QStringLiteral("Answer"), Answer))
         return 3;
-    QTest::keyClicks(password->lineEdit(), QStringLiteral("exam1"));
-    window.findChild<QAbstractButton *>(QStringLiteral("agreeButton"))->click();
-
-    ExamFormScreen *screen = nullptr;
-    if (!QTest::qWaitFor([&] { return (screen = qobject_cast<ExamFormScreen *>(app.root->navigator().current())); }))
-        return 4;
-    QTest::keyClicks(screen->currentPage()->answerField(), Answer);
-    while (QAbstractButton *next = buttonWithText(*screen, QStringLiteral("Next")))
-        next->click();
-    buttonWithText(*screen, QStringLiteral("Submit"))->click();
-    // The confirmation's own "Submit", over the screen.
-    QAbstractButton *confirm = nullptr;
-    for (auto *button : window.findChildren<QAbstractButton *>()) {
-        if (button->isVisible() && button->text() == QStringLiteral("Submit") && !screen->isAncestorOf(button))
-            confirm = button;
+    // Through every question to the last, whose button reads "Submit".
+    for (int page = 0; findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Next")); ++page) {
+        if (page == 100) {
+            std::fprintf(stderr, "\"Next\" does not move on\n");
+            return 3;
+        }
+        QAccessibleInterface *answer = findAccessible(app.accessible(), QAccessible::EditableText, QStringLiteral("Answer"));
+        press(app.accessible(), QStringLiteral("Next"));
+        if (!reached("the next question", [&] {
+                return findAccessible(app.accessible(), QAccessible::EditableText, QStringLiteral("Answer")) != answer;
+            }))
+            return 3;
     }
-    if (!confirm)
+    if (!press(app.accessible(), QStringLiteral("Submit"))
+        || !reached("submit confirmation", [&] { return dialog(app.window, QStringLiteral("Are you going to submit your response?")); })
+        || !press(dialog(app.window, QStringLiteral("Are you going to submit your response?")), QStringLiteral("Submit")))
+        return 4;
+    if (!reached("Submitted", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Submitted")); }, 30000))
         return 5;
-    confirm->click();
-    if (!QTest::qWaitFor([&] { return showsText(window, QStringLiteral("Submitted")); }, 30000))
-        return 6;
     return 0;
 }
 
@@ -170,23 +182,23 @@ int findTheExamSubmitted()
     StartedApp app;
     if (!openMathematicsExams(app))
         return 1;
-    QWidget *card = examCard(app.window, QStringLiteral("Midterm Examination"));
-    QAbstractButton *submitted = buttonWithText(*card, QStringLiteral("Submitted"));
+    QAccessibleInterface *submitted = findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Submitted"));
     if (!submitted)
-        return 7;
-    return submitted->isEnabled() ? 8 : 0;
+        return 6;
+    return submitted->state().disabled ? 0 : 7;
 }
 
-int runChild(int argc, char *argv[])
+} // namespace
+
+static int runChild(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ProcessServices services;
     return std::strcmp(argv[2], "take") == 0 ? takeTheExam() : findTheExamSubmitted();
 }
 
-} // namespace
-
-// A student's whole road, each start a process of its own on the same data:
+// A student's whole road, walked through the accessibility interface alone,
+// each start a process of its own on the same data:
 // start, sync, sign in, class, exam, declaration, answer, submit; then the
 // next start shows the exam as submitted.
 class TestWholeRoad final : public QObject {
