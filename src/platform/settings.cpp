@@ -22,21 +22,18 @@ bool holdsControlCharacter(const QString &text)
 }
 
 // A setting's text as written: its environment variable when set, else its
-// line in the file. Remembers which, for messages that say where to correct it.
+// line in the user's file, else in the machine's. Remembers which (the
+// variable's name or the file's path; empty for neither), for messages that
+// say where to correct it.
 struct WrittenValue {
     QString text;
-    bool fromEnvironment = false;
+    QString source;
 };
 
-std::string where(const char *environmentVariable, bool fromEnvironment)
+// The value written in the file at path for key, or an empty text.
+QString valueInFile(const QString &path, const char *key)
 {
-    return fromEnvironment ? std::string(environmentVariable) : Settings::settingsFilePath().toStdString();
-}
-
-// The value written in the file for key, or an empty text.
-QString valueInFile(const char *key)
-{
-    QFile file(Settings::settingsFilePath());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(file.readAll());
@@ -56,7 +53,7 @@ QString valueInFile(const char *key)
         }
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 1) {
-            throw AppException(std::string("Cannot read ") + Settings::settingsFilePath().toStdString() + " line "
+            throw AppException(std::string("Cannot read ") + path.toStdString() + " line "
                                + std::to_string(number + 1) + ": expected key = value");
         }
         if (!inGeneral || line.left(equals).trimmed() != QLatin1String(key))
@@ -70,10 +67,15 @@ QString valueInFile(const char *key)
 
 WrittenValue readWritten(const char *key, const char *environmentVariable)
 {
-    WrittenValue value{qEnvironmentVariable(environmentVariable), true};
-    if (value.text.isEmpty())
-        value = {valueInFile(key), false};
-    return value;
+    const QString fromEnvironment = qEnvironmentVariable(environmentVariable);
+    if (!fromEnvironment.isEmpty())
+        return {fromEnvironment, QString::fromLatin1(environmentVariable)};
+    for (const QString &path : {Settings::settingsFilePath(), Settings::systemSettingsFilePath()}) {
+        const QString text = valueInFile(path, key);
+        if (!text.isEmpty())
+            return {text, path};
+    }
+    return {};
 }
 
 } // namespace
@@ -144,26 +146,50 @@ QString Settings::settingsFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/veltra.ini";
 }
 
+QString Settings::systemSettingsFilePath()
+{
+    // The first of the XDG config directories that holds the file wins; the
+    // user's own directory comes first in that list and is read separately.
+    QStringList directories = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    directories.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    if (directories.isEmpty())
+        directories << QStringLiteral("/etc/xdg");
+    for (const QString &directory : directories) {
+        const QString path = directory + u"/veltra/veltra.ini";
+        if (QFile::exists(path))
+            return path;
+    }
+    return directories.first() + u"/veltra/veltra.ini";
+}
+
+QString Settings::sourceOf(const char *key, const char *environmentVariable)
+{
+    return readWritten(key, environmentVariable).source;
+}
+
 QString Settings::readText(const char *key, const char *environmentVariable)
 {
-    const auto [value, fromEnvironment] = readWritten(key, environmentVariable);
+    const WrittenValue written = readWritten(key, environmentVariable);
+    const QString &value = written.text;
     if (value.isEmpty()) {
         throw AppException(std::string("Missing setting ") + key + ": set " + environmentVariable + " or add "
-                           + key + " to " + settingsFilePath().toStdString());
+                           + key + " to " + settingsFilePath().toStdString() + " or "
+                           + systemSettingsFilePath().toStdString());
     }
     // A line break copied along with a key would become a request header of its own.
     // The value is not shown: it may be the API key.
     if (holdsControlCharacter(value)) {
         throw AppException(std::string("Setting ") + key
                            + " holds a control character (a line break or a tab?): correct it in "
-                           + where(environmentVariable, fromEnvironment));
+                           + written.source.toStdString());
     }
     return value;
 }
 
 int Settings::readPositive(const char *key, const char *environmentVariable, int defaultValue)
 {
-    const auto [value, fromEnvironment] = readWritten(key, environmentVariable);
+    const WrittenValue written = readWritten(key, environmentVariable);
+    const QString &value = written.text;
     if (value.isEmpty())
         return defaultValue;
     bool isNumber = false;
@@ -177,15 +203,15 @@ int Settings::readPositive(const char *key, const char *environmentVariable, int
         throw AppException(std::string("Setting ") + key + " must be a whole number from 1 to "
                            + std::to_string(LargestLimit) + ", not \"" + shown.toStdString()
                            + (value.size() > shown.size() ? "...\"" : "\"") + ": correct it in "
-                           + where(environmentVariable, fromEnvironment));
+                           + written.source.toStdString());
     }
     return static_cast<int>(number);
 }
 
 bool Settings::readSwitch(const char *key, const char *environmentVariable, bool defaultValue)
 {
-    const auto [value, fromEnvironment] = readWritten(key, environmentVariable);
-    const QString word = value.trimmed().toLower();
+    const WrittenValue written = readWritten(key, environmentVariable);
+    const QString word = written.text.trimmed().toLower();
     if (word.isEmpty())
         return defaultValue;
     if (word == u"on" || word == u"true" || word == u"yes" || word == u"1")
@@ -193,5 +219,5 @@ bool Settings::readSwitch(const char *key, const char *environmentVariable, bool
     if (word == u"off" || word == u"false" || word == u"no" || word == u"0")
         return false;
     throw AppException(std::string("Setting ") + key + " must be on or off, not \"" + word.left(40).toStdString()
-                       + "\": correct it in " + where(environmentVariable, fromEnvironment));
+                       + "\": correct it in " + written.source.toStdString());
 }

@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <string>
 
-// The deployment's settings. Each is read from the settings file in the
-// platform's config directory (veltra.ini) and can be overridden by an
-// environment variable. A missing or unusable setting is an AppException
-// naming it.
+// The deployment's settings. Each is taken from its environment variable,
+// else the user's settings file (veltra.ini in the platform's config
+// directory), else the machine's (veltra/veltra.ini in the XDG config
+// directories, /etc/xdg on Debian), else its default. A missing or unusable
+// setting is an AppException naming it and where it came from.
 //
 // The file holds one "key = value" line per setting. Blank lines and lines
 // starting with '#' or ';' are comments, and a "[General]" line may head the
@@ -36,8 +37,15 @@ public:
     // Reads every setting once, so that a set-up mistake shows before any request.
     static void checkAll();
 
-    // The settings file that is read; VELTRA_CONFIG_FILE overrides the default.
+    // The user's settings file; VELTRA_CONFIG_FILE overrides the default.
     static QString settingsFilePath();
+    // The machine's settings file, shared by every account: the first
+    // veltra/veltra.ini found in the XDG config directories, else the path
+    // where the first of them would hold it.
+    static QString systemSettingsFilePath();
+    // Where the setting's value comes from: the environment variable's name,
+    // a settings file's path, or an empty text for its default.
+    static QString sourceOf(const char *key, const char *environmentVariable);
 
 private:
     static QString readText(const char *key, const char *environmentVariable);

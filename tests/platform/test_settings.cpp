@@ -1,6 +1,7 @@
 #include "platform/errors/failure.h"
 #include "platform/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,20 @@ class TestSettings final : public QObject {
 
 private:
     QTemporaryDir m_directory;
+    QTemporaryDir m_systemDirectory; // stands in for /etc/xdg
+
+    static QString systemFilePath(const QTemporaryDir &directory)
+    {
+        return directory.filePath(QStringLiteral("veltra/veltra.ini"));
+    }
+
+    void writeSystemFile(const QByteArray &content)
+    {
+        QVERIFY(QDir().mkpath(m_systemDirectory.filePath(QStringLiteral("veltra"))));
+        QFile file(systemFilePath(m_systemDirectory));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
 
     void writeFile(const QByteArray &content)
     {
@@ -31,16 +46,103 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        // The data tables name the file too.
+        // The data tables name the files too.
         qputenv("VELTRA_CONFIG_FILE", m_directory.filePath(QStringLiteral("veltra.ini")).toUtf8());
+        // The machine's own /etc/xdg stays out of the way.
+        qputenv("XDG_CONFIG_DIRS", m_systemDirectory.path().toUtf8());
     }
 
     void init()
     {
         qputenv("VELTRA_CONFIG_FILE", m_directory.filePath(QStringLiteral("veltra.ini")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_systemDirectory.path().toUtf8());
         qunsetenv("VELTRA_SERVER_BASE_URL");
         qunsetenv("VELTRA_API_KEY");
+        qunsetenv("VELTRA_FETCH_STALL_SECONDS");
         QFile::remove(Settings::settingsFilePath());
+        QFile::remove(systemFilePath(m_systemDirectory));
+    }
+
+    // Which of the environment, the user's file, the machine's file and the
+    // default gives fetchStallSeconds, and the errors that name a file.
+    void takesEachSettingFromTheFirstPlaceThatHasIt_data()
+    {
+        QTest::addColumn<QByteArray>("environment"); // empty: unset
+        QTest::addColumn<QByteArray>("userFile");    // empty: no file
+        QTest::addColumn<QByteArray>("systemFile");  // empty: no file
+        QTest::addColumn<QString>("value");          // or the text form of the error
+        QTest::addColumn<QString>("source");         // "env", "user", "system" or "" for the default
+
+        const QByteArray user("fetchStallSeconds = 20\n");
+        const QByteArray system("fetchStallSeconds = 40\n");
+        const QByteArray otherKeyOnly("probeTimeoutSeconds = 3\n");
+        const QString systemPath = systemFilePath(m_systemDirectory);
+        QTest::newRow("environment over both files") << QByteArray("7") << user << system << "7" << "env";
+        QTest::newRow("user file over the machine's") << QByteArray() << user << system << "20" << "user";
+        QTest::newRow("machine's file alone") << QByteArray() << QByteArray() << system << "40" << "system";
+        QTest::newRow("user file without the key: the machine's")
+            << QByteArray() << otherKeyOnly << system << "40" << "system";
+        QTest::newRow("an empty value in the user file: the machine's")
+            << QByteArray() << QByteArray("fetchStallSeconds =\n") << system << "40" << "system";
+        QTest::newRow("neither file has it: the default")
+            << QByteArray() << otherKeyOnly << otherKeyOnly << "30" << "";
+        QTest::newRow("no files: the default") << QByteArray() << QByteArray() << QByteArray() << "30" << "";
+        QTest::newRow("malformed machine's file names itself and the line")
+            << QByteArray() << otherKeyOnly << QByteArray("# lab 3\nfetchStallSeconds 40\n")
+            << "Exception: Cannot read " + systemPath + " line 2: expected key = value" << "";
+        QTest::newRow("a bad value in the machine's file names that file")
+            << QByteArray() << QByteArray() << QByteArray("fetchStallSeconds = soon\n")
+            << "Exception: Setting fetchStallSeconds must be a whole number from 1 to 1000000, not \"soon\": "
+               "correct it in " + systemPath
+            << "system";
+        QTest::newRow("malformed machine's file unread when the user's has the key")
+            << QByteArray() << user << QByteArray("fetchStallSeconds 40\n") << "20" << "user";
+    }
+
+    void takesEachSettingFromTheFirstPlaceThatHasIt()
+    {
+        QFETCH(QByteArray, environment);
+        QFETCH(QByteArray, userFile);
+        QFETCH(QByteArray, systemFile);
+        QFETCH(QString, value);
+        QFETCH(QString, source);
+        if (!environment.isEmpty())
+            qputenv("VELTRA_FETCH_STALL_SECONDS", environment);
+        if (!userFile.isEmpty())
+            writeFile(userFile);
+        if (!systemFile.isEmpty())
+            writeSystemFile(systemFile);
+
+        QCOMPARE(Settings::systemSettingsFilePath(), systemFilePath(m_systemDirectory));
+        QCOMPARE(valueOrError([] { return QString::number(Settings::fetchStallSeconds()); }), value);
+        if (value.startsWith(u"Exception: Cannot read"))
+            return; // no source to name
+        const QString expectedSource = source == u"env"      ? QStringLiteral("VELTRA_FETCH_STALL_SECONDS")
+                                       : source == u"user"   ? Settings::settingsFilePath()
+                                       : source == u"system" ? systemFilePath(m_systemDirectory)
+                                                             : QString();
+        QCOMPARE(Settings::sourceOf("fetchStallSeconds", "VELTRA_FETCH_STALL_SECONDS"), expectedSource);
+    }
+
+    // The first XDG config directory that holds the file gives it; without
+    // any, messages name the file in the first directory.
+    void findsTheMachinesFileInTheXdgConfigDirectories()
+    {
+        QTemporaryDir first;
+        const QString bothDirectories = first.path() + u':' + m_systemDirectory.path();
+        qputenv("XDG_CONFIG_DIRS", bothDirectories.toUtf8());
+        QCOMPARE(Settings::systemSettingsFilePath(), systemFilePath(first));
+
+        writeSystemFile("apiKey = from-the-second\n");
+        QCOMPARE(Settings::systemSettingsFilePath(), systemFilePath(m_systemDirectory));
+        QCOMPARE(Settings::apiKey(), QStringLiteral("from-the-second"));
+
+        QVERIFY(QDir().mkpath(first.filePath(QStringLiteral("veltra"))));
+        QFile file(systemFilePath(first));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("apiKey = from-the-first\n");
+        file.close();
+        QCOMPARE(Settings::apiKey(), QStringLiteral("from-the-first"));
     }
 
     void environmentOverridesTheFile()
@@ -74,7 +176,8 @@ private Q_SLOTS:
         QTest::newRow("last one counts") << QByteArray("apiKey=first\napiKey=second\n") << "second";
         QTest::newRow("in another section: not read")
             << QByteArray("[Other]\napiKey=abcd\n")
-            << "Exception: Missing setting apiKey: set VELTRA_API_KEY or add apiKey to " + Settings::settingsFilePath();
+            << "Exception: Missing setting apiKey: set VELTRA_API_KEY or add apiKey to " + Settings::settingsFilePath()
+                   + " or " + systemFilePath(m_systemDirectory);
         QTest::newRow("a line that is not key = value")
             << QByteArray("apiKey=abcd\nabcd\n")
             << "Exception: Cannot read " + Settings::settingsFilePath() + " line 2: expected key = value";
