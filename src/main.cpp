@@ -10,6 +10,7 @@
 #include "platform/pending_writes.h"
 #include "platform/process_services.h"
 #include "platform/window/window_manager.h"
+#include "self_check.h"
 #include "veltra_app.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 namespace {
 
 const QString SyncOption = QStringLiteral("sync");
+const QString CheckOption = QStringLiteral("check");
+const QString CheckDisplayOption = QLatin1String(SelfCheck::DisplayOption);
 const QString ExitAfterFirstFrameOption = QStringLiteral("exit-after-first-frame");
 const QString ExitAfterSyncOption = QStringLiteral("exit-after-sync");
 
@@ -33,6 +36,13 @@ void describeOptions(QCommandLineParser &parser)
     parser.addVersionOption();
     parser.addOption({SyncOption, QStringLiteral("Copy the school's data into the local database once, without a "
                                                  "window, and exit (0 when synced, 1 on failure).")});
+    parser.addOption({CheckOption, QStringLiteral("Check whether this machine is ready for an exam: settings, data "
+                                                  "directory, database, pending answers, network, the school's "
+                                                  "server, secure store and display, one line each; change nothing "
+                                                  "and exit (0 when all are ok, 1 otherwise).")});
+    QCommandLineOption checkDisplay(CheckDisplayOption);
+    checkDisplay.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(checkDisplay);
     parser.addOption({ExitAfterFirstFrameOption,
                       QStringLiteral("Quit as soon as the first screen has been drawn, printing the time and the "
                                      "peak memory then (for start-up timing).")});
@@ -57,7 +67,7 @@ int reportArgumentError(const QCommandLineParser &parser)
     return 1;
 }
 
-// --help, --version or --sync: no window.
+// --help, --version, --sync or --check: no window.
 int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool parsed)
 {
     QCoreApplication app(argc, argv);
@@ -70,7 +80,7 @@ int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool p
 
     ProcessServices services;
     int exitCode = 1;
-    QCoro::connect(HeadlessSync::run(), &app, [&exitCode](int code) {
+    QCoro::connect(parser.isSet(CheckOption) ? SelfCheck::run() : HeadlessSync::run(), &app, [&exitCode](int code) {
         exitCode = code;
         // The task may finish before the loop starts; quit once it runs.
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
@@ -82,6 +92,8 @@ int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool p
 int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
 {
     QApplication app(argc, argv);
+    // Ties the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.veltra.Veltra"));
     // Qt has taken its own options (-platform, -style...) out of the
     // arguments: anything else unknown is a mistake.
     if (!parser.parse(QCoreApplication::arguments()))
@@ -153,7 +165,9 @@ int main(int argc, char *argv[])
     // Which application object to make depends on the arguments. An option
     // unknown here may be one of Qt's own, which only QApplication knows.
     const bool parsed = parser.parse(argumentsOf(argc, argv));
-    const bool windowed = !parser.isSet(SyncOption) && !parser.isSet(QStringLiteral("help"))
-        && !parser.isSet(QStringLiteral("version"));
+    if (parsed && parser.isSet(CheckDisplayOption))
+        return SelfCheck::reportDisplay(argc, argv);
+    const bool windowed = !parser.isSet(SyncOption) && !parser.isSet(CheckOption)
+        && !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version"));
     return windowed ? runWithWindow(argc, argv, parser) : runWithoutWindow(argc, argv, parser, parsed);
 }

@@ -62,11 +62,15 @@ QCoro::Task<SqliteDatabase *> DatabaseHelper::database()
 
 std::string DatabaseHelper::databaseDirectory()
 {
-    QString directory = qEnvironmentVariable("VELTRA_DATA_DIR");
-    if (directory.isEmpty())
-        directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString directory = databaseDirectoryLocation();
     QDir().mkpath(directory);
     return directory.toStdString();
+}
+
+QString DatabaseHelper::databaseDirectoryLocation()
+{
+    const QString directory = qEnvironmentVariable("VELTRA_DATA_DIR");
+    return directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : directory;
 }
 
 std::string DatabaseHelper::databasePath()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
     // app-data directory. Created when missing.
     static std::string databaseDirectory();
     static std::string databasePath();
+    // Where the database directory lies, without creating it (for checks
+    // that must change nothing).
+    static QString databaseDirectoryLocation();
 
     // Drops the held connection so the next database() opens the file again.
     // The app never calls this; tests and tools that swap files do.

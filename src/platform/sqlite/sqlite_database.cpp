@@ -39,10 +39,19 @@ private:
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string &path)
 {
+    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openReadOnly(const std::string &path)
+{
+    return openWith(path, SQLITE_OPEN_READONLY);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openWith(const std::string &path, int flags)
+{
     sqlite3 *handle = nullptr;
     // Only the event-loop thread uses a connection: SQLite's per-call locking is wasted.
-    const int rc = sqlite3_open_v2(path.c_str(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close(handle);

@@ -35,6 +35,8 @@ public:
     // SQLite reads the file only at the first statement: a file that is not a
     // database fails there, with an error that isNotADatabase() recognises.
     static std::unique_ptr<SqliteDatabase> open(const std::string &path);
+    // Opens an existing file for reading only; a missing file is an error.
+    static std::unique_ptr<SqliteDatabase> openReadOnly(const std::string &path);
     static bool isNotADatabase(const DatabaseError &error);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
@@ -88,6 +90,7 @@ private:
     class StatementUse;
 
     explicit SqliteDatabase(sqlite3 *handle, std::string path);
+    static std::unique_ptr<SqliteDatabase> openWith(const std::string &path, int flags);
     StatementUse prepared(std::string_view sql);
     void rollback() noexcept;
 
