@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libsimdjson-dev nlohmann-json3-dev libcurl4-openssl-dev
   libcpp-httplib-dev libcrypt-dev libbenchmark-dev
   curl dbus dbus-x11 gnome-keyring xvfb openbox xdotool
+  lintian desktop-file-utils appstream xauth
 )
 
 missing=()
