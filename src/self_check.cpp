@@ -111,7 +111,9 @@ CheckLine checkSettings()
         try {
             name.read();
         } catch (const Failure &error) {
-            problems.push_back(error.textForm());
+            // A file that cannot be read fails every setting read from it: say so once.
+            if (std::ranges::find(problems, error.textForm()) == problems.end())
+                problems.push_back(error.textForm());
             continue;
         }
         const std::string source = Settings::sourceOf(name.key, name.environmentVariable).toStdString();

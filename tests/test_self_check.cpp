@@ -131,6 +131,12 @@ private Q_SLOTS:
             << QStringList{"FAILED  secure store: none available (waited up to 2 s), so \"Remember me\" cannot keep a sign-in: "
                            "start a Secret Service (gnome-keyring) in the desktop session, or set rememberSignIn = "
                            "off for shared lab accounts"};
+        QTest::newRow("malformed machine's file: said once")
+            << "malformed system file"
+            << QStringList{"FAILED  settings: Exception: Cannot read %D/xdg/veltra/veltra.ini line 2: expected key = value",
+                           "FAILED  connectivity probe: not checked: correct the settings first",
+                           "FAILED  school's server: not checked: correct the settings first",
+                           "FAILED  secure store: not checked: correct the settings first"};
         QTest::newRow("missing setting")
             << "no server setting"
             << QStringList{"FAILED  settings: Exception: Missing setting serverBaseUrl: set VELTRA_SERVER_BASE_URL or "
@@ -168,7 +174,14 @@ private Q_SLOTS:
             environment.insert(QStringLiteral("VELTRA_SERVER_BASE_URL"), QStringLiteral("http://127.0.0.1:9"));
         else if (fault == u"trailing slash")
             environment.insert(QStringLiteral("VELTRA_SERVER_BASE_URL"), server + u'/');
-        else if (fault == u"no server setting")
+        else if (fault == u"malformed system file") {
+            environment.remove(QStringLiteral("VELTRA_CONNECTIVITY_PROBE_URL"));
+            environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), dataDirectory + QStringLiteral("/xdg"));
+            QVERIFY(QDir().mkpath(dataDirectory + QStringLiteral("/xdg/veltra")));
+            QFile file(dataDirectory + QStringLiteral("/xdg/veltra/veltra.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("# lab 3\nconnectivityProbeUrl http://127.0.0.1:9/probe\n");
+        } else if (fault == u"no server setting")
             environment.remove(QStringLiteral("VELTRA_SERVER_BASE_URL"));
         else if (fault == u"no secure store") {
             environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
