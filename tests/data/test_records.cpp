@@ -206,6 +206,47 @@ private Q_SLOTS:
         QCOMPARE(outcome, expected);
     }
 
+    // Reading a server's list for the sync: a record that cannot be read is
+    // set aside with its id (when readable) and its field, without the value.
+    void setsAsideRecordsThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("all readable") << R"([{"id":1},{"id":"2"}])" << "1 2 |";
+        QTest::newRow("wrong kind") << R"([{"id":1},{"id":2,"password":12345},{"id":3}])"
+                                    << R"(1 3 | 2 "password" must be a text, got a number)";
+        QTest::newRow("required id missing") << R"([{"username":"ana"},{"id":1}])"
+                                             << R"(1 | ? "id" is required but missing)";
+        QTest::newRow("id not a number") << R"([{"id":"x","email_address":1}])"
+                                         << R"(| ? "id" must be a whole number, got a text)";
+        QTest::newRow("element not an object") << R"([7,{"id":1},null])" << "1 | ? not a JSON object; ? not a JSON object";
+        QTest::newRow("is_active a fraction") << R"([{"id":4,"is_active":0.5}])"
+                                              << R"(| 4 "is_active" must be a whole number, got a number)";
+        QTest::newRow("not an array") << R"({"error":"nope"})" << "FormatException";
+        QTest::newRow("not JSON") << "<html>" << "FormatException";
+    }
+
+    void setsAsideRecordsThatCannotBeRead()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        QString outcome;
+        try {
+            const RecordList<UserModel> list = JsonRecords::readList<UserModel>(json.toStdString());
+            QStringList ids;
+            for (const UserModel &user : list.records)
+                ids << QString::number(user.id);
+            QStringList unreadable;
+            for (const UnreadableRecord &record : list.unreadable)
+                unreadable << (record.id ? QString::number(*record.id) : QStringLiteral("?")) + u' ' + qs(record.reason);
+            outcome = (ids.join(u' ') + QStringLiteral(" | ") + unreadable.join(QStringLiteral("; "))).trimmed();
+        } catch (const Failure &error) {
+            outcome = qs(error.textForm()).section(u':', 0, 0);
+        }
+        QCOMPARE(outcome, expected);
+    }
+
     void copiesHoldTheirOwnAttachedRecords()
     {
         ExamModel exam;
