@@ -36,13 +36,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <nlohmann/json.hpp>
 
@@ -342,6 +348,39 @@ private Q_SLOTS:
         QVERIFY2(sweep.misshown.isEmpty(), qPrintable(sweep.misshown.join(u'\n')));
         if (showsServerText)
             QVERIFY2(sweep.seen > 0, "the hostile text never reached the screen");
+    }
+
+    // The exam list with hostile titles and the first title's tooltip open,
+    // for people to look at under a real window system: the image the title
+    // names lies on disk, and must not show.
+    void screenshotOfTheExamList()
+    {
+        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
+        QImage image(1000, 600, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(QStringLiteral("/tmp/veltra-hostile.png")));
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        QLabel *title = cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("examTitle"));
+        QToolTip::showText(title->mapToGlobal(QPoint(20, 20)), title->toolTip(), title);
+        QTRY_VERIFY(QToolTip::isVisible());
+        // Painting on a real window system comes later than showing: wait
+        // until the screen holds the cards' text, not just the window's frame.
+        QImage shot;
+        const auto painted = [&shot] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            QSet<QRgb> colours;
+            for (int y = 0; y < shot.height(); y += 3) {
+                for (int x = 0; x < shot.width(); x += 3)
+                    colours.insert(shot.pixel(x, y));
+            }
+            return colours.size() > 100;
+        };
+        QTRY_VERIFY(painted());
+        QDir().mkpath(shots);
+        QVERIFY(shot.save(shots + QStringLiteral("/exam_list_hostile.png")));
     }
 };
 
