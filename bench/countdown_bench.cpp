@@ -40,8 +40,10 @@ void BM_CountdownTick(benchmark::State &state)
 
     ExamTimerBloc bloc;
     bloc.add(ExamTimerStart{exam});
-    for (auto _ : state)
+    for (auto _ : state) {
+        Clock::advanceForTesting(1000);
         bloc.tickForTesting();
+    }
 
     bloc.close();
     DatabaseHelper::instance().closeDatabase();

@@ -72,10 +72,13 @@ private:
     QStringList m_states;
 };
 
-void tick(ExamTimerBloc &bloc, int times)
+// A second passes, and the tick that comes with it.
+void tick(ExamTimerBloc &bloc, int times = 1)
 {
-    for (int i = 0; i < times; ++i)
+    for (int i = 0; i < times; ++i) {
+        Clock::advanceForTesting(1000);
         bloc.tickForTesting();
+    }
 }
 
 } // namespace
@@ -121,14 +124,16 @@ private Q_SLOTS:
                                               << QStringList{"FifteenMinutes", "15:00"} << true << "45";
         QTest::newRow("started at 15:00") << QTime(8, 45) << 0 << QStringList{"15:00"} << QStringList{"14:59"}
                                           << true << "46";
-        QTest::newRow("15:01 at start, whole minutes only")
-            << QTime(8, 44, 59) << 0 << QStringList{"15:00"} << QStringList{"14:59"} << true << "46";
+        QTest::newRow("15:01 at start, to the second")
+            << QTime(8, 44, 59) << 0 << QStringList{"15:01"} << QStringList{"FifteenMinutes", "15:00"} << true << "45";
         QTest::newRow("a tick reaches 0:00") << QTime(8, 59) << 59 << QStringList{"1:00"}
                                              << QStringList{"TimeRanOut", "0:00"} << true << "60";
         QTest::newRow("the tick after 0:00 stops") << QTime(8, 59) << 60 << QStringList{"1:00"}
                                                    << QStringList{"Initial"} << false << "60";
-        QTest::newRow("end 59 s ahead") << QTime(8, 59, 1) << 0 << QStringList{"0:00"} << QStringList{"Initial"}
-                                        << false << "NULL";
+        QTest::newRow("end 59 s ahead: runs out at the end") << QTime(8, 59, 1) << 58 << QStringList{"0:59"}
+                                                            << QStringList{"TimeRanOut", "0:00"} << true << "60";
+        QTest::newRow("a part-second left counts whole")
+            << QTime(8, 59, 59, 400) << 0 << QStringList{"0:01"} << QStringList{"TimeRanOut", "0:00"} << true << "60";
         QTest::newRow("end 30 s past, truncated toward zero")
             << QTime(9, 0, 30) << 0 << QStringList{"0:00"} << QStringList{"Initial"} << false << "NULL";
         QTest::newRow("end 5 min past") << QTime(9, 5) << 0 << QStringList{"-5:00"} << QStringList{"Initial"}
@@ -152,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(bloc.isTicking());
         tick(bloc, ticks);
         states.take();
-        bloc.tickForTesting();
+        tick(bloc);
         QCOMPARE(states.take(), atLastTick);
         QCOMPARE(bloc.isTicking(), ticking);
         QCOMPARE(stored("minutes_used"), minutesUsed);
@@ -166,7 +171,7 @@ private Q_SLOTS:
         tick(bloc, 60);
         QCOMPARE(describe(bloc.state()), QStringLiteral("45:00"));
         QCOMPARE(stored("minutes_used"), QStringLiteral("15"));
-        bloc.tickForTesting();
+        tick(bloc);
         QCOMPARE(describe(bloc.state()), QStringLiteral("44:59"));
         QCOMPARE(stored("minutes_used"), QStringLiteral("16"));
     }
@@ -179,10 +184,7 @@ private Q_SLOTS:
             ExamTimerBloc firstVisit;
             firstVisit.add(ExamTimerStart{exam()});
             QCOMPARE(describe(firstVisit.state()), QStringLiteral("30:00"));
-            for (int second = 0; second < 6 * 60; ++second) {
-                Clock::advanceForTesting(1000);
-                firstVisit.tickForTesting();
-            }
+            tick(firstVisit, 6 * 60);
             QCOMPARE(describe(firstVisit.state()), QStringLiteral("24:00"));
         }
         QCOMPARE(stored("minutes_used"), QStringLiteral("36"));
@@ -220,7 +222,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("rowStored");
         QTest::addColumn<QString>("storedEnd");
-        QTest::newRow("end time moved in the table") << true << "2026-12-16T09:10:00";
+        // Granted at 09:00:01, a second after the time-out: ten minutes from then.
+        QTest::newRow("end time moved in the table") << true << "2026-12-16T09:10:01";
         // The countdown does not depend on the write.
         QTest::newRow("exam row gone") << false << "<no row>";
     }
@@ -245,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(states.take(), (QStringList{"ExtensionSuccess", "10:00"}));
         QCOMPARE(stored("end_date_time"), storedEnd);
         QVERIFY(bloc.isTicking());
-        bloc.tickForTesting();
+        tick(bloc);
         QCOMPARE(states.take(), QStringList{"9:59"});
         if (rowStored)
             QCOMPARE(stored("minutes_used"), QStringLiteral("51")); // |9 - 60|, the window as given at start
@@ -279,7 +282,7 @@ private Q_SLOTS:
         ExamTimerBloc bloc;
         StateLog states(bloc);
         bloc.add(ExamTimerStart{record});
-        bloc.tickForTesting(); // stopped at 0:00
+        tick(bloc); // stopped at 0:00
         states.take();
 
         bloc.add(ExamTimerExtend{record, typed.toStdString()});
@@ -301,6 +304,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("written");
         QTest::addColumn<QString>("storedEnd");
         QTest::newRow("local time") << "2026-12-16T09:00:00" << true << "2026-12-16T09:10:00";
+        QTest::newRow("end passed: ten minutes from now")
+            << "2026-12-16T06:00:00" << true << "2026-12-16T06:40:00";
         QTest::newRow("over midnight, with milliseconds")
             << "2026-12-16T23:55:00.500" << true << "2026-12-17T00:05:00.500";
         QTest::newRow("space for T") << "2026-12-16 09:00:00" << true << "2026-12-16T09:10:00";
@@ -315,6 +320,8 @@ private Q_SLOTS:
         QFETCH(QString, end);
         QFETCH(bool, written);
         QFETCH(QString, storedEnd);
+        // Before every end of the table but one.
+        setNow(6, 30);
         if (end.isEmpty())
             m_database->execute("UPDATE exams SET end_date_time = NULL WHERE id = 7");
         else
@@ -328,7 +335,7 @@ private Q_SLOTS:
             const auto before = dateTimeFromText(end.toStdString());
             const auto after = dateTimeFromText(storedEnd.toStdString());
             QVERIFY(before && after);
-            QCOMPARE(before->secsTo(*after), 600);
+            QCOMPARE(std::max(*before, Clock::now()).secsTo(*after), 600);
             QCOMPARE(after->timeSpec(), before->timeSpec());
         }
     }
@@ -340,6 +347,53 @@ private Q_SLOTS:
         ExamRepository repository;
         QVERIFY(!waitForTask(repository.extendExam(7, 10)));
         QCOMPARE(stored("end_date_time"), QStringLiteral("2026-12-16T09:00:00"));
+    }
+
+    void pausesAndClockJumps_data()
+    {
+        // The exam runs 08:00 to 09:00. The countdown starts at `start`; then
+        // the process stands still for `pause` seconds (a closed lid, a
+        // debugger) or someone moves the device clock by `jump` seconds, and
+        // a second later the next tick comes; then one more tick.
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<int>("jump");
+        QTest::addColumn<QStringList>("atNextTick");
+        QTest::addColumn<QStringList>("atTickAfter");
+
+        QTest::newRow("a pause of 60 s is caught up") << QTime(8, 30) << 60 << 0 << QStringList{"28:59"}
+                                                      << QStringList{"28:58"};
+        QTest::newRow("device clock 150 min back") << QTime(8, 30) << 0 << -150 * 60 << QStringList{"29:59"}
+                                                   << QStringList{"29:58"};
+        QTest::newRow("device clock a day ahead") << QTime(8, 30) << 0 << 24 * 3600 << QStringList{"29:59"}
+                                                  << QStringList{"29:58"};
+        QTest::newRow("a pause over 15:00 announces it once")
+            << QTime(8, 44, 30) << 60 << 0 << QStringList{"FifteenMinutes", "14:29"} << QStringList{"14:28"};
+        QTest::newRow("a pause over 0:00 times out once")
+            << QTime(8, 59, 30) << 60 << 0 << QStringList{"TimeRanOut", "0:00"} << QStringList{"Initial"};
+        QTest::newRow("a pause over both: the time-out only")
+            << QTime(8, 44, 30) << 20 * 60 << 0 << QStringList{"TimeRanOut", "0:00"} << QStringList{"Initial"};
+    }
+
+    void pausesAndClockJumps()
+    {
+        QFETCH(QTime, start);
+        QFETCH(int, pause);
+        QFETCH(int, jump);
+        QFETCH(QStringList, atNextTick);
+        QFETCH(QStringList, atTickAfter);
+
+        Clock::setNowForTesting(QDateTime(ExamDay, start));
+        ExamTimerBloc bloc;
+        StateLog states(bloc);
+        bloc.add(ExamTimerStart{exam()});
+        states.take();
+        Clock::pauseForTesting(pause * 1000);
+        Clock::moveDeviceClockForTesting(jump * 1000);
+        tick(bloc);
+        QCOMPARE(states.take(), atNextTick);
+        tick(bloc);
+        QCOMPARE(states.take(), atTickAfter);
     }
 
     void closingStopsTheTicking()
@@ -368,7 +422,7 @@ private Q_SLOTS:
         setNow(9, 0);
         QPointer<ExamTimerBloc> bloc = new ExamTimerBloc;
         bloc->add(ExamTimerStart{exam()});
-        bloc->tickForTesting();
+        tick(*bloc);
         QVERIFY(!bloc->isTicking());
         QObject::connect(bloc, &BlocNotifier::stateChanged, bloc, [&bloc, dispose] {
             if (!std::holds_alternative<ExtensionSuccessState>(bloc->state()))
@@ -393,6 +447,8 @@ private Q_SLOTS:
         setNow(8, 50);
         ExamTimerBloc bloc;
         bloc.add(ExamTimerStart{exam()});
+        // The second passes on the clocks; the timer's tick reads them.
+        Clock::advanceForTesting(1000);
         QSignalSpy changes(&bloc, &BlocNotifier::stateChanged);
         QVERIFY(changes.wait(5000));
         QCOMPARE(describe(bloc.state()), QStringLiteral("9:59"));

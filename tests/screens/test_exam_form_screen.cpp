@@ -692,8 +692,10 @@ private:
     // Seconds of the countdown, without waiting for them.
     void ticks(int count)
     {
-        for (int tick = 0; tick < count; ++tick)
+        for (int tick = 0; tick < count; ++tick) {
+            Clock::advanceForTesting(1000);
             m_screen->examTimerBloc()->tickForTesting();
+        }
     }
 
     std::int64_t itemIdAt(int index) const { return (*m_screen->exam().examItems)[index].id; }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -230,6 +232,26 @@ void SchoolServer::redirect(const std::string &path, int status, std::string loc
     setOverride(path, std::move(redirection));
 }
 
+void SchoolServer::setDate(std::optional<std::chrono::system_clock::time_point> date)
+{
+    std::lock_guard lock(m_mutex);
+    m_fixedDate = date;
+}
+
+std::string SchoolServer::httpDate(std::chrono::system_clock::time_point time)
+{
+    static constexpr const char *Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char *Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", Days[utc.tm_wday], utc.tm_mday,
+                  Months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
 void SchoolServer::stall(const std::string &path)
 {
     Override stalled;
@@ -277,6 +299,8 @@ void SchoolServer::handle(const httplib::Request &request, httplib::Response &re
     std::optional<Override> control;
     {
         std::lock_guard lock(m_mutex);
+        // Every answer says when it was made, as web servers do.
+        response.set_header("Date", httpDate(m_fixedDate.value_or(std::chrono::system_clock::now())));
         RecordedRequest recorded{request.method, request.target, std::nullopt, request.body};
         if (request.has_header("x-api-key"))
             recorded.apiKey = request.get_header_value("x-api-key");

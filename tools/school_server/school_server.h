@@ -95,6 +95,12 @@ public:
     void endlessBody(const std::string &path);
     void clearOverrides();
 
+    // The time every answer's Date header gives: the real time, or the fixed
+    // time given here (a school server whose clock differs from the client's).
+    void setDate(std::optional<std::chrono::system_clock::time_point> date);
+    // "Sun, 06 Nov 1994 08:49:37 GMT"
+    static std::string httpDate(std::chrono::system_clock::time_point time);
+
 private:
     struct Override {
         enum class Kind { Answer, Redirect, Stall, Trickle, Endless };
@@ -125,6 +131,7 @@ private:
     std::condition_variable m_stopping;
     bool m_isStopping = false;
     std::map<std::string, Override> m_overrides;
+    std::optional<std::chrono::system_clock::time_point> m_fixedDate;
     std::vector<RecordedRequest> m_requests;
     std::vector<std::string> m_submissions;
 

@@ -1,11 +1,43 @@
 #include "blocs/api/api_bloc.h"
 
+#include "data/database/school_time_dao.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/http/http_client.h"
 #include "platform/http/request_report.h"
 #include "platform/memory.h"
+#include "platform/school_clock.h"
 #include "platform/settings.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A device clock this far off school time is worth a word to the staff.
+constexpr qint64 NotableClockSkewMilliseconds = 2 * 60 * 1000;
+
+// "2 h 30 min 5 s"
+std::string durationText(qint64 milliseconds)
+{
+    const qint64 seconds = milliseconds / 1000;
+    std::string text;
+    if (seconds >= 3600)
+        text += std::to_string(seconds / 3600) + " h ";
+    if (seconds >= 60)
+        text += std::to_string(seconds / 60 % 60) + " min ";
+    return text + std::to_string(seconds % 60) + " s";
+}
+
+void reportClockSkew()
+{
+    const qint64 skew = Clock::deviceNow().toMSecsSinceEpoch() - Clock::now().toMSecsSinceEpoch();
+    if (std::abs(skew) > NotableClockSkewMilliseconds)
+        printToConsole("The device clock is " + durationText(std::abs(skew)) + (skew < 0 ? " behind" : " ahead of")
+                       + " the school's server; exam times follow the server. Set this computer's clock right.");
+}
+
+} // namespace
 
 ApiBloc::ApiBloc(QObject *parent)
     : Bloc(ApiInitialState{}, parent), m_classListStudentRepository(ClassListStudentRepository::instance())
@@ -21,6 +53,11 @@ QCoro::Task<> ApiBloc::handle(ApiEvent /*event*/)
         co_await syncAll();
     } catch (const std::exception &error) {
         failure = "Failed to sync from the api: " + textFormOf(error);
+    }
+    // The school's answers told its time, also when a later step failed.
+    if (Clock::schoolClock().hasFreshReading()) {
+        co_await SchoolTimeDao::save(Clock::schoolClock().saved());
+        reportClockSkew();
     }
     // The steps' bodies and records are gone by now; without this their
     // pages would stay with the process through the exams that follow.

@@ -4,13 +4,18 @@
 #include "platform/clock.h"
 #include "platform/errors/app_exception.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 namespace {
 
 constexpr qint64 MillisecondsPerMinute = 60'000;
-constexpr int ReminderMinutes = 15;
+constexpr qint64 MillisecondsPerSecond = 1'000;
+constexpr int ReminderSeconds = 15 * 60;
+// Ticks are aimed this long after the time left crosses a whole second, so
+// that a timer firing a little early still shows the next second.
+constexpr qint64 TickMarginMilliseconds = 5;
 
 QDateTime requireDateTime(const std::optional<std::string> &text, const char *what)
 {
@@ -28,11 +33,22 @@ qint64 wholeMinutesBetween(const QDateTime &from, const QDateTime &to)
     return from.msecsTo(to) / MillisecondsPerMinute;
 }
 
+// The seconds a countdown shows for the time left: a second that has begun
+// counts whole, so 0:00 comes exactly when no time is left.
+int shownSeconds(qint64 millisecondsLeft)
+{
+    return millisecondsLeft > 0 ? static_cast<int>((millisecondsLeft + MillisecondsPerSecond - 1) / MillisecondsPerSecond)
+                                : 0;
+}
+
 } // namespace
 
 ExamTimerBloc::ExamTimerBloc(QObject *owner) : Bloc(ExamTimerInitial{}, owner)
 {
-    m_ticker.setInterval(std::chrono::seconds(1));
+    // One shot at a time, each aimed at the next whole second of the time
+    // left: the ticks follow the clock rather than counting themselves.
+    m_ticker.setSingleShot(true);
+    m_ticker.setTimerType(Qt::PreciseTimer);
     connect(&m_ticker, &QTimer::timeout, this, [this] { add(ExamTimerTick{m_tickingExam}); });
 }
 
@@ -46,7 +62,6 @@ void ExamTimerBloc::tickForTesting()
 {
     if (!m_ticker.isActive())
         return;
-    m_ticker.start(); // the next real tick is a whole second away again
     add(ExamTimerTick{m_tickingExam});
 }
 
@@ -60,15 +75,32 @@ QCoro::Task<> ExamTimerBloc::handle(ExamTimerEvent event)
         co_await extend(std::move(std::get<ExamTimerExtend>(event)));
 }
 
+qint64 ExamTimerBloc::millisecondsLeft() const
+{
+    return m_deadline - Clock::elapsedMilliseconds();
+}
+
 void ExamTimerBloc::start(const ExamModel &exam)
 {
-    // The whole minutes until the end, and nothing taken off for the minutes
-    // already used: those passed on the same clock, so the end time already
-    // accounts for them. A student who reopens the exam keeps the time that
-    // is really left.
+    // The exact time until the end, in school time, and nothing taken off
+    // for the minutes already used: those passed on the same clock, so the
+    // end time already accounts for them. A student who reopens the exam
+    // keeps the time that is really left.
     const QDateTime end = requireDateTime(exam.endDateTime, "end time");
-    m_minutesRemaining = static_cast<int>(wholeMinutesBetween(Clock::now(), end));
-    m_secondsRemaining = 0;
+    const qint64 left = Clock::now().msecsTo(end);
+    // From here on the countdown runs on the elapsed clock, which neither
+    // stops while the process is paused nor moves with the device clock.
+    m_deadline = Clock::elapsedMilliseconds() + left;
+    if (left > 0) {
+        const int seconds = shownSeconds(left);
+        m_minutesRemaining = seconds / 60;
+        m_secondsRemaining = seconds % 60;
+    } else {
+        // Over already: the whole minutes since the end, shown as they are,
+        // and the first tick stops the countdown.
+        m_minutesRemaining = static_cast<int>(left / MillisecondsPerMinute);
+        m_secondsRemaining = 0;
+    }
     startTimer(std::make_shared<const ExamModel>(exam));
 }
 
@@ -80,15 +112,16 @@ void ExamTimerBloc::tick(const ExamModel &exam)
         return;
     }
 
-    if (m_secondsRemaining != 0) {
-        --m_secondsRemaining;
-    } else {
-        --m_minutesRemaining;
-        m_secondsRemaining = 59;
-    }
-    if (m_minutesRemaining == ReminderMinutes && m_secondsRemaining == 0)
+    const int before = m_minutesRemaining * 60 + m_secondsRemaining;
+    const int after = shownSeconds(millisecondsLeft());
+    m_minutesRemaining = after / 60;
+    m_secondsRemaining = after % 60;
+    // Announced when the countdown passes the moment, also when a pause
+    // jumped over it; a pause that jumped past the end too brings only the
+    // time-out.
+    if (before > ReminderSeconds && after <= ReminderSeconds && after > 0)
         emit(FifteenMinutesRemaining{});
-    else if (m_minutesRemaining == 0 && m_secondsRemaining == 0)
+    else if (before > 0 && after == 0)
         emit(TimeRanOutState{});
     emit(TimeRemainingState{m_minutesRemaining, m_secondsRemaining});
 
@@ -98,6 +131,7 @@ void ExamTimerBloc::tick(const ExamModel &exam)
     // Not awaited: the countdown never waits for the database. The write
     // touches nothing of this container, which may be gone before it ends.
     m_examRepository.saveMinutesUsed(exam.id, minutesUsed);
+    scheduleNextTick();
 }
 
 QCoro::Task<> ExamTimerBloc::extend(ExamTimerExtend event)
@@ -116,6 +150,8 @@ QCoro::Task<> ExamTimerBloc::extend(ExamTimerExtend event)
 
         // The extension replaces the time left; it is not added to it.
         m_minutesRemaining = static_cast<int>(extension);
+        m_deadline = Clock::elapsedMilliseconds()
+                     + (extension * 60 + m_secondsRemaining) * MillisecondsPerSecond;
         // Granted whether or not the stored end time could be moved.
         co_await m_examRepository.extendExam(event.exam.id, extension);
         emit(ExtensionSuccessState{});
@@ -130,10 +166,20 @@ void ExamTimerBloc::startTimer(std::shared_ptr<const ExamModel> exam)
 {
     m_ticker.stop();
     emit(TimeRemainingState{m_minutesRemaining, m_secondsRemaining});
+    m_tickingExam = std::move(exam);
+    scheduleNextTick();
+}
+
+void ExamTimerBloc::scheduleNextTick()
+{
     // Closed meanwhile (a listener, or the screen going while the extension
     // was written): the countdown stays stopped.
     if (isClosed())
         return;
-    m_tickingExam = std::move(exam);
-    m_ticker.start();
+    const int shown = m_minutesRemaining * 60 + m_secondsRemaining;
+    // The next tick comes when the time left drops below what is shown now;
+    // once nothing is shown, the tick a second later stops the countdown.
+    const qint64 wait = shown > 0 ? millisecondsLeft() - qint64(shown - 1) * MillisecondsPerSecond
+                                   : MillisecondsPerSecond;
+    m_ticker.start(static_cast<int>(std::clamp<qint64>(wait, 0, MillisecondsPerSecond) + TickMarginMilliseconds));
 }

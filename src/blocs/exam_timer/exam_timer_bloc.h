@@ -10,8 +10,10 @@
 #include <memory>
 
 // The exam countdown of one visit of the exam screen: time left from the
-// exam's end time, a tick every second that writes the minutes used, the
-// 15-minute and time-out announcements, and at most one extension request.
+// exam's end time in school time, to the second, a tick every second that
+// writes the minutes used, the 15-minute and time-out announcements, and at
+// most one extension request. Each tick reads the time left off the elapsed
+// clock, so a paused process or a device clock set meanwhile costs nothing.
 class ExamTimerBloc final : public Bloc<ExamTimerEvent, ExamTimerState> {
 public:
     explicit ExamTimerBloc(QObject *owner = nullptr);
@@ -24,8 +26,8 @@ public:
     void close() override;
 
     // Adds the tick the ticking source would add next, now, without waiting
-    // a real second; the source's next tick comes a second later. Nothing
-    // when the countdown is not running. For tests.
+    // for it; the tick reads the clocks as they stand. Nothing when the
+    // countdown is not running. For tests.
     void tickForTesting();
 
 protected:
@@ -37,8 +39,12 @@ private:
     QCoro::Task<> extend(ExamTimerExtend event);
     // Announces the time left and ticks every second from now on, for exam.
     void startTimer(std::shared_ptr<const ExamModel> exam);
+    // Aims the ticking source at the moment the shown time next changes.
+    void scheduleNextTick();
+    qint64 millisecondsLeft() const;
 
     QTimer m_ticker;
+    qint64 m_deadline = 0; // the elapsed clock's reading when no time is left
     std::shared_ptr<const ExamModel> m_tickingExam; // the record each tick carries
     int m_minutesRemaining = 0;
     int m_secondsRemaining = 0;

@@ -1,11 +1,30 @@
 #include "data/api/school_api.h"
 
+#include "platform/clock.h"
 #include "platform/errors/app_exception.h"
 #include "platform/http/http_client.h"
+#include "platform/http/http_date.h"
+#include "platform/http/http_redirect.h"
 #include "platform/http/request_report.h"
+#include "platform/school_clock.h"
 #include "platform/settings.h"
 
 namespace SchoolApi {
+
+namespace {
+
+// The school's clock, from the Date header of an answer its own server gave
+// (not one from wherever a redirect led).
+void readSchoolTime(const HttpRequest &request, const HttpResponse &response, qint64 sentElapsed)
+{
+    const qint64 receivedElapsed = Clock::elapsedMilliseconds();
+    if (!HttpRedirect::sameOrigin(response.url, request.url))
+        return;
+    if (const std::optional<qint64> date = millisecondsOfHttpDate(response.header("Date")))
+        Clock::schoolClock().observeServerDate(*date, sentElapsed, receivedElapsed, Clock::bootId());
+}
+
+} // namespace
 
 std::string addressOf(std::string_view path)
 {
@@ -34,8 +53,10 @@ QCoro::Task<std::string> fetchBody(std::string path, std::string failureMessage)
     request.limits.stall = std::chrono::seconds(Settings::fetchStallSeconds());
     request.limits.stallSetting = "fetchStallSeconds";
     HttpResponse response;
+    const qint64 sentElapsed = Clock::elapsedMilliseconds();
     try {
         response = co_await HttpClient::instance().send(request);
+        readSchoolTime(request, response, sentElapsed);
     } catch (const std::exception &error) {
         reportFailedRequest(request, error);
         throw;

@@ -7,11 +7,13 @@
 #include "data/database/remembered_credentials_dao.h"
 #include "data/database/responses_log_dao.h"
 #include "data/database/school_period_dao.h"
+#include "data/database/school_time_dao.h"
 #include "data/database/school_year_dao.h"
 #include "data/database/student_credential_dao.h"
 #include "data/database/student_dao.h"
 #include "data/database/user_dao.h"
 #include "platform/clock.h"
+#include "platform/school_clock.h"
 #include "platform/console.h"
 #include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
@@ -114,13 +116,14 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string
         throw error.naming(path);
     }
     createIndexes(*database);
+    restoreSchoolTime(*database);
     return database;
 }
 
 void DatabaseHelper::moveAside(const std::string &path)
 {
     const QString file = QString::fromStdString(path);
-    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = Clock::deviceNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = file + QStringLiteral(".damaged-") + stamp;
     for (int attempt = 2; QFile::exists(aside); ++attempt)
         aside = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(attempt);
@@ -169,5 +172,16 @@ void DatabaseHelper::createIndexes(SqliteDatabase &database)
         } catch (const Failure &error) {
             printToConsole(error.textForm());
         }
+    }
+}
+
+void DatabaseHelper::restoreSchoolTime(SqliteDatabase &database)
+{
+    // Every rule that asks for the time reads its exams from this file, so
+    // the school time it keeps is known before any rule runs.
+    try {
+        Clock::schoolClock().restore(SchoolTimeDao::read(database));
+    } catch (const Failure &error) {
+        printToConsole(error.textForm());
     }
 }

@@ -41,6 +41,7 @@ private:
     static void createTables(SqliteDatabase &database);
     static void upgradeTables(SqliteDatabase &database, int oldVersion);
     static void createIndexes(SqliteDatabase &database);
+    static void restoreSchoolTime(SqliteDatabase &database);
 
     std::unique_ptr<SqliteDatabase> m_database;
 };

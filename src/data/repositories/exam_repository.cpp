@@ -4,6 +4,7 @@
 #include "data/models/date_time_text.h"
 #include "data/repositories/fetch_and_store.h"
 #include "data/repositories/repository_read.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 
@@ -32,7 +33,13 @@ QCoro::Task<bool> moveEndLater(ExamDao &examDao, std::int64_t examId, std::int64
         if (!end)
             throw AppException("The end time of exam " + std::to_string(examId) + " is not a date and time: "
                                + *exam->endDateTime);
-        const bool written = co_await examDao.extendExam(examId, textOfDateTime(end->addSecs(minutes * 60)));
+        // From the end, or from now when the end has passed (the student may
+        // have waited at the time-out): the extension is time from now on.
+        // Kept in the form the server sent, zone and all.
+        const QDateTime now = end->timeSpec() == Qt::OffsetFromUTC ? Clock::now().toOffsetFromUtc(end->offsetFromUtc())
+                                                                    : Clock::now().toTimeSpec(end->timeSpec());
+        const QDateTime from = std::max(*end, now);
+        const bool written = co_await examDao.extendExam(examId, textOfDateTime(from.addSecs(minutes * 60)));
         co_return written;
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));

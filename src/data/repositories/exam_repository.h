@@ -34,7 +34,8 @@ public:
     // printing, on any failure. Neither touches the repository once called,
     // so a caller may let one run on without waiting for it.
     QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes);
-    // Moves the stored end time of the exam later by minutes.
+    // Moves the stored end time of the exam to minutes after its end, or
+    // after now (school time) when the end has passed.
     QCoro::Task<bool> extendExam(std::int64_t examId, std::int64_t minutes);
 
 private:

@@ -3,14 +3,12 @@
 #include "app_config.h"
 #include "blocs/exam/exam_bloc.h"
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
-#include "data/models/date_time_text.h"
-#include "enums/exam_status.h"
-#include "enums/transmission_status_enum.h"
 #include "platform/clock.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
 #include "screens/exam_list/components/declaration_dialog.h"
+#include "screens/exam_list/components/exam_card_rules.h"
 #include "screens/exam_list/components/reopen_dialog.h"
 #include "widgets/resubmitting_response_dialog.h"
 
@@ -25,29 +23,6 @@ namespace {
 
 const QColor Blue(0x21, 0x96, 0xf3);
 const QColor Grey(0x9e, 0x9e, 0x9e);
-
-// When the exam may be started, resubmitted or reopened, as of now.
-struct CardRules {
-    bool insideWindow = false;
-    bool afterEnd = false;
-    bool taken = false;
-    bool transmitted = false;
-};
-
-CardRules rulesFor(const ExamModel &exam, const QDateTime &now)
-{
-    CardRules rules;
-    const std::optional<QDateTime> start = exam.startDateTime ? dateTimeFromText(*exam.startDateTime) : std::nullopt;
-    const std::optional<QDateTime> end = exam.endDateTime ? dateTimeFromText(*exam.endDateTime) : std::nullopt;
-    // A window that cannot be read is no window: the exam is outside it,
-    // and only the teacher's reopen password leads in.
-    const bool readable = start && end;
-    rules.insideWindow = readable && *start <= now && now <= *end;
-    rules.afterEnd = !readable || now > *end;
-    rules.taken = exam.examStatusId == ExamStatusTaken;
-    rules.transmitted = exam.transmissionStatusId == storedValue(TransmissionStatus::submitted);
-    return rules;
-}
 
 QLabel *createIconLabel(IconGlyph glyph, const QColor &color, int size, QWidget *parent)
 {
@@ -101,7 +76,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     setFixedHeight(Height);
     setStyleSheet(QStringLiteral("QFrame#examListCard { %1 }").arg(AppConfig::defaultFrameStyleSheet()));
 
-    const CardRules rules = rulesFor(m_exam, Clock::now());
+    const ExamCardRules rules = ExamCardRules::of(m_exam, Clock::now());
     const std::vector<ExamItemModel> noItems;
     const std::vector<ExamItemModel> &items = m_exam.examItems ? *m_exam.examItems : noItems;
     std::int64_t points = 0;
