@@ -1,9 +1,15 @@
 // Feeds a response as it arrives: header lines up to a blank line, then the
 // body. The lines are read as the HTTP client reads them, and the body is
-// decoded by the charset its Content-Type names. A decoded body is always
-// valid UTF-8.
+// decoded by the charset its Content-Type names, and its Date header read
+// as the server's clock. A decoded body is always valid UTF-8; a date that
+// is read gives back the same header.
 #include "platform/errors/failure.h"
+#include "platform/http/http_date.h"
 #include "platform/http/http_response.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
 
 #include <simdjson.h>
 
@@ -35,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     response.header("Content-Length");
     response.header("Location");
+    const std::string date = response.header("Date");
+    if (const std::optional<qint64> milliseconds = millisecondsOfHttpDate(date)) {
+        const QDateTime read = QDateTime::fromMSecsSinceEpoch(*milliseconds, QTimeZone::utc());
+        const QString written = QLocale::c().toString(read, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+        if (written.toStdString() != date)
+            std::abort(); // a header read as another time than it names
+    }
     try {
         const std::string text = std::move(response).text();
         if (!simdjson::validate_utf8(text.data(), text.size()))

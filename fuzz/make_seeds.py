@@ -35,6 +35,9 @@ RESPONSES = [
     (b'Content-Type: text/plain; format=flowed; charset="us-ascii"', b"[]"),
     (b"Content-Type: application/json; charset=latin1\r\nContent-Length: 2", b"\xff\xfe"),
     (b"Content-Length: 99999999999999999999\r\nLocation: /x", b"\xc3\x28"),
+    (b"Date: Tue, 15 Dec 2026 08:30:00 GMT\r\nContent-Type: application/json", b"[]"),
+    (b"Date: Sun, 06 Nov 1994 08:49:37 GMT", b""),
+    (b"Date: Sunday, 06-Nov-94 08:49:37 GMT", b""),
 ]
 
 REDIRECTS = [
