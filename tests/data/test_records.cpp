@@ -1,5 +1,6 @@
 #include "data/models/class_list_model.h"
 #include "data/models/class_list_student_model.h"
+#include "data/models/date_time_text.h"
 #include "data/models/exam_item_model.h"
 #include "data/models/exam_model.h"
 #include "data/models/json_records.h"
@@ -245,6 +246,27 @@ private Q_SLOTS:
             outcome = qs(error.textForm()).section(u':', 0, 0);
         }
         QCOMPARE(outcome, expected);
+    }
+
+    void readsDateTimeTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // the text form it is stored back in
+
+        QTest::newRow("local") << "2026-12-15T10:00:00" << "2026-12-15T10:00:00";
+        QTest::newRow("a space, an offset") << "2026-12-15 10:00:00+14:00" << "2026-12-15T10:00:00+14:00";
+        QTest::newRow("hour 24") << "2026-12-15T24:00" << "2026-12-16T00:00:00";
+        // Found by fuzzing: this is in the year 10000, which has no text form.
+        QTest::newRow("hour 24 of the last day of 9999") << "9999-12-31t24" << "not read";
+        QTest::newRow("not a date-time") << "next Monday" << "not read";
+    }
+
+    void readsDateTimeTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        const std::optional<QDateTime> dateTime = dateTimeFromText(text.toStdString());
+        QCOMPARE(dateTime ? qs(textOfDateTime(*dateTime)) : QStringLiteral("not read"), stored);
     }
 
     void copiesHoldTheirOwnAttachedRecords()
