@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds, and runs every test twice: once in the
 # normal build and once under the address and undefined-behaviour sanitizers.
+# Between the two, each fuzz target runs briefly from its seeds.
 # Any failure, including a sanitizer report, makes the run fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,9 @@ run_suite build
 
 echo "== package, installed and removed as a user does"
 bash scripts/test-package.sh
+
+echo "== fuzz targets, a short run each"
+bash scripts/fuzz.sh smoke
 
 echo "== sanitizer build"
 bash scripts/build.sh sanitize

@@ -1,5 +1,6 @@
 #include "widgets/alert_dialog_widget.h"
 
+#include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ AlertDialogWidget::AlertDialogWidget(const QString &title, QWidget *parent)
     m_layout->setSpacing(16);
 
     m_title->setObjectName(QStringLiteral("alertDialogTitle"));
-    m_title->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_title);
     m_title->setWordWrap(true);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(22);
@@ -88,7 +89,7 @@ void AlertDialogWidget::setMessage(const QString &message)
 {
     auto *label = new QLabel(message);
     label->setObjectName(QStringLiteral("alertDialogMessage"));
-    label->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(label);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setBody(label);

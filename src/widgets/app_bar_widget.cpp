@@ -2,6 +2,7 @@
 
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/plain_text.h"
 #include "widgets/confirm_close_dialog.h"
 
 #include <QEvent>
@@ -52,7 +53,7 @@ AppBarWidget::AppBarWidget(const QString &title, bool automaticallyImplyLeading,
     setAutoFillBackground(true);
 
     m_title->setObjectName(QStringLiteral("appBarTitle"));
-    m_title->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_title);
     m_title->setAlignment(Qt::AlignCenter);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(20);

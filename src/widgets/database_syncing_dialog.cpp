@@ -3,6 +3,7 @@
 #include "blocs/api/api_bloc.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
 
 #include <QLabel>
@@ -23,7 +24,7 @@ DatabaseSyncingDialog::DatabaseSyncingDialog(ApiBloc &bloc, QWidget *parent)
     m_text->setObjectName(QStringLiteral("syncText"));
     m_text->setAlignment(Qt::AlignCenter);
     // A failure may quote the server's data: never read it as markup.
-    m_text->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
     m_text->setMaximumWidth(560);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,6 +1,7 @@
 #include "widgets/dialog_text.h"
 
 #include "platform/ui/app_icons.h"
+#include "platform/ui/plain_text.h"
 #include "widgets/alert_dialog_widget.h"
 
 #include <QFontMetricsF>
@@ -19,7 +20,7 @@ constexpr int MaximumTextWidth = 640;
 QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(label);
     label->setWordWrap(true);
     label->setMaximumWidth(MaximumTextWidth);
     QFont font = label->font();

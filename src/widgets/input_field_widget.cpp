@@ -1,5 +1,7 @@
 #include "widgets/input_field_widget.h"
 
+#include "platform/ui/plain_text.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +26,7 @@ InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, co
     setFocusProxy(m_edit);
 
     m_label->setObjectName(QStringLiteral("inputFieldLabel"));
-    m_label->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_label);
     m_label->setBuddy(m_edit);
 
     m_edit->setObjectName(QStringLiteral("inputFieldEdit"));
@@ -40,7 +42,7 @@ InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, co
                           u"QLineEdit[error=\"true\"] { border: 2px solid " + ErrorColor + u"; padding: 8px 7px; }");
 
     m_error->setObjectName(QStringLiteral("inputFieldError"));
-    m_error->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_error);
     m_error->setWordWrap(true);
     m_error->setStyleSheet(u"color: " + ErrorColor + u';');
     QFont small = m_error->font();

@@ -3,6 +3,7 @@
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
 #include "platform/window/window_manager.h"
 
@@ -35,7 +36,7 @@ ReSubmittingResponseDialog::ReSubmittingResponseDialog(ExamResubmitBloc *examRes
     m_text->setObjectName(QStringLiteral("resubmittingText"));
     m_text->setAlignment(Qt::AlignCenter);
     // The failure text may carry what a server said: never read it as markup.
-    m_text->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
     m_text->setMaximumWidth(560);
     QFont font = m_text->font();

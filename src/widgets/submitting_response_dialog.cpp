@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
 #include "platform/window/window_manager.h"
 
@@ -37,7 +38,7 @@ SubmittingResponseDialog::SubmittingResponseDialog(ExamFormBloc *examFormBloc, Q
     m_text->setObjectName(QStringLiteral("submittingText"));
     m_text->setAlignment(Qt::AlignCenter);
     // The failure text may carry what a server said: never read it as markup.
-    m_text->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
     m_text->setMaximumWidth(560);
     QFont font = m_text->font();

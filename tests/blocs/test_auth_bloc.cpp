@@ -162,7 +162,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("server error") << 500 << QByteArray(R"({"message":"down"})");
         QTest::newRow("body not a list") << 200 << QByteArray(R"({"id":1})");
-        QTest::newRow("a row that cannot be read") << 200 << QByteArray(R"([{"id":"one","username":"x"}])");
     }
 
     void failedUsersStepRemovesNobody()
@@ -179,6 +178,23 @@ private Q_SLOTS:
         const auto kept = local.rowsOf("SELECT username FROM users WHERE id = 30");
         local.execute("DELETE FROM users WHERE id = 30");
         QVERIFY2(raised.startsWith(QStringLiteral("Exception: Failed to fetch users: ")), qPrintable(raised));
+        QCOMPARE(kept, std::vector<std::string>{"kept"});
+    }
+
+    // A record whose id cannot be read is left out, and since nobody can be
+    // told apart from it, nobody is removed.
+    void unreadableUserIdRemovesNobody()
+    {
+        SchoolServer &server = m_school->server();
+        server.answerWith(SchoolServer::endpointOf("users"), 200, R"([{"id":"one","username":"x"},{"id":1}])");
+        TestDatabase &local = m_school->database();
+        local.execute("INSERT INTO users (id, username, password) VALUES (30, 'kept', 'x')");
+
+        const QString raised = raisedTextOf(UserRepository().fetchAndStoreUsersLocally());
+        server.clearOverrides();
+        const auto kept = local.rowsOf("SELECT username FROM users WHERE id = 30");
+        local.execute("DELETE FROM users WHERE id = 30");
+        QCOMPARE(raised, QString());
         QCOMPARE(kept, std::vector<std::string>{"kept"});
     }
 

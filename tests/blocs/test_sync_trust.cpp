@@ -211,13 +211,14 @@ private Q_SLOTS:
                    + "Exception: Setting fetchStallSeconds must be a whole number from 1 to 1000000, not \"30s\": "
                      "correct it in VELTRA_FETCH_STALL_SECONDS"
             << false << "" << none;
-        QTest::newRow("long failure with escape sequences is cut and escaped")
+        // A record that cannot be read no longer fails the sync: it is left
+        // out, and its console line names the field without the value.
+        QTest::newRow("long id with escape sequences: record left out, value not shown")
             << Setup([](SchoolServer &school, SchoolServer &) {
                    school.answerWith(Users, 200, "[{\"id\":\"\\u001b[2J\\u009b" + std::string(100000, 'x') + "\"}]");
                })
-            << Action::Sync
-            << usersFailed + "FormatException: Invalid integer for \"id\": \"\\x1b[2J\\u009bxxx" << true
-            << "Failed to sync from the api: " << none;
+            << Action::Sync << "Synced" << false
+            << "users: a record without a readable id not stored: \"id\" must be a whole number, got a text" << none;
     }
 
     void endsClearlyAgainstAnUntrustworthyServer()

@@ -1,5 +1,6 @@
 #include "data/models/class_list_model.h"
 #include "data/models/class_list_student_model.h"
+#include "data/models/date_time_text.h"
 #include "data/models/exam_item_model.h"
 #include "data/models/exam_model.h"
 #include "data/models/json_records.h"
@@ -204,6 +205,68 @@ private Q_SLOTS:
             outcome = qs(error.textForm()).section(u':', 0, 0);
         }
         QCOMPARE(outcome, expected);
+    }
+
+    // Reading a server's list for the sync: a record that cannot be read is
+    // set aside with its id (when readable) and its field, without the value.
+    void setsAsideRecordsThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("all readable") << R"([{"id":1},{"id":"2"}])" << "1 2 |";
+        QTest::newRow("wrong kind") << R"([{"id":1},{"id":2,"password":12345},{"id":3}])"
+                                    << R"(1 3 | 2 "password" must be a text, got a number)";
+        QTest::newRow("required id missing") << R"([{"username":"ana"},{"id":1}])"
+                                             << R"(1 | ? "id" is required but missing)";
+        QTest::newRow("id not a number") << R"([{"id":"x","email_address":1}])"
+                                         << R"(| ? "id" must be a whole number, got a text)";
+        QTest::newRow("element not an object") << R"([7,{"id":1},null])" << "1 | ? not a JSON object; ? not a JSON object";
+        QTest::newRow("is_active a fraction") << R"([{"id":4,"is_active":0.5}])"
+                                              << R"(| 4 "is_active" must be a whole number, got a number)";
+        QTest::newRow("not an array") << R"({"error":"nope"})" << "FormatException";
+        QTest::newRow("not JSON") << "<html>" << "FormatException";
+    }
+
+    void setsAsideRecordsThatCannotBeRead()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        QString outcome;
+        try {
+            const RecordList<UserModel> list = JsonRecords::readList<UserModel>(json.toStdString());
+            QStringList ids;
+            for (const UserModel &user : list.records)
+                ids << QString::number(user.id);
+            QStringList unreadable;
+            for (const UnreadableRecord &record : list.unreadable)
+                unreadable << (record.id ? QString::number(*record.id) : QStringLiteral("?")) + u' ' + qs(record.reason);
+            outcome = (ids.join(u' ') + QStringLiteral(" | ") + unreadable.join(QStringLiteral("; "))).trimmed();
+        } catch (const Failure &error) {
+            outcome = qs(error.textForm()).section(u':', 0, 0);
+        }
+        QCOMPARE(outcome, expected);
+    }
+
+    void readsDateTimeTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // the text form it is stored back in
+
+        QTest::newRow("local") << "2026-12-15T10:00:00" << "2026-12-15T10:00:00";
+        QTest::newRow("a space, an offset") << "2026-12-15 10:00:00+14:00" << "2026-12-15T10:00:00+14:00";
+        QTest::newRow("hour 24") << "2026-12-15T24:00" << "2026-12-16T00:00:00";
+        // Found by fuzzing: this is in the year 10000, which has no text form.
+        QTest::newRow("hour 24 of the last day of 9999") << "9999-12-31t24" << "not read";
+        QTest::newRow("not a date-time") << "next Monday" << "not read";
+    }
+
+    void readsDateTimeTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        const std::optional<QDateTime> dateTime = dateTimeFromText(text.toStdString());
+        QCOMPARE(dateTime ? qs(textOfDateTime(*dateTime)) : QStringLiteral("not read"), stored);
     }
 
     void copiesHoldTheirOwnAttachedRecords()

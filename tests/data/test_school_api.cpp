@@ -19,11 +19,11 @@ private Q_SLOTS:
     {
         SchoolServerFixture fixture({{"users", R"([{"id":2,"username":"b"},{"id":1,"username":"a"}])"},
                                      {"school_years", R"([{"id":9,"name":"2026"}])"}});
-        const auto users = waitForTask(UsersApi().fetchUsers());
+        const auto users = waitForTask(UsersApi().fetchUsers()).records;
         QCOMPARE(users.size(), std::size_t(2));
         QCOMPARE(users[0].id, 2);
         QCOMPARE(qs(users[1].username), QStringLiteral("a"));
-        QCOMPARE(waitForTask(SchoolYearApi().fetchSchoolYear()).front().id, 9);
+        QCOMPARE(waitForTask(SchoolYearApi().fetchSchoolYear()).records.front().id, 9);
 
         const auto requests = fixture.server().requests();
         QCOMPARE(qs(requests[0].target), QStringLiteral("//apis/api_users/get_all"));

@@ -28,6 +28,11 @@ private Q_SLOTS:
         QTest::newRow("a subdomain") << "https://school.example/a" << "https://api.school.example/a" << false;
         QTest::newRow("user name before the host") << "https://school.example/a"
                                                    << "https://school.example@evil.example/a" << false;
+        // Found by fuzzing: a relative redirect comes back with the host
+        // spelt another way, which reaches the same server.
+        QTest::newRow("IPv6 address written two ways") << "http://[::180:0]/a" << "http://[::1.128.0.0]/b" << true;
+        QTest::newRow("host in other letters and in ASCII") << "https://sch\u00fcle.example/a"
+                                                            << "https://xn--schle-mva.example/b" << true;
     }
 
     void comparesOrigins()

@@ -125,6 +125,9 @@ private Q_SLOTS:
         QTest::newRow("no such day") << "Sat, 31 Nov 1994 08:49:37 GMT" << QDateTime();
         QTest::newRow("hour 24") << "Sun, 06 Nov 1994 24:00:00 GMT" << QDateTime();
         QTest::newRow("signs in the digits") << "Sun, +6 Nov 1994 08:49:37 GMT" << QDateTime();
+        // Found by fuzzing: a minus sign made the year negative, and 6 November
+        // of the year -998 falls on a Sunday.
+        QTest::newRow("a minus sign in the year") << "Sun, 06 Nov -998 08:49:37 GMT" << QDateTime();
         QTest::newRow("empty") << "" << QDateTime();
     }
 

@@ -114,6 +114,11 @@ QCoro::Task<bool> ApiBloc::checkInternetConnectivity()
 StoreCountListener ApiBloc::reporterFor(std::string_view table)
 {
     return [this, table](const StoreCount &count) {
+        for (const UnreadableRecord &record : count.unreadable) {
+            const std::string which = record.id ? "record " + std::to_string(*record.id)
+                                                : std::string("a record without a readable id");
+            printToConsole(std::string(table) + ": " + which + " not stored: " + record.reason);
+        }
         if (m_progress)
             m_progress(table, count);
     };

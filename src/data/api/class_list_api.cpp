@@ -2,7 +2,7 @@
 
 #include "data/api/school_api.h"
 
-QCoro::Task<std::vector<ClassListModel>> ClassListApi::fetchClassList()
+QCoro::Task<RecordList<ClassListModel>> ClassListApi::fetchClassList()
 {
     return SchoolApi::fetchList<ClassListModel>("//apis/api_class_list/get_all", "Failed to fetch class list");
 }

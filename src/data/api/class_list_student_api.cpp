@@ -2,7 +2,7 @@
 
 #include "data/api/school_api.h"
 
-QCoro::Task<std::vector<ClassListStudentModel>> ClassListStudentApi::fetchClassListStudents()
+QCoro::Task<RecordList<ClassListStudentModel>> ClassListStudentApi::fetchClassListStudents()
 {
     return SchoolApi::fetchList<ClassListStudentModel>("//apis/api_class_list_students/get_all", "Failed to fetch class list students");
 }

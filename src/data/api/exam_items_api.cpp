@@ -2,7 +2,7 @@
 
 #include "data/api/school_api.h"
 
-QCoro::Task<std::vector<ExamItemModel>> ExamItemsApi::fetchExamItems()
+QCoro::Task<RecordList<ExamItemModel>> ExamItemsApi::fetchExamItems()
 {
     return SchoolApi::fetchList<ExamItemModel>("//apis/api_exam_items/get_all", "Failed to fetch Exam Items");
 }

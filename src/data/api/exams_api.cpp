@@ -10,7 +10,7 @@
 
 #include <optional>
 
-QCoro::Task<std::vector<ExamModel>> ExamsApi::fetchExams()
+QCoro::Task<RecordList<ExamModel>> ExamsApi::fetchExams()
 {
     return SchoolApi::fetchList<ExamModel>("//apis/api_exams/get_all", "Failed to fetch exams");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/exam_model.h"
+#include "data/models/record_list.h"
 #include "data/models/responses_log_model.h"
 #include "enums/transmission_status_enum.h"
 
@@ -12,7 +13,7 @@
 class ExamsApi final {
 public:
     // GET "//apis/api_exams/get_all"; fails with "Failed to fetch exams" on any status but 200.
-    QCoro::Task<std::vector<ExamModel>> fetchExams();
+    QCoro::Task<RecordList<ExamModel>> fetchExams();
 
     // POSTs the answers as a compact JSON array. Never fails: submitted on
     // status 200, pending on anything else, with the cause on the console.

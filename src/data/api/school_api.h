@@ -6,7 +6,6 @@
 #include <QCoro/QCoroTask>
 
 #include <string>
-#include <vector>
 
 // What every client of the school's API shares: the address, the API key
 // header, the limits, and the rule that only status 200 counts as an answer.
@@ -29,12 +28,14 @@ HttpRequest requestTo(HttpRequest::Method method, std::string_view path);
 // has moved slower than 1 KB/s for fetchStallSeconds.
 QCoro::Task<std::string> fetchBody(std::string path, std::string failureMessage);
 
+// GETs a table's list. A record that cannot be read is set aside among the
+// list's unreadable ones; a body that is not a JSON array fails the fetch.
 template <typename R>
-QCoro::Task<std::vector<R>> fetchList(std::string path, std::string failureMessage)
+QCoro::Task<RecordList<R>> fetchList(std::string path, std::string failureMessage)
 {
     std::string body = co_await fetchBody(std::move(path), std::move(failureMessage));
     // Handed over, the body is freed as soon as it has been parsed.
-    co_return JsonRecords::parseList<R>(std::move(body));
+    co_return JsonRecords::readList<R>(std::move(body));
 }
 
 } // namespace SchoolApi

@@ -2,7 +2,7 @@
 
 #include "data/api/school_api.h"
 
-QCoro::Task<std::vector<SchoolPeriodModel>> SchoolPeriodApi::fetchSchoolPeriods()
+QCoro::Task<RecordList<SchoolPeriodModel>> SchoolPeriodApi::fetchSchoolPeriods()
 {
     return SchoolApi::fetchList<SchoolPeriodModel>("//apis/api_school_periods/get_all", "Failed to fetch school periods");
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "data/models/school_period_model.h"
+#include "data/models/record_list.h"
 
 #include <QCoro/QCoroTask>
-
-#include <vector>
 
 // The school's school periods endpoint.
 class SchoolPeriodApi final {
 public:
     // GET "//apis/api_school_periods/get_all"; fails with "Failed to fetch school periods" on any status but 200.
-    QCoro::Task<std::vector<SchoolPeriodModel>> fetchSchoolPeriods();
+    QCoro::Task<RecordList<SchoolPeriodModel>> fetchSchoolPeriods();
 };

@@ -2,7 +2,7 @@
 
 #include "data/api/school_api.h"
 
-QCoro::Task<std::vector<SchoolYearModel>> SchoolYearApi::fetchSchoolYear()
+QCoro::Task<RecordList<SchoolYearModel>> SchoolYearApi::fetchSchoolYear()
 {
     return SchoolApi::fetchList<SchoolYearModel>("//apis/api_school_year/get_all", "Failed to fetch school year");
 }

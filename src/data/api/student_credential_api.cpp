@@ -2,7 +2,7 @@
 
 #include "data/api/school_api.h"
 
-QCoro::Task<std::vector<StudentCredentialModel>> StudentCredentialApi::fetchStudentCredentials()
+QCoro::Task<RecordList<StudentCredentialModel>> StudentCredentialApi::fetchStudentCredentials()
 {
     return SchoolApi::fetchList<StudentCredentialModel>("//apis/api_student_credentials/get_all", "Failed to fetch student credentials");
 }

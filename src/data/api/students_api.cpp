@@ -2,7 +2,7 @@
 
 #include "data/api/school_api.h"
 
-QCoro::Task<std::vector<StudentModel>> StudentsApi::fetchStudents()
+QCoro::Task<RecordList<StudentModel>> StudentsApi::fetchStudents()
 {
     return SchoolApi::fetchList<StudentModel>("//apis/api_students/get_all", "Failed to fetch students");
 }

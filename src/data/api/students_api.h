@@ -1,14 +1,13 @@
 #pragma once
 
 #include "data/models/student_model.h"
+#include "data/models/record_list.h"
 
 #include <QCoro/QCoroTask>
-
-#include <vector>
 
 // The school's students endpoint.
 class StudentsApi final {
 public:
     // GET "//apis/api_students/get_all"; fails with "Failed to fetch students" on any status but 200.
-    QCoro::Task<std::vector<StudentModel>> fetchStudents();
+    QCoro::Task<RecordList<StudentModel>> fetchStudents();
 };

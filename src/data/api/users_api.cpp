@@ -2,7 +2,7 @@
 
 #include "data/api/school_api.h"
 
-QCoro::Task<std::vector<UserModel>> UsersApi::fetchUsers()
+QCoro::Task<RecordList<UserModel>> UsersApi::fetchUsers()
 {
     return SchoolApi::fetchList<UserModel>("//apis/api_users/get_all", "Failed to fetch users");
 }

@@ -25,10 +25,10 @@ QCoro::Task<std::size_t> UserDao::insertUsers(const std::vector<UserModel> &reco
     return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);
 }
 
-QCoro::Task<> UserDao::removeUsersNotIn(const std::vector<UserModel> &records)
+QCoro::Task<> UserDao::removeUsersNotIn(const std::vector<UserModel> &records, std::vector<std::int64_t> alsoListed)
 {
-    std::unordered_set<std::int64_t> listed;
-    listed.reserve(records.size());
+    std::unordered_set<std::int64_t> listed(alsoListed.begin(), alsoListed.end());
+    listed.reserve(records.size() + alsoListed.size());
     for (const UserModel &user : records)
         listed.insert(user.id);
     try {

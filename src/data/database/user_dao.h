@@ -22,9 +22,10 @@ public:
 
     // Sync, after insertUsers succeeded with the server's full list: removes
     // every stored user that list no longer holds, so that an account the
-    // school removed cannot sign in here any more. All or none; any failure
-    // is raised as an AppException whose message is the cause.
-    QCoro::Task<> removeUsersNotIn(const std::vector<UserModel> &records);
+    // school removed cannot sign in here any more. alsoListed names users the
+    // list holds whose records could not be read: they stay. All or none; any
+    // failure is raised as an AppException whose message is the cause.
+    QCoro::Task<> removeUsersNotIn(const std::vector<UserModel> &records, std::vector<std::int64_t> alsoListed = {});
 
 private:
     UserDao() = default;

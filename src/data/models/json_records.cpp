@@ -88,12 +88,18 @@ void readElement(simdjson::dom::element element, const std::function<void(const 
     onObject(JsonObjectFields(object));
 }
 
-void forEachElement(simdjson::dom::element root, const std::function<void(const FieldSource &)> &onObject,
-                    const std::function<void(std::size_t)> &onCount)
+simdjson::dom::array arrayOf(simdjson::dom::element root)
 {
     simdjson::dom::array array;
     if (root.get_array().get(array))
         throw JsonError("Expected a JSON array at the top level");
+    return array;
+}
+
+void forEachElement(simdjson::dom::element root, const std::function<void(const FieldSource &)> &onObject,
+                    const std::function<void(std::size_t)> &onCount)
+{
+    const simdjson::dom::array array = arrayOf(root);
     if (onCount)
         onCount(array.size());
     for (const auto element : array)
@@ -116,6 +122,31 @@ void forEachObject(std::string &&json, const std::function<void(const FieldSourc
     const simdjson::dom::element root = parseInto(document, json);
     std::string().swap(json);
     forEachElement(root, onObject, onCount);
+}
+
+void forEachElement(std::string &&json, const std::function<void(const FieldSource &)> &onObject,
+                    const std::function<void()> &onOtherElement, const std::function<void(std::size_t)> &onCount)
+{
+    simdjson::dom::document document;
+    const simdjson::dom::array array = arrayOf(parseInto(document, json));
+    std::string().swap(json);
+    if (onCount)
+        onCount(array.size());
+    for (const auto element : array) {
+        simdjson::dom::object object;
+        if (element.get_object().get(object))
+            onOtherElement();
+        else
+            onObject(JsonObjectFields(object));
+    }
+}
+
+std::optional<std::int64_t> idOf(const FieldSource &object)
+{
+    static constexpr std::string_view keys[] = {"id"};
+    FieldValue id{};
+    object.collect(keys, std::span(&id, 1));
+    return RecordCodec::integerOf(id);
 }
 
 void readObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject)

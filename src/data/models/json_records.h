@@ -2,6 +2,9 @@
 
 #include "data/models/field_source.h"
 #include "data/models/record_codec.h"
+#include "data/models/record_list.h"
+#include "platform/errors/format_error.h"
+#include "platform/errors/type_error.h"
 
 #include <functional>
 #include <optional>
@@ -28,6 +31,14 @@ void forEachObject(const std::string &json, const std::function<void(const Field
 void forEachObject(std::string &&json, const std::function<void(const FieldSource &)> &onObject,
                    const std::function<void(std::size_t)> &onCount = {});
 
+// Like forEachObject, but an element that is not an object is handed to
+// onOtherElement instead of failing the whole list.
+void forEachElement(std::string &&json, const std::function<void(const FieldSource &)> &onObject,
+                    const std::function<void()> &onOtherElement, const std::function<void(std::size_t)> &onCount);
+
+// The map's "id" read as a whole number, when it can be.
+std::optional<std::int64_t> idOf(const FieldSource &object);
+
 // Calls onObject once for a top-level object.
 void readObject(const std::string &json, const std::function<void(const FieldSource &)> &onObject);
 
@@ -41,6 +52,34 @@ std::vector<R> parseList(Text &&json)
         std::forward<Text>(json), [&records](const FieldSource &object) { RecordCodec::fill(records.emplace_back(), object); },
         [&records](std::size_t count) { records.reserve(count); });
     return records;
+}
+
+// Reads a list as parseList does, except that a record that cannot be read
+// (a value of the wrong kind, a required field missing, an element that is
+// not an object) is set aside in unreadable instead of failing the whole
+// list. Text that is not a JSON array still fails.
+template <typename R>
+RecordList<R> readList(std::string &&json)
+{
+    RecordList<R> list;
+    forEachElement(
+        std::move(json),
+        [&list](const FieldSource &object) {
+            const auto setAside = [&](const auto &error) {
+                list.records.pop_back();
+                list.unreadable.push_back({idOf(object), "\"" + error.field() + "\" " + error.fault()});
+            };
+            try {
+                RecordCodec::fill(list.records.emplace_back(), object);
+            } catch (const FormatError &error) {
+                setAside(error);
+            } catch (const TypeError &error) {
+                setAside(error);
+            }
+        },
+        [&list] { list.unreadable.push_back({std::nullopt, "not a JSON object"}); },
+        [&list](std::size_t count) { list.records.reserve(count); });
+    return list;
 }
 
 template <typename R>

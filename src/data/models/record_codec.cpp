@@ -108,13 +108,15 @@ std::optional<std::int64_t> convertOtherInteger(std::string_view key, FieldKind 
 {
     const bool absent = value.kind == FieldValue::Kind::Missing || value.kind == FieldValue::Kind::Null;
     if (absent && kind == FieldKind::IntRequired)
-        throw FormatError("\"" + std::string(key) + "\" is required but " + describe(value));
+        throw FormatError("\"" + std::string(key) + "\" is required but " + describe(value), std::string(key),
+                          "is required but " + describe(value));
     if (absent)
         return std::nullopt;
 
     const auto parsed = integerOf(value);
     if (!parsed && (kind == FieldKind::IntRequired || kind == FieldKind::IntRequiredWhenPresent))
-        throw FormatError("Invalid integer for \"" + std::string(key) + "\": " + describe(value));
+        throw FormatError("Invalid integer for \"" + std::string(key) + "\": " + describe(value), std::string(key),
+                          "must be a whole number, got " + kindName(value));
     return parsed;
 }
 
@@ -130,7 +132,8 @@ void assignText(std::optional<std::string> &field, std::string_view key, const F
         return;
     default:
         throw TypeError("\"" + std::string(key) + "\" must be a text, got " + kindName(value) + " ("
-                        + describe(value) + ")");
+                            + describe(value) + ")",
+                        std::string(key), "must be a text, got " + kindName(value));
     }
 }
 

@@ -1,26 +1,34 @@
 #pragma once
 
+#include "data/models/record_list.h"
 #include "data/repositories/store_count.h"
 #include "platform/errors/app_exception.h"
 
 #include <QCoro/QCoroTask>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // One step of the sync: fetch a table's list from the server, write it in
 // one batch, tell onStored (when set) how many rows the table took, and yield
-// the list. Any failure becomes an AppException of the step's prefix
-// followed by the cause's text form.
+// the list. A record that could not be read is not stored and is counted
+// among those not stored. The store takes the records, or the whole list
+// when it also needs the unreadable ones. Any failure becomes an
+// AppException of the step's prefix followed by the cause's text form.
 template <typename R, typename Fetch, typename Store>
 QCoro::Task<std::vector<R>> fetchAndStore(Fetch fetch, Store store, std::string prefix, StoreCountListener onStored)
 {
     try {
-        std::vector<R> records = co_await fetch();
-        const std::size_t stored = co_await store(records);
+        RecordList<R> list = co_await fetch();
+        std::size_t stored = 0;
+        if constexpr (std::is_invocable_v<Store, const RecordList<R> &>)
+            stored = co_await store(list);
+        else
+            stored = co_await store(list.records);
         if (onStored)
-            onStored(StoreCount{records.size(), stored});
-        co_return records;
+            onStored(StoreCount{list.received(), stored, std::move(list.unreadable)});
+        co_return std::move(list.records);
     } catch (const std::exception &error) {
         throw AppException(prefix + textFormOf(error));
     }

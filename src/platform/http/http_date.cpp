@@ -17,6 +17,11 @@ std::optional<int> numberAt(std::string_view text, std::size_t at, std::size_t d
 {
     if (at + digits > text.size())
         return std::nullopt;
+    // Digits only: from_chars would also take a minus sign ("-998" as a year).
+    for (std::size_t i = at; i < at + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    }
     int value = 0;
     const char *first = text.data() + at;
     const auto [end, error] = std::from_chars(first, first + digits, value);

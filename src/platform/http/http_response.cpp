@@ -111,3 +111,16 @@ std::string HttpResponse::text() &&
     const std::string contentType = header("Content-Type");
     return decode(std::move(body), contentType);
 }
+
+std::optional<std::pair<std::string_view, std::string_view>> headerFieldOf(std::string_view line)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+        value.remove_suffix(1);
+    return std::pair(line.substr(0, colon), value);
+}

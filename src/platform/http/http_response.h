@@ -2,8 +2,10 @@
 
 #include "platform/http/http_request.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The last response of a request, after the redirects that were followed.
 struct HttpResponse {
@@ -23,3 +25,8 @@ struct HttpResponse {
     std::string text() const &;
     std::string text() &&;
 };
+
+// One header line as it arrives ("Name: value\r\n"): its name and its value
+// without the blanks around it and the line end; nothing for a line without
+// a colon, such as the blank line that ends the headers.
+std::optional<std::pair<std::string_view, std::string_view>> headerFieldOf(std::string_view line);

@@ -177,14 +177,8 @@ std::size_t HttpTransfer::onHeader(char *data, std::size_t size, std::size_t cou
         transfer->m_response.body.clear();
         return line.size();
     }
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos) {
-        std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-            value.remove_prefix(1);
-        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
-            value.remove_suffix(1);
-        const std::string_view name = line.substr(0, colon);
+    if (const auto field = headerFieldOf(line)) {
+        const auto [name, value] = *field;
         if (transfer->m_expectsBody && sameHeaderName(name, "Content-Length") && !transfer->acceptLength(value))
             return 0; // refused before a byte of the body comes
         transfer->m_response.headers.emplace_back(std::string(name), std::string(value));

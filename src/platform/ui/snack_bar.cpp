@@ -1,5 +1,6 @@
 #include "platform/ui/snack_bar.h"
 
+#include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
 
 #include <QAccessible>
@@ -46,7 +47,7 @@ SnackBar::SnackBar(QWidget *page, const QString &text, const QString &actionText
     setAccessibleName(text);
 
     m_text->setObjectName(QStringLiteral("snackBarText"));
-    m_text->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
     m_text->setStyleSheet(QStringLiteral("color: white;"));
     QFont font = m_text->font();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/plain_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +13,7 @@ namespace {
 QLabel *createText(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(label);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

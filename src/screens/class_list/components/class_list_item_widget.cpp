@@ -3,6 +3,7 @@
 #include "app_config.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/plain_text.h"
 #include "screens/exam_list/exam_list_screen.h"
 
 #include <QFrame>
@@ -33,7 +34,7 @@ public:
     ElidedLabel(const QString &text, int maxLines, QWidget *parent)
         : QLabel(parent), m_fullText(text), m_maxLines(maxLines)
     {
-        setTextFormat(Qt::PlainText);
+        PlainText::makePlain(this);
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setAccessibleName(text);
         setMinimumWidth(1);

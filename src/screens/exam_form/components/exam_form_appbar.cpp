@@ -3,6 +3,7 @@
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "platform/errors/null_value_error.h"
 #include "platform/ui/app_icons.h"
+#include "platform/ui/plain_text.h"
 #include "widgets/confirm_close_dialog.h"
 
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
     setAutoFillBackground(true);
 
     m_title->setObjectName(QStringLiteral("examTitle"));
-    m_title->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_title);
     // A long title gives way to the time and the close button.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont titleFont = m_title->font();

@@ -1,5 +1,6 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
 
+#include "platform/ui/plain_text.h"
 #include "screens/exam_form/components/exam_form_buttons.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ public:
     explicit QuestionBar(const QString &title, QWidget *parent) : QLabel(title, parent)
     {
         setObjectName(QStringLiteral("questionTitle"));
-        setTextFormat(Qt::PlainText);
+        PlainText::makePlain(this);
         setContentsMargins(16, 0, 16, 0);
         setFixedHeight(56);
         QFont titleFont = font();
@@ -58,7 +59,7 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
 
     auto *description = new QLabel(QString::fromStdString(item.description.value_or(std::string())));
     description->setObjectName(QStringLiteral("questionDescription"));
-    description->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(description);
     description->setWordWrap(true);
     description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont descriptionFont = description->font();

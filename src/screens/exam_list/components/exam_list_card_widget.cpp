@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/plain_text.h"
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/exam_card_rules.h"
 #include "screens/exam_list/components/reopen_dialog.h"
@@ -37,7 +38,7 @@ QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &nam
     auto *line = new QWidget(parent);
     auto *label = new QLabel(text, line);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(label);
     QFont font = label->font();
     font.setPixelSize(16);
     label->setFont(font);
@@ -84,9 +85,9 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
 
     // Header: the title, a bookmark and, where reopening is offered, the menu.
     m_title->setObjectName(QStringLiteral("examTitle"));
-    m_title->setTextFormat(Qt::PlainText);
+    PlainText::makePlain(m_title);
     m_title->setAccessibleName(term);
-    m_title->setToolTip(term);
+    PlainText::setToolTip(m_title, term);
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont titleFont = m_title->font();
