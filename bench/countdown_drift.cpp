@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -88,10 +89,17 @@ int main(int argc, char **argv)
 
     QTemporaryDir directory;
     qputenv("VELTRA_DATA_DIR", QFile::encodeName(directory.path()));
-    // The device clock agrees with the school's server when the run starts.
-    const qint64 startElapsed = Clock::elapsedMilliseconds();
-    Clock::schoolClock().observeServerDate(QDateTime::currentMSecsSinceEpoch(), startElapsed, startElapsed,
-                                           Clock::bootId());
+    // School time read as a sync reads it: the whole-second Date headers of
+    // nine answers, from a server whose clock is the real one.
+    for (int answer = 0; answer < 9; ++answer) {
+        const qint64 sent = Clock::elapsedMilliseconds();
+        const qint64 date = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+        const qint64 received = Clock::elapsedMilliseconds();
+        Clock::schoolClock().observeServerDate(date, sent, received, Clock::bootId());
+        QThread::msleep(130);
+    }
+    std::printf("school time read; it differs from the real clock by %+lld ms\n",
+                static_cast<long long>(Clock::now().toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch()));
 
     const QDateTime realEnd = QDateTime::currentDateTime().addSecs(minutes * 60);
     const ExamModel exam = examEndingAt(realEnd);
