@@ -181,29 +181,22 @@ private Q_SLOTS:
         QCOMPARE(kept, std::vector<std::string>{"kept"});
     }
 
-    // A record whose id cannot be read is left out, and since nobody can be
-    // told apart from it, nobody is removed.
-    void unreadableUserIdRemovesNobody()
+    void usersListsThatRemoveNobody_data()
     {
-        SchoolServer &server = m_school->server();
-        server.answerWith(SchoolServer::endpointOf("users"), 200, R"([{"id":"one","username":"x"},{"id":1}])");
-        TestDatabase &local = m_school->database();
-        local.execute("INSERT INTO users (id, username, password) VALUES (30, 'kept', 'x')");
-
-        const QString raised = raisedTextOf(UserRepository().fetchAndStoreUsersLocally());
-        server.clearOverrides();
-        const auto kept = local.rowsOf("SELECT username FROM users WHERE id = 30");
-        local.execute("DELETE FROM users WHERE id = 30");
-        QCOMPARE(raised, QString());
-        QCOMPARE(kept, std::vector<std::string>{"kept"});
+        QTest::addColumn<QString>("users");
+        // A record whose id cannot be read is left out, and since nobody can
+        // be told apart from it, nobody is removed.
+        QTest::newRow("an id that cannot be read") << R"([{"id":"one","username":"x"},{"id":1}])";
+        // An empty users list is taken for a fault of the server's: removing
+        // every account would lock the whole school out offline.
+        QTest::newRow("an empty list") << "[]";
     }
 
-    // An empty users list is taken for a fault of the server's: removing
-    // every account would lock the whole school out offline.
-    void emptyUsersListRemovesNobody()
+    void usersListsThatRemoveNobody()
     {
+        QFETCH(QString, users);
         SchoolServer &server = m_school->server();
-        server.answerWith(SchoolServer::endpointOf("users"), 200, "[]");
+        server.answerWith(SchoolServer::endpointOf("users"), 200, users.toStdString());
         TestDatabase &local = m_school->database();
         local.execute("INSERT INTO users (id, username, password) VALUES (30, 'kept', 'x')");
 
