@@ -9,6 +9,7 @@
 #include "platform/http/http_client.h"
 #include "platform/pending_writes.h"
 #include "platform/process_services.h"
+#include "platform/quit_requests.h"
 #include "platform/window/window_manager.h"
 #include "self_check.h"
 #include "veltra_app.h"
@@ -111,6 +112,8 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &services.pendingWrites(),
                      &PendingWrites::quitWhenIdle);
+    // A shutdown, a logout or a closed terminal takes the same way out.
+    QuitRequests quitRequests(windowManager, services.pendingWrites());
     // Show, then focus; start-up goes on while that happens.
     windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
         windowManager.show();

@@ -1,5 +1,6 @@
 #include "screens/exam_form/exam_form_screen.h"
 
+#include "blocs/exam_form/answer_autosave.h"
 #include "blocs/exam_form/exam_form_bloc.h"
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "blocs/window/window_bloc.h"
@@ -56,7 +57,8 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
       m_examFormBloc(new ExamFormBloc(this)),
       m_examTimerBloc(new ExamTimerBloc(this)),
       m_windowBloc(new WindowBloc(this)),
-      m_tabController(new QuestionPager(questionCount(m_exam), this))
+      m_tabController(new QuestionPager(questionCount(m_exam), this)),
+      m_autosave(new AnswerAutosave(userId, this))
 {
     setObjectName(QStringLiteral("examFormScreen"));
     attachMissingAnswers(m_exam, m_userId);
@@ -183,6 +185,8 @@ void ExamFormScreen::showQuestion(int index)
     if (!page) {
         ExamItemModel &item = (*m_exam.examItems)[index];
         page = new ExamFormItemWidget(item, index, *item.responseLog, m_tabController);
+        connect(page, &ExamFormItemWidget::answerChanged, m_autosave,
+                [autosave = m_autosave, response = &*item.responseLog] { autosave->noteChanged(response); });
         connect(page->buttons(), &ExamFormButtons::saveRequested, this, &ExamFormScreen::saveResponse);
         connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
         m_pages->addWidget(page);

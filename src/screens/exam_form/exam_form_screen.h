@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class AnswerAutosave;
 class ExamFormAppbar;
 class ExamFormBloc;
 class ExamFormItemWidget;
@@ -38,6 +39,7 @@ public:
     QuestionPager *tabController() const { return m_tabController; }
     ExamFormAppbar *appBar() const { return m_appBar; }
     QuestionListWidget *questionList() const { return m_questionList; }
+    AnswerAutosave *autosave() const { return m_autosave; }
     // The page of the current question; null for an exam without questions.
     ExamFormItemWidget *currentPage() const;
 
@@ -68,6 +70,8 @@ private:
     ExamTimerBloc *m_examTimerBloc;
     WindowBloc *m_windowBloc;
     QuestionPager *m_tabController;
+    // Writes each answer while it is typed, between the save moments.
+    AnswerAutosave *m_autosave;
     ExamFormAppbar *m_appBar;
     QuestionListWidget *m_questionList;
     QStackedWidget *m_pages;

@@ -80,7 +80,10 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     m_answer->setFont(answerFont);
     m_answer->setPlainText(QString::fromStdString(response.responses.value_or(std::string())));
     connect(m_answer, &QPlainTextEdit::textChanged, this,
-            [this] { m_response.responses = m_answer->toPlainText().toStdString(); });
+            [this] {
+                m_response.responses = m_answer->toPlainText().toStdString();
+                Q_EMIT answerChanged();
+            });
 
     auto *body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(body);

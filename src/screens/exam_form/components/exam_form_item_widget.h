@@ -27,6 +27,10 @@ public:
     QPlainTextEdit *answerField() const { return m_answer; }
     ExamFormButtons *buttons() const { return m_buttons; }
 
+Q_SIGNALS:
+    // The student changed the answer; the record holds the new text.
+    void answerChanged();
+
 private:
     ResponsesLogModel &m_response;
     QLabel *m_title;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "data/models/responses_log_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes the answers a student changes to the local log while they type, so
+// that a crash or a forced power-off loses at most the last moment of typing.
+// Only the changed answers are written, and only their text: the exam's
+// status columns are left to the save moments of ExamFormBloc, and no state
+// of that container is emitted. A write that fails is tried again a few
+// seconds later with the answers as they stand then.
+class AnswerAutosave final : public QObject {
+    Q_OBJECT
+
+public:
+    // A change is written at most this long after it was typed, and so at
+    // least this often while the student types on.
+    static constexpr int DefaultIntervalMs = 500;
+    // After a failed write, the next try.
+    static constexpr int RetryIntervalMs = 3000;
+
+    explicit AnswerAutosave(std::int64_t userId, QObject *parent = nullptr);
+
+    // The answer record changed. It must outlive this object: it is one of
+    // the screen's own records.
+    void noteChanged(const ResponsesLogModel *response);
+
+    // Writes the changed answers now instead of at the next tick.
+    void saveNow();
+
+    bool hasUnsavedChanges() const { return !m_changed.empty(); }
+    bool isScheduled() const { return m_timer.isActive(); }
+    int interval() const { return m_interval; }
+    void setInterval(int milliseconds) { m_interval = milliseconds; }
+
+Q_SIGNALS:
+    // A write failed; reason says why, as the store put it.
+    void saveFailed(const QString &reason);
+    // A write landed.
+    void saved();
+
+private:
+    QCoro::Task<> write();
+    void schedule(int milliseconds);
+
+    std::int64_t m_userId;
+    int m_interval = DefaultIntervalMs;
+    QTimer m_timer;
+    std::vector<const ResponsesLogModel *> m_changed;
+    bool m_writing = false;
+};
