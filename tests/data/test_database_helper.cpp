@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Audit = QStringLiteral(
@@ -327,6 +329,62 @@ private Q_SLOTS:
         DatabaseHelper::instance().closeDatabase();
         QCOMPARE(waitForTask(DatabaseHelper::instance().database())->userVersion(), 10);
         QVERIFY(QFile::exists(nested + QStringLiteral("/veltra.db")));
+    }
+
+    void keepsItsFilesToThisAccount_data()
+    {
+        // Modes before the first open; -1: absent. The data directory is made
+        // under a parent of the test's, so that "absent" means absent.
+        QTest::addColumn<int>("directoryMode");
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<int>("walMode");
+        QTest::newRow("first start") << -1 << -1 << -1;
+        QTest::newRow("open to all, as umask 022 made them") << 0755 << 0644 << 0644;
+        QTest::newRow("readable by the group") << 0750 << 0640 << 0640;
+        QTest::newRow("already private") << 0700 << 0600 << 0600;
+    }
+
+    void keepsItsFilesToThisAccount()
+    {
+        QFETCH(int, directoryMode);
+        QFETCH(int, databaseMode);
+        QFETCH(int, walMode);
+        TestDatabase database;
+        const QString directory = database.directory() + QStringLiteral("/data");
+        const QString file = directory + QStringLiteral("/veltra.db");
+        if (directoryMode >= 0) {
+            QVERIFY(QDir().mkpath(directory));
+            QVERIFY(::chmod(QFile::encodeName(directory).constData(), directoryMode) == 0);
+        }
+        if (databaseMode >= 0) {
+            SqliteDatabase::open(file.toStdString())->execute("CREATE TABLE before_us (id INTEGER)");
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), databaseMode) == 0);
+        }
+        if (walMode >= 0) {
+            // A journal left beside it by another client.
+            QFile wal(file + QStringLiteral("-wal"));
+            QVERIFY(wal.open(QIODevice::WriteOnly));
+            wal.close();
+            QVERIFY(::chmod(QFile::encodeName(wal.fileName()).constData(), walMode) == 0);
+        }
+        qputenv("VELTRA_DATA_DIR", directory.toUtf8());
+        DatabaseHelper::instance().closeDatabase();
+
+        waitForTask(DatabaseHelper::instance().database())->execute("INSERT INTO users (id) VALUES (1)");
+
+        QCOMPARE(modeOf(directory), 0700);
+        QCOMPARE(modeOf(file), 0600);
+        if (walMode >= 0)
+            QCOMPARE(modeOf(file + QStringLiteral("-wal")), 0600);
+    }
+
+private:
+    static int modeOf(const QString &path)
+    {
+        struct stat status = {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return -1;
+        return static_cast<int>(status.st_mode & 07777);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/school_clock.h"
 #include "platform/console.h"
+#include "platform/private_files.h"
 #include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
@@ -65,7 +66,7 @@ QCoro::Task<SqliteDatabase *> DatabaseHelper::database()
 std::string DatabaseHelper::databaseDirectory()
 {
     const QString directory = databaseDirectoryLocation();
-    QDir().mkpath(directory);
+    PrivateFiles::makeDirectory(directory);
     return directory.toStdString();
 }
 
@@ -103,6 +104,12 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::_initDatabase()
 
 std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string &path)
 {
+    // The answers are the student's: the file and its journals are for this
+    // account only. SQLite gives a new journal the database file's mode.
+    const QString file = QString::fromStdString(path);
+    PrivateFiles::makeFile(file);
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        PrivateFiles::narrowFile(file + QLatin1String(suffix));
     std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(path);
     // On failure the transaction is rolled back and the connection closed as
     // the unique_ptr goes out of scope.
