@@ -5,8 +5,10 @@
 #include "data/repositories/auth_repository.h"
 #include "data/database/database_helper.h"
 #include "headless_sync.h"
+#include "platform/console.h"
 #include "platform/first_frame_report.h"
 #include "platform/http/http_client.h"
+#include "platform/instance_lock.h"
 #include "platform/pending_writes.h"
 #include "platform/process_services.h"
 #include "platform/quit_requests.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -79,6 +82,14 @@ int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool p
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
+    // A sync or a check beside a running window would work on its file under
+    // its feet. No data directory yet: nothing runs on it.
+    InstanceLock instanceLock(DatabaseHelper::databaseDirectoryLocation());
+    if (QDir(DatabaseHelper::databaseDirectoryLocation()).exists() && !instanceLock.tryLock()) {
+        printToConsole(std::string(InstanceLock::AlreadyRunningMessage) + ": close it, then run this again.");
+        return 1;
+    }
+
     ProcessServices services;
     int exitCode = 1;
     QCoro::connect(parser.isSet(CheckOption) ? SelfCheck::run() : HeadlessSync::run(), &app, [&exitCode](int code) {
@@ -99,6 +110,15 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // arguments: anything else unknown is a mistake.
     if (!parser.parse(QCoreApplication::arguments()))
         return reportArgumentError(parser);
+    // A second window on the same data directory would save over the first's
+    // answers, and taking the focus over a running exam would set off its
+    // focus guard: the one running comes to the front instead.
+    InstanceLock instanceLock(QString::fromStdString(DatabaseHelper::databaseDirectory()));
+    if (!instanceLock.tryLock()) {
+        const bool raised = instanceLock.askRunningInstanceToRaise();
+        printToConsole(InstanceLock::AlreadyRunningMessage);
+        return raised ? 0 : 1;
+    }
     ProcessServices services;
 
     // The window exists from the start so that the window manager can apply
@@ -114,6 +134,11 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
                      &PendingWrites::quitWhenIdle);
     // A shutdown, a logout or a closed terminal takes the same way out.
     QuitRequests quitRequests(windowManager, services.pendingWrites());
+    instanceLock.listenForRaiseRequests();
+    QObject::connect(&instanceLock, &InstanceLock::raiseRequested, &windowManager, [&windowManager] {
+        windowManager.show();
+        windowManager.focus();
+    });
     // Show, then focus; start-up goes on while that happens.
     windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
         windowManager.show();

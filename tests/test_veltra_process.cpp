@@ -1,6 +1,7 @@
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -100,6 +101,92 @@ private Q_SLOTS:
         QCOMPARE(lines.last(), lastLine);
         QCOMPARE(lines.first(), QStringLiteral("users: 1 rows stored"));
         QVERIFY(!QString::fromUtf8(veltra.readAllStandardError()).contains(u"demo-key-123")); // the key never shows
+    }
+
+    void aSecondStartBringsTheFirstToTheFront()
+    {
+        SchoolServerFixture fixture(smallSchool());
+        QProcess first;
+        QByteArray firstErrors;
+        startWindow(first, fixture, firstErrors);
+
+        QProcess second;
+        prepare(second, fixture);
+        second.start();
+        QVERIFY(second.waitForFinished(30000));
+        const QByteArray secondErrors = second.readAllStandardError();
+        QVERIFY2(secondErrors.contains("Veltra is already running on this computer"), secondErrors.constData());
+        QCOMPARE(second.exitCode(), 0);
+        // It synced nothing: only the first did.
+        QCOMPARE(requestsTo(fixture.server(), "/probe"), 1);
+        QTRY_VERIFY_WITH_TIMEOUT((firstErrors += first.readAllStandardError()).contains("to the front"), 20000);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
+
+    void aLockLeftByAKilledAppDoesNotBlock()
+    {
+        SchoolServerFixture fixture(smallSchool());
+        QProcess crashed;
+        QByteArray errors;
+        startWindow(crashed, fixture, errors);
+        crashed.kill();
+        QVERIFY(crashed.waitForFinished());
+        QVERIFY(QFile::exists(fixture.database().directory() + QStringLiteral("/veltra.lock")));
+
+        QProcess next;
+        prepare(next, fixture);
+        next.setArguments({QStringLiteral("--exit-after-first-frame")});
+        next.start();
+        QVERIFY(next.waitForFinished(30000));
+        QVERIFY2(next.exitCode() == 0, next.readAllStandardError().constData());
+        QVERIFY(next.readAllStandardOutput().startsWith("first-frame "));
+    }
+
+    void headlessCommandsRefuseWhileTheWindowRuns_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("sync") << "--sync";
+        QTest::newRow("check") << "--check";
+    }
+
+    void headlessCommandsRefuseWhileTheWindowRuns()
+    {
+        QFETCH(QString, command);
+        SchoolServerFixture fixture(smallSchool());
+        QProcess window;
+        QByteArray errors;
+        startWindow(window, fixture, errors);
+
+        QProcess headless;
+        prepare(headless, fixture);
+        headless.setArguments({command});
+        headless.start();
+        QVERIFY(headless.waitForFinished(30000));
+        QCOMPARE(headless.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(headless.readAllStandardError()).trimmed(),
+                 QStringLiteral("Veltra is already running on this computer: close it, then run this again."));
+        // Neither a second sync nor a check's probe went out.
+        QCOMPARE(requestsTo(fixture.server(), "/probe"), 1);
+        QCOMPARE(window.state(), QProcess::Running);
+        window.kill();
+        window.waitForFinished();
+
+        // Once the window is gone, the command runs.
+        headless.start();
+        QVERIFY(headless.waitForFinished(30000));
+        QCOMPARE(requestsTo(fixture.server(), "/probe"), 2);
+    }
+
+private:
+    // The app's window, started and synced.
+    static void startWindow(QProcess &veltra, SchoolServerFixture &fixture, QByteArray &errors)
+    {
+        prepare(veltra, fixture);
+        veltra.start();
+        QVERIFY(veltra.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT((errors += veltra.readAllStandardError()).contains("Synced"), 20000);
     }
 };
 
