@@ -158,6 +158,13 @@ private Q_SLOTS:
             << submit << "200" << false << true
             << QStringList{"Submitting", "SubmittingFailed: Exception: Failed To Update Exam Status"} << none << none
             << false;
+        // The school getting the answers matters more than the local status row.
+        QTest::newRow("submit, store refuses writes, server 200")
+            << QStringList{"submit", "read-only"} << "200" << true << true
+            << QStringList{"Submitting", "SubmittingSuccess"} << untouched << none << true;
+        QTest::newRow("submit, store refuses writes, server 500")
+            << QStringList{"submit", "read-only"} << "500" << true << true << QStringList{"Submitting", notTaken}
+            << untouched << none << true;
         QTest::newRow("submit, no answers")
             << submit << "200" << true << false << QStringList{"Submitting", "SubmittingFailed: Bad state: No element"}
             << untouched << none << false;
@@ -199,6 +206,8 @@ private Q_SLOTS:
             m_fixture->database().execute("DELETE FROM exams");
         if (events.contains(u"unwritable"))
             m_fixture->database().execute("DROP TABLE responses_log");
+        if (events.contains(u"read-only"))
+            m_fixture->database().execute("PRAGMA query_only = 1");
 
         const Answers answers = withAnswers ? twoAnswers() : Answers{};
         std::vector<ExamFormEvent> toAdd;

@@ -93,6 +93,17 @@ QCoro::Task<bool> ExamDao::updateTransmissionStatus(std::int64_t examId, Transmi
     return updateColumn(examId, "transmission_status_id", storedValue(status));
 }
 
+QCoro::Task<std::optional<bool>> ExamDao::hasExam(std::int64_t examId)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        co_return !database->query(Table, {.where = "id = ?", .arguments = {examId}, .limit = 1}).empty();
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId)
 {
     try {

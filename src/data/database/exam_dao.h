@@ -48,6 +48,10 @@ public:
     // after printing why, when there is none or it cannot be read.
     QCoro::Task<std::optional<ExamModel>> getExam(std::int64_t examId);
 
+    // Whether a row of this id is stored; nothing, after printing why, when
+    // the store cannot be read (locked, damaged).
+    QCoro::Task<std::optional<bool>> hasExam(std::int64_t examId);
+
     // The countdown's writes. True when a row changed; false, after
     // printing, when the update failed. A failing connection is passed up.
     QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes);

@@ -11,8 +11,15 @@ QCoro::Task<> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, s
     // Both writes run before either result is looked at.
     const bool takenOk = markTaken ? co_await exams.updateExamStatus(examId) : true;
     const bool pendingOk = co_await exams.updateTransmissionStatus(examId, TransmissionStatus::pending);
-    if (!takenOk || !pendingOk)
-        throw AppException("Failed To Update Exam Status");
+    if (!takenOk || !pendingOk) {
+        // An exam that is not stored is not sent. A store that cannot write
+        // (a full disk, a read-only file, a lock held elsewhere) must not keep
+        // the answers from the school: they go all the same.
+        if (co_await exams.isExamMissing(examId))
+            throw AppException("Failed To Update Exam Status");
+        printToConsole("The status of exam " + std::to_string(examId)
+                       + " could not be written on this computer; sending the answers all the same");
+    }
 
     const bool sent = co_await items.submitResponses(std::move(responses));
     if (!sent)

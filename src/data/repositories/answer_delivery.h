@@ -18,8 +18,9 @@ class ExamRepository;
 // process that ends while the request is under way thus leaves the exam
 // pending, to be resubmitted later.
 //
-// Fails with "Failed To Update Exam Status" when the row cannot be marked
-// (nothing is sent), and with notTakenMessage when the server did not take
+// Fails with "Failed To Update Exam Status" when the exam is not stored
+// (nothing is sent); a row that exists but cannot be written (the store
+// refuses writes) does not keep the answers from being sent. Fails with notTakenMessage when the server did not take
 // the answers (the row stays pending).
 QCoro::Task<> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
                              std::vector<ResponsesLogModel> responses, bool markTaken, std::string notTakenMessage);

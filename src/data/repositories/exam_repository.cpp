@@ -78,6 +78,12 @@ QCoro::Task<bool> ExamRepository::updateTransmissionStatus(std::int64_t examId, 
     return falseOnFailure(m_examDao.updateTransmissionStatus(examId, status));
 }
 
+QCoro::Task<bool> ExamRepository::isExamMissing(std::int64_t examId)
+{
+    const std::optional<bool> stored = co_await m_examDao.hasExam(examId);
+    co_return stored.has_value() && !*stored;
+}
+
 QCoro::Task<bool> ExamRepository::saveMinutesUsed(std::int64_t examId, std::int64_t minutes)
 {
     return falseOnFailure(m_examDao.saveMinutesUsed(examId, minutes));

@@ -29,6 +29,8 @@ public:
     // True when the row changed; false, after printing, on any failure.
     QCoro::Task<bool> updateExamStatus(std::int64_t examId);
     QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
+    // True only when the store can be read and holds no such exam.
+    QCoro::Task<bool> isExamMissing(std::int64_t examId);
 
     // The countdown's writes. True when the row changed; false, after
     // printing, on any failure. Neither touches the repository once called,
