@@ -4,6 +4,7 @@
 #include "blocs/class_list_student/class_list_student_bloc.h"
 #include "data/repositories/auth_repository.h"
 #include "data/database/database_helper.h"
+#include "data/database/rescue_file.h"
 #include "headless_sync.h"
 #include "platform/console.h"
 #include "platform/first_frame_report.h"
@@ -166,6 +167,9 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
                 });
         });
     }
+    // Answers kept aside while the store refused them go into it first; the
+    // database is opened only when there are any.
+    RescueFile::mergeIntoLog();
     apiBloc->add(SyncApiToLocalEvent{});
 
     auto *layout = new QVBoxLayout(&window);

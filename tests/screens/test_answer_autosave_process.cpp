@@ -9,6 +9,7 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/test_database.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,32 +38,6 @@ void say(const QByteArray &line)
 {
     std::fputs((line + '\n').constData(), stdout);
     std::fflush(stdout);
-}
-
-// One key press per character, as a keyboard sends it; a character outside
-// the BMP goes as one press carrying both halves.
-void typeCharacter(QWidget *field, const QString &character)
-{
-    const int key = character == u"\n" ? Qt::Key_Return : 0;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
-    QApplication::sendEvent(field, &press);
-    QApplication::sendEvent(field, &release);
-}
-
-// The essay cut into what one key press types.
-QStringList keystrokesOf(const QString &text)
-{
-    QStringList keys;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
-            keys << text.mid(i, 2);
-            ++i;
-        } else {
-            keys << text.mid(i, 1);
-        }
-    }
-    return keys;
 }
 
 // The child: the app's window with the exam screen, set up for quitting as
@@ -98,20 +73,19 @@ int runChild(int argc, char *argv[])
     window.show();
 
     QPlainTextEdit *field = screen->currentPage()->answerField();
-    const QStringList keys = keystrokesOf(Essay);
+    const QStringList keys = Typing::keystrokesOf(Essay);
     QTimer typing;
     int typed = 0;
     if (mode == "steadily") {
         QObject::connect(&typing, &QTimer::timeout, field, [&] {
-            typeCharacter(field, keys.at(typed % keys.size()));
+            Typing::typeKey(field, keys.at(typed % keys.size()));
             ++typed;
             say("typed " + QByteArray::number(typed));
         });
         typing.start(20);
     } else {
         QTimer::singleShot(0, field, [&] {
-            for (const QString &key : keys)
-                typeCharacter(field, key);
+            Typing::typeText(field, Essay);
             say("typed");
         });
     }
@@ -121,7 +95,7 @@ int runChild(int argc, char *argv[])
 // The text the steady child has typed after count key presses.
 QString steadyText(int count)
 {
-    const QStringList keys = keystrokesOf(Essay);
+    const QStringList keys = Typing::keystrokesOf(Essay);
     QString text;
     for (int i = 0; i < count; ++i)
         text += keys.at(i % keys.size());
@@ -184,7 +158,7 @@ private Q_SLOTS:
         killChild();
         const std::optional<QString> stored = storedAnswer();
         QVERIFY(stored);
-        const int storedKeys = static_cast<int>(keystrokesOf(*stored).size());
+        const int storedKeys = static_cast<int>(Typing::keystrokesOf(*stored).size());
         // What the child typed after our last reading only makes the loss look smaller.
         QCOMPARE(*stored, steadyText(storedKeys));
         // A second of typing is 50 keys at this rate.
@@ -268,8 +242,13 @@ private:
     // The one answer with text in the log; the child typed into one question.
     std::optional<QString> storedAnswer()
     {
-        const std::vector<std::string> rows = m_database->rowsOf(
-            "SELECT responses FROM responses_log WHERE user_id = 1 AND exam_id = 7 AND responses <> ''");
+        std::vector<std::string> rows;
+        try {
+            rows = m_database->rowsOf(
+                "SELECT responses FROM responses_log WHERE user_id = 1 AND exam_id = 7 AND responses <> ''");
+        } catch (const std::exception &) {
+            // The child is writing just now: nothing to read yet.
+        }
         // Out of the child's way again.
         DatabaseHelper::instance().closeDatabase();
         if (rows.empty())

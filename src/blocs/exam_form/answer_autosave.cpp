@@ -9,6 +9,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// The store's own words, without the wrapping of our failure texts:
+// "Exception: DatabaseException(database or disk is full)" says "database or
+// disk is full".
+QString readableReason(QString text)
+{
+    const QString exception = QStringLiteral("Exception: ");
+    const QString database = QStringLiteral("DatabaseException(");
+    if (text.startsWith(exception))
+        text = text.mid(exception.size());
+    if (text.startsWith(database) && text.endsWith(u')'))
+        text = text.mid(database.size(), text.size() - database.size() - 1);
+    return text;
+}
+
+} // namespace
+
 AnswerAutosave::AnswerAutosave(std::int64_t userId, QObject *parent) : QObject(parent), m_userId(userId)
 {
     m_timer.setSingleShot(true);
@@ -71,5 +89,5 @@ QCoro::Task<> AnswerAutosave::write()
     for (const ResponsesLogModel *response : written)
         noteChanged(response);
     schedule(RetryIntervalMs);
-    Q_EMIT saveFailed(failure);
+    Q_EMIT saveFailed(readableReason(failure));
 }

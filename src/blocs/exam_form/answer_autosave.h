@@ -41,7 +41,7 @@ public:
     void setInterval(int milliseconds) { m_interval = milliseconds; }
 
 Q_SIGNALS:
-    // A write failed; reason says why, as the store put it.
+    // A write failed; reason says why, in the store's words.
     void saveFailed(const QString &reason);
     // A write landed.
     void saved();

@@ -57,8 +57,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openWith(const std::string &path
         sqlite3_close(handle);
         throw DatabaseError(message + " (" + path + ")", rc & 0xff);
     }
-    // Another process (a second window, a sync run from the shell) may hold the lock briefly.
-    sqlite3_busy_timeout(handle, 5000);
+    // Another process (a tool, a backup) may hold the lock. Each call runs on
+    // the event loop, so it waits no longer than a frame's worth for it; a
+    // write that still finds it locked fails, and its caller tries again later.
+    sqlite3_busy_timeout(handle, BusyTimeoutMs);
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle, path));
 }
 

@@ -31,6 +31,9 @@ struct QueryOptions {
 // a statement in use is never dropped from that cache.
 class SqliteDatabase final {
 public:
+    // The longest a statement waits for a lock held by another connection.
+    static constexpr int BusyTimeoutMs = 10;
+
     // Opens (creating when missing) the file read-write. Throws DatabaseError.
     // SQLite reads the file only at the first statement: a file that is not a
     // database fails there, with an error that isNotADatabase() recognises.

@@ -9,6 +9,9 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_list_widget.h"
 #include "screens/exam_form/components/question_pager.h"
+#include "screens/exam_form/components/storage_warning_banner.h"
+#include "data/database/rescue_file.h"
+#include "platform/console.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/deactivate_dialog.h"
@@ -64,6 +67,7 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     attachMissingAnswers(m_exam, m_userId);
 
     m_appBar = new ExamFormAppbar(m_exam, m_examTimerBloc, this);
+    m_storageWarning = new StorageWarningBanner(this);
     m_questionList = new QuestionListWidget(m_tabController, this);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("questionPages"));
@@ -81,12 +85,16 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_appBar);
+    column->addWidget(m_storageWarning);
     column->addLayout(row, 1);
 
     connect(m_tabController, &QuestionPager::indexChanging, this, &ExamFormScreen::showQuestion);
     connect(m_questionList, &QuestionListWidget::submitRequested, this, &ExamFormScreen::confirmSubmission);
     connect(m_examTimerBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToTimer);
     connect(m_windowBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToWindowGuard);
+    connect(m_examFormBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToAnswers);
+    connect(m_autosave, &AnswerAutosave::saveFailed, this, &ExamFormScreen::onStorageFault);
+    connect(m_autosave, &AnswerAutosave::saved, this, &ExamFormScreen::onAutosaved);
     // Every way out of the exam closes the window through the window manager:
     // the answers typed since the last save are written first, and the
     // process ends only once that write has landed (PendingWrites).
@@ -230,4 +238,32 @@ void ExamFormScreen::reactToWindowGuard()
                 screen->submitAndClose();
         });
     }
+}
+
+void ExamFormScreen::reactToAnswers()
+{
+    if (!std::holds_alternative<ExamSavingResponsesFailedState>(m_examFormBloc->state()) || !m_exam.examItems)
+        return;
+    // The answers stay in memory; the autosave tries them all again now, and
+    // so says why on the screen, then every few seconds.
+    for (const ExamItemModel &item : *m_exam.examItems)
+        m_autosave->noteChanged(&*item.responseLog);
+    m_autosave->saveNow();
+}
+
+void ExamFormScreen::onStorageFault(const QString &reason)
+{
+    m_storageWarning->showReason(reason);
+    // Should the app end before the store recovers, they are not lost.
+    RescueFile::write(getResponses());
+}
+
+void ExamFormScreen::onAutosaved()
+{
+    if (m_storageWarning->isHidden() || m_autosave->hasUnsavedChanges())
+        return;
+    m_storageWarning->hide();
+    printToConsole("Saving works again");
+    // What was rescued meanwhile is stored now, with anything rescued before.
+    RescueFile::mergeIntoLog();
 }

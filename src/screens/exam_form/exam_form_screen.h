@@ -17,6 +17,7 @@ class ExamTimerBloc;
 class QStackedWidget;
 class QuestionListWidget;
 class QuestionPager;
+class StorageWarningBanner;
 class WindowBloc;
 
 // The screen on which a student takes one exam: the questions one page at a
@@ -40,6 +41,7 @@ public:
     ExamFormAppbar *appBar() const { return m_appBar; }
     QuestionListWidget *questionList() const { return m_questionList; }
     AnswerAutosave *autosave() const { return m_autosave; }
+    StorageWarningBanner *storageWarning() const { return m_storageWarning; }
     // The page of the current question; null for an exam without questions.
     ExamFormItemWidget *currentPage() const;
 
@@ -63,6 +65,10 @@ private:
     void showQuestion(int index);
     void reactToTimer();
     void reactToWindowGuard();
+    void reactToAnswers();
+    // A write of the answers failed: warn, keep them in the rescue file, try again.
+    void onStorageFault(const QString &reason);
+    void onAutosaved();
 
     ExamModel m_exam;
     std::int64_t m_userId;
@@ -73,6 +79,7 @@ private:
     // Writes each answer while it is typed, between the save moments.
     AnswerAutosave *m_autosave;
     ExamFormAppbar *m_appBar;
+    StorageWarningBanner *m_storageWarning;
     QuestionListWidget *m_questionList;
     QStackedWidget *m_pages;
     // Built when first shown: an exam may have a hundred questions.

@@ -1,0 +1,29 @@
+#include "screens/exam_form/components/storage_warning_banner.h"
+
+#include "platform/ui/plain_text.h"
+
+StorageWarningBanner::StorageWarningBanner(QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("storageWarning"));
+    PlainText::makePlain(this);
+    setWordWrap(true);
+    setFocusPolicy(Qt::NoFocus);
+    setContentsMargins(16, 10, 16, 10);
+    setStyleSheet(QStringLiteral("QLabel#storageWarning { background: #fff3cd; color: #5c3c00; "
+                                 "border-bottom: 2px solid #d39e00; font-weight: bold; }"));
+    setAccessibleName(QStringLiteral("Saving problem"));
+    hide();
+}
+
+QString StorageWarningBanner::textFor(const QString &reason)
+{
+    return u"Your answers could not be saved on this computer: " % reason
+        % u". Keep this window open and tell your teacher.";
+}
+
+void StorageWarningBanner::showReason(const QString &reason)
+{
+    setText(textFor(reason));
+    setAccessibleDescription(text());
+    show();
+}

@@ -1,0 +1,244 @@
+#include "blocs/exam_form/answer_autosave.h"
+#include "blocs/exam_form/exam_form_bloc.h"
+#include "data/database/database_helper.h"
+#include "data/database/rescue_file.h"
+#include "platform/clock.h"
+#include "platform/process_services.h"
+#include "platform/ui/modal_dialog.h"
+#include "screens/exam_form/components/exam_form_buttons.h"
+#include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
+#include "screens/exam_form/components/storage_warning_banner.h"
+#include "screens/exam_form/exam_form_screen.h"
+#include "support/exam_fixtures.h"
+#include "support/school_server_fixture.h"
+#include "support/typing.h"
+#include "widgets/confirm_submit_dialog.h"
+#include "widgets/test_shell.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Long enough that storing it needs new pages of the file.
+QString essay(const QString &tail)
+{
+    return QStringLiteral(u"Ωμέγα — 光合作用 ").repeated(200) + tail;
+}
+
+} // namespace
+
+// The store refuses writes while a student types: the warning shows and
+// typing goes on, nothing stored is lost, the answers wait in a rescue file,
+// a submission still reaches the school, and saving recovers once the fault
+// is lifted.
+class TestStorageFaults final : public QObject {
+    Q_OBJECT
+
+    ProcessServices m_services;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
+        m_shell = std::make_unique<TestShell>();
+        m_shell->window->resize(1366, 768);
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+        ExamFixtures::storeExam(3);
+        m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
+        m_shell->navigator->push(m_screen);
+        QVERIFY(m_shell->showActive());
+    }
+
+    void cleanup()
+    {
+        m_locker.reset();
+        m_shell.reset();
+        m_fixture.reset();
+        Clock::useRealTime();
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << "full" << "database or disk is full";
+        QTest::newRow("read-only file") << "read-only" << "attempt to write a readonly database";
+        QTest::newRow("locked by another connection") << "locked" << "database is locked";
+    }
+
+    void warnsKeepsTypingAndRecovers_data() { faults_data(); }
+
+    void warnsKeepsTypingAndRecovers()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        typeAndAutosave(QStringLiteral("Stored before the fault."));
+        QCOMPARE(storedAnswers(), QStringList{"Stored before the fault."});
+
+        startFault(fault);
+        const QString longer = essay(QStringLiteral("end"));
+        field()->selectAll();
+        Typing::typeText(field(), longer);
+        fireAutosave();
+        QVERIFY(m_screen->storageWarning()->isVisible());
+        QCOMPARE(m_screen->storageWarning()->text(), StorageWarningBanner::textFor(reason));
+        // The warning takes nothing from the student: the answer keeps the keyboard.
+        QCOMPARE(QApplication::focusWidget(), field());
+        QVERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
+        Typing::typeText(field(), QStringLiteral(" and more"));
+        QCOMPARE(field()->toPlainText(), longer + QStringLiteral(" and more"));
+        // "Next" fails too; what was stored stays as it was.
+        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        QVERIFY(m_screen->storageWarning()->isVisible());
+        // Tried again a few seconds later.
+        QVERIFY(m_screen->autosave()->isScheduled());
+        endFault(fault);
+        QCOMPARE(storedAnswers(), QStringList{"Stored before the fault."});
+        // Meanwhile the answers wait in the rescue file.
+        QVERIFY(QFile::exists(RescueFile::places().first()));
+
+        fireAutosave();
+        QVERIFY(m_screen->storageWarning()->isHidden());
+        QCOMPARE(storedAnswers(), QStringList{longer + QStringLiteral(" and more")});
+        QVERIFY(!QFile::exists(RescueFile::places().first()));
+    }
+
+    void aFailedSaveOnNextWarnsToo_data()
+    {
+        // A full disk may still take an answer that needs no new page: the
+        // faults that refuse every write.
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "read-only" << "attempt to write a readonly database";
+        QTest::newRow("locked by another connection") << "locked" << "database is locked";
+    }
+
+    void aFailedSaveOnNextWarnsToo()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        typeAndAutosave(QStringLiteral("Stored, then the fault."));
+        startFault(fault);
+        // Nothing typed since: only the save of "Next" meets the fault.
+        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        QVERIFY(m_screen->storageWarning()->isVisible());
+        QCOMPARE(m_screen->storageWarning()->text(), StorageWarningBanner::textFor(reason));
+        endFault(fault);
+        fireAutosave();
+        QVERIFY(m_screen->storageWarning()->isHidden());
+    }
+
+    void aSubmissionDuringTheFaultReachesTheSchool_data() { faults_data(); }
+
+    void aSubmissionDuringTheFaultReachesTheSchool()
+    {
+        QFETCH(QString, fault);
+        startFault(fault);
+        field()->selectAll();
+        Typing::typeText(field(), QStringLiteral("Sent although not stored"));
+        QTest::mouseClick(m_screen->questionList()->submitEntry(), Qt::LeftButton);
+        auto *confirm = qobject_cast<ConfirmSubmitDialog *>(
+            ModalDialog::openDialogs(m_shell->window.get()).last()->content());
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm->submitButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->server().submissions().size(), std::size_t(1), 20000);
+        QVERIFY(QString::fromStdString(m_fixture->server().submissions().front())
+                    .contains(QStringLiteral("Sent although not stored")));
+        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        QVERIFY(std::holds_alternative<ExamSubmittingResponsesSuccessState>(m_screen->examFormBloc()->state()));
+        endFault(fault);
+    }
+
+    void anAppEndedDuringTheFaultIsMergedAtTheNextStart_data() { faults_data(); }
+
+    void anAppEndedDuringTheFaultIsMergedAtTheNextStart()
+    {
+        QFETCH(QString, fault);
+        startFault(fault);
+        const QString text = essay(QStringLiteral("kept aside"));
+        field()->selectAll();
+        Typing::typeText(field(), text);
+        // The window closes: its save fails, the answers go to the rescue file.
+        m_shell->window->close();
+        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        m_shell.reset();
+        // The next start, while the fault lasts: nothing merged, nothing lost.
+        QCOMPARE(waitForTask(RescueFile::mergeIntoLog()), 0);
+        QVERIFY(QFile::exists(RescueFile::places().first()));
+        endFault(fault);
+        QCOMPARE(storedAnswers(), QStringList{});
+
+        // Once the store takes writes again.
+        QCOMPARE(waitForTask(RescueFile::mergeIntoLog()), 3);
+        QCOMPARE(storedAnswers(), QStringList{text});
+        QVERIFY(!QFile::exists(RescueFile::places().first()));
+    }
+
+private:
+    QPlainTextEdit *field() const { return m_screen->currentPage()->answerField(); }
+
+    void typeAndAutosave(const QString &text)
+    {
+        Typing::typeText(field(), text);
+        fireAutosave();
+    }
+
+    // What the autosave's timer does when it fires, without waiting for it.
+    void fireAutosave()
+    {
+        QVERIFY(m_screen->autosave()->isScheduled());
+        m_screen->autosave()->saveNow();
+    }
+
+    QStringList storedAnswers()
+    {
+        QStringList answers;
+        for (const std::string &row : m_fixture->database().rowsOf(
+                 "SELECT responses FROM responses_log WHERE user_id = 1 AND exam_id = 7 AND responses <> ''"))
+            answers << QString::fromStdString(row);
+        return answers;
+    }
+
+    void startFault(const QString &fault)
+    {
+        TestDatabase &database = m_fixture->database();
+        if (fault == u"full") {
+            // The file may not grow by a single page.
+            database.execute("PRAGMA max_page_count = " + database.rowsOf("PRAGMA page_count").front());
+        } else if (fault == u"read-only") {
+            database.execute("PRAGMA query_only = 1");
+        } else {
+            database.connection(); // the app's connection is open first
+            m_locker = SqliteDatabase::open(database.path());
+            m_locker->execute("BEGIN EXCLUSIVE");
+        }
+    }
+
+    void endFault(const QString &fault)
+    {
+        if (fault == u"full")
+            m_fixture->database().execute("PRAGMA max_page_count = 1073741823");
+        else if (fault == u"read-only")
+            m_fixture->database().execute("PRAGMA query_only = 0");
+        else
+            m_locker.reset(); // rolled back as it closes
+    }
+
+    std::unique_ptr<SchoolServerFixture> m_fixture;
+    std::unique_ptr<TestShell> m_shell;
+    ExamFormScreen *m_screen = nullptr;
+    std::unique_ptr<SqliteDatabase> m_locker;
+};
+
+QTEST_MAIN(TestStorageFaults)
+#include "test_storage_faults.moc"
