@@ -5,10 +5,19 @@
 //   200,000 rows: the event loop blocked from the click until the next
 //   question is painted (the save runs inside it), and until the save has
 //   reported back;
+// - typing: keys due at a steady rate (one every 50 ms, --typing-seconds,
+//   default 20) with the autosave on, each from the moment it was due to its
+//   character painted; a key due while an autosave writes waits for it. With
+//   --answer-kb N the answer typed into starts N KiB long;
+// - one autosave: one changed answer written by the autosave;
 // - idle: the process's CPU time while the screen sits with its countdown
 //   running (real seconds; --idle-seconds, default 60).
-// Usage: exam_screen_bench [--idle-seconds N] [--open-runs N]
+// --journal wal runs it all with WAL and synchronous=FULL instead of the
+// file's own rollback journal (delete, synchronous=FULL).
+// Usage: exam_screen_bench [--idle-seconds N] [--open-runs N] [--typing-seconds N]
+//                          [--answer-kb N] [--journal delete|wal]
 
+#include "blocs/exam_form/answer_autosave.h"
 #include "blocs/exam_form/exam_form_bloc.h"
 #include "data/database/class_list_dao.h"
 #include "data/database/database_helper.h"
@@ -30,6 +39,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -103,6 +113,21 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const auto index = std::min(values.size() - 1, static_cast<std::size_t>(fraction * double(values.size())));
+    return values[index];
+}
+
+void typeKey(QWidget *field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(field, &press);
+    QApplication::sendEvent(field, &release);
+}
+
 double cpuSeconds()
 {
     rusage usage{};
@@ -152,15 +177,34 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     int idleSeconds = 60;
     int openRuns = 21;
+    int typingSeconds = 20;
+    int answerKb = 0;
+    QString journal = QStringLiteral("delete");
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == u"--idle-seconds")
             idleSeconds = arguments[i + 1].toInt();
         if (arguments[i] == u"--open-runs")
             openRuns = arguments[i + 1].toInt();
+        if (arguments[i] == u"--typing-seconds")
+            typingSeconds = arguments[i + 1].toInt();
+        if (arguments[i] == u"--answer-kb")
+            answerKb = arguments[i + 1].toInt();
+        if (arguments[i] == u"--journal")
+            journal = arguments[i + 1];
     }
     ProcessServices services;
     const ExamModel exam = storeExam();
+    {
+        SqliteDatabase &database = *await(DatabaseHelper::instance().database());
+        database.rawQuery(journal == u"wal" ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+        database.execute("PRAGMA synchronous = FULL");
+        std::printf("journal: %s, synchronous: %s\n",
+                    std::get<std::string>(database.rawQuery("PRAGMA journal_mode").front().values().front()).c_str(),
+                    std::to_string(std::get<std::int64_t>(
+                                       database.rawQuery("PRAGMA synchronous").front().values().front()))
+                        .c_str());
+    }
 
     QWidget window;
     window.resize(1280, 800);
@@ -240,6 +284,59 @@ int main(int argc, char *argv[])
         moveOnlyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
 
+    // Typing with the autosave on. Keys fall due on a fixed schedule, as a
+    // keyboard sends them whatever the app is doing; the loop types each due
+    // key as soon as it is free, then paints.
+    QPlainTextEdit *field = screen->currentPage()->answerField();
+    field->setFocus();
+    if (answerKb > 0) {
+        // Prose: words, and a paragraph every few lines.
+        const QString paragraph = QStringLiteral("The cell membrane controls what enters and leaves the cell. ")
+                                      .repeated(8)
+            + u'\n';
+        field->setPlainText(paragraph.repeated(answerKb * 1024 / int(paragraph.size()) + 1).left(answerKb * 1024));
+        field->moveCursor(QTextCursor::End);
+    }
+    QCoreApplication::processEvents();
+    std::vector<double> keyMs;
+    int autosaves = 0;
+    QObject::connect(screen->autosave(), &AnswerAutosave::saved, &app, [&autosaves] { ++autosaves; });
+    {
+        constexpr int KeyIntervalMs = 50;
+        const int keys = typingSeconds * 1000 / KeyIntervalMs;
+        QElapsedTimer typingClock;
+        typingClock.start();
+        QEventLoop typingLoop;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+            while (int(keyMs.size()) < keys
+                   && double(typingClock.nsecsElapsed()) / 1e6 >= double(keyMs.size() + 1) * KeyIntervalMs) {
+                const double due = double(keyMs.size() + 1) * KeyIntervalMs;
+                typeKey(field);
+                field->viewport()->repaint();
+                keyMs.push_back(double(typingClock.nsecsElapsed()) / 1e6 - due);
+            }
+            if (int(keyMs.size()) == keys)
+                typingLoop.quit();
+        });
+        poll.start(1);
+        typingLoop.exec();
+    }
+
+    // One autosave: one changed answer, written.
+    std::vector<double> autosaveMs;
+    for (int run = 0; run < 30; ++run) {
+        typeKey(field);
+        const int before = autosaves;
+        QElapsedTimer clock;
+        clock.start();
+        screen->autosave()->saveNow();
+        while (autosaves == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        autosaveMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+
     // Idle, with the countdown ticking once a second.
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
@@ -257,6 +354,12 @@ int main(int argc, char *argv[])
     std::printf("a question page built and painted the first time: median %.2f ms\n", median(firstBuildMs));
     std::printf("  of which the save: median %.2f ms; the move and paint: median %.2f ms\n", median(saveOnlyMs),
                 median(moveOnlyMs));
+    std::printf("typing with autosave (answer of %d KiB): key due to painted p50 %.2f ms, p99 %.2f ms, max %.2f ms "
+                "(%zu keys, %d autosaves)\n",
+                answerKb, percentile(keyMs, 0.5), percentile(keyMs, 0.99),
+                *std::max_element(keyMs.begin(), keyMs.end()), keyMs.size(), autosaves);
+    std::printf("one autosave (one answer): median %.2f ms, p90 %.2f ms\n", median(autosaveMs),
+                percentile(autosaveMs, 0.9));
     std::printf("idle with countdown: %.3f s CPU in %.1f s = %.2f %% of a core\n", idleCpu, idleWall,
                 100.0 * idleCpu / idleWall);
     return 0;

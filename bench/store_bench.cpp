@@ -7,6 +7,7 @@
 #include "data/database/class_list_dao.h"
 #include "data/database/class_list_students_dao.h"
 #include "data/database/database_helper.h"
+#include "platform/sqlite/sqlite_database.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/database/responses_log_dao.h"
@@ -317,6 +318,10 @@ void BM_SyncInsertApp(benchmark::State &state)
             work = std::make_unique<QTemporaryDir>();
             useDataDirectory(work->path());
             openAppDatabase();
+            // 0: a rollback journal (delete), 1: WAL; both with synchronous=FULL.
+            SqliteDatabase &database = *runTask(DatabaseHelper::instance().database());
+            database.rawQuery(state.range(0) == 1 ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+            database.execute("PRAGMA synchronous = FULL");
             state.ResumeTiming();
 
             runTask(syncThroughApp(bodies));
@@ -430,7 +435,7 @@ void BM_SaveAnswers(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SyncInsertApp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SyncInsertApp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SyncInsertFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExamListRead)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_SaveAnswers)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
