@@ -17,6 +17,7 @@
 #include "widgets/test_shell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -182,6 +183,22 @@ private Q_SLOTS:
         QCOMPARE(waitForTask(RescueFile::mergeIntoLog()), 3);
         QCOMPARE(storedAnswers(), QStringList{text});
         QVERIFY(!QFile::exists(RescueFile::places().first()));
+    }
+
+    // The warning over a typed answer, for people to look at.
+    void warningScreenshot()
+    {
+        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
+        startFault(QStringLiteral("read-only"));
+        Typing::typeText(field(), QStringLiteral("Plants turn light, water and carbon dioxide into sugar and oxygen."));
+        fireAutosave();
+        QVERIFY(m_screen->storageWarning()->isVisible());
+        QDir().mkpath(shots);
+        const QString file = shots + QStringLiteral("/storage_warning.png");
+        QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
+        endFault(QStringLiteral("read-only"));
     }
 
 private:
