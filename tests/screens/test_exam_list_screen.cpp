@@ -451,9 +451,6 @@ private Q_SLOTS:
                    R"("end_date_time":"2026-12-15T09:00:00"}])");
         setStatuses(8, QStringLiteral("1"), QStringLiteral("0"));
         setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
-        setStatuses(11, QStringLiteral("1"), QStringLiteral("0"));
-        waitForTask(AnswerReceiptDao::instance().save(
-            AnswerReceipt{9, 1, SchoolServer::sha256Of("[]"), "2026-12-15T08:40:00.000Z", 0}));
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
 
@@ -617,9 +614,16 @@ private Q_SLOTS:
                    R"({"id":72,"exam_id":7,"points":5},{"id":80,"exam_id":8,"points":5}])");
         setStatuses(8, QStringLiteral("1"), QStringLiteral("0"));
         setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
+        setStatuses(11, QStringLiteral("1"), QStringLiteral("0"));
+        waitForTask(AnswerReceiptDao::instance().save(
+            AnswerReceipt{9, 1, SchoolServer::sha256Of("[]"), "2026-12-15T08:40:00.000Z", 0}));
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
         QTRY_VERIFY(cardOf(screen, 7) && cardOf(screen, 7)->isVisible());
+        QCOMPARE(cardOf(screen, 8)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+        QCOMPARE(cardOf(screen, 11)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+        QCOMPARE(cardOf(screen, 9)->deliveryText(),
+                 QStringLiteral("Received by the school. Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
         const QString list = QDir(shots).filePath(QStringLiteral("exam_list.png"));
         QVERIFY2(m_shell->window->grab().save(list), qPrintable(list));
 

@@ -131,7 +131,6 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
 
     m_delivery->setObjectName(QStringLiteral("deliveryText"));
     PlainText::makePlain(m_delivery);
-    m_delivery->setWordWrap(true);
     m_delivery->setTextInteractionFlags(Qt::TextSelectableByMouse);
     showDelivery();
     if (AnswerCourier *courier = AnswerCourier::current()) {
@@ -143,8 +142,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    buttons->addWidget(m_delivery, 1);
-    buttons->addStretch(); // holds the buttons right when there is no line
+    buttons->addStretch();
     if (rules.insideWindow && !rules.taken) {
         m_startExam = createCardButton(QStringLiteral("Start Exam"), IconGlyph::Visibility,
                                        QStringLiteral("startExamButton"), this);
@@ -175,6 +173,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     column->addWidget(createInfoLine(IconGlyph::Clock, QStringLiteral("Time Limit: ") + timeLimit,
                                      QStringLiteral("timeLimitText"), this));
     column->addStretch();
+    column->addWidget(m_delivery);
     column->addLayout(buttons);
 }
 

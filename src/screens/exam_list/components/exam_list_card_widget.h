@@ -16,7 +16,7 @@ class QToolButton;
 // One exam of the list: its title, counts and time limit, and what can be
 // done with it now. The buttons and the menu are worked out from the clock
 // and the stored statuses when the card is made; nothing changes them later.
-// A line beside the buttons says whether the answers wait to be sent or
+// A line above the buttons says whether the answers wait to be sent or
 // shows the receipt of what the school took; it follows the background
 // delivery as it happens.
 class ExamListCardWidget final : public QFrame {
