@@ -1,6 +1,7 @@
 #include "data/database/answer_receipt_dao.h"
 
 #include "data/database/database_helper.h"
+#include "enums/transmission_status_enum.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/errors/failure.h"
@@ -48,14 +49,30 @@ QCoro::Task<std::optional<AnswerReceipt>> AnswerReceiptDao::receiptOf(std::int64
 
 QCoro::Task<> AnswerReceiptDao::save(AnswerReceipt receipt)
 {
+    return write(std::move(receipt), false);
+}
+
+QCoro::Task<> AnswerReceiptDao::saveAndMarkSubmitted(AnswerReceipt receipt)
+{
+    return write(std::move(receipt), true);
+}
+
+QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
+{
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
         database->execute("CREATE TABLE IF NOT EXISTS answer_receipts (exam_id INTEGER NOT NULL, user_id INTEGER NOT "
                           "NULL, body_sha256 TEXT NOT NULL, sent_at TEXT NOT NULL, answer_count INTEGER NOT NULL, "
                           "PRIMARY KEY (exam_id, user_id))");
-        database->execute("INSERT OR REPLACE INTO answer_receipts (exam_id, user_id, body_sha256, sent_at, "
-                          "answer_count) VALUES (?, ?, ?, ?, ?)",
-                          {receipt.examId, receipt.userId, receipt.bodySha256, receipt.sentAt, receipt.answerCount});
+        SqliteBatch batch;
+        batch.insert("answer_receipts", {"exam_id", "user_id", "body_sha256", "sent_at", "answer_count"},
+                     {receipt.examId, receipt.userId, receipt.bodySha256, receipt.sentAt, receipt.answerCount},
+                     ConflictPolicy::Replace);
+        if (markSubmitted) {
+            batch.update("exams", {"transmission_status_id"}, {storedValue(TransmissionStatus::submitted)}, "id = ?",
+                         {receipt.examId});
+        }
+        database->commit(batch);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

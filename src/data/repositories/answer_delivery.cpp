@@ -18,9 +18,12 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
 {
     const ExamsInUse::Delivery delivering = co_await ExamsInUse::delivery(examId);
 
-    // Both writes run before either result is looked at.
+    // Both writes run before either result is looked at. A resend of an exam
+    // already marked pending reads the row instead: a read does not wait for
+    // the disk as a write does.
     const bool takenOk = markTaken ? co_await exams.updateExamStatus(examId) : true;
-    const bool pendingOk = co_await exams.updateTransmissionStatus(examId, TransmissionStatus::pending);
+    const bool pendingOk = (!markTaken && co_await exams.isMarkedPending(examId))
+                           || co_await exams.updateTransmissionStatus(examId, TransmissionStatus::pending);
     if (!takenOk || !pendingOk)
         throw AppException("Failed To Update Exam Status");
 
@@ -35,22 +38,27 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     const std::optional<AnswerReceipt> held = co_await AnswerReceiptDao::instance().receiptOf(examId, userId);
     if (held && held->bodySha256 == receipt.bodySha256) {
         // The school took exactly these bytes already.
-        receipt = *held;
-    } else {
-        if (!co_await items.submitResponses(body))
-            throw AppException(std::move(notTakenMessage));
-        try {
-            co_await AnswerReceiptDao::instance().save(receipt);
-        } catch (const std::exception &error) {
-            // The school has the answers; only this computer's proof of it is missing.
-            printToConsole("The receipt of exam " + std::to_string(examId)
-                           + " could not be kept: " + textFormOf(error));
-        }
+        if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
+            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+        co_return *held;
     }
 
-    // Should this write fail, the exam stays pending and a later delivery
-    // finds the receipt and sends nothing: nothing is lost.
-    if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
-        printToConsole("The answers of exam " + std::to_string(examId) + " were sent but could not be marked as submitted");
+    if (!co_await items.submitResponses(body))
+        throw AppException(std::move(notTakenMessage));
+    std::string notKept;
+    try {
+        co_await AnswerReceiptDao::instance().saveAndMarkSubmitted(receipt);
+    } catch (const std::exception &error) {
+        notKept = textFormOf(error);
+    }
+    if (!notKept.empty()) {
+        // The school has the answers; only this computer's record of them is
+        // missing. Should the exam stay pending too, a later delivery sends
+        // the same bytes again, which the school can recognise.
+        printToConsole("The answers of exam " + std::to_string(examId)
+                       + " were sent but their receipt could not be kept: " + notKept);
+        if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
+            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+    }
     co_return receipt;
 }

@@ -29,6 +29,9 @@ public:
     // True when the row changed; false, after printing, on any failure.
     QCoro::Task<bool> updateExamStatus(std::int64_t examId);
     QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
+    // Whether the stored exam says pending already (never set is not pending);
+    // false when there is no such exam or it cannot be read.
+    QCoro::Task<bool> isMarkedPending(std::int64_t examId);
 
     // The countdown's writes. True when the row changed; false, after
     // printing, on any failure. Neither touches the repository once called,
