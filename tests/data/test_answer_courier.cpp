@@ -7,6 +7,7 @@
 #include "data/models/json_records.h"
 #include "data/repositories/answer_courier.h"
 #include "data/repositories/exam_on_screen.h"
+#include "data/repositories/exams_in_use.h"
 #include "platform/process_services.h"
 #include "support/console_capture.h"
 #include "support/school_server_fixture.h"
@@ -272,6 +273,23 @@ private Q_SLOTS:
         school.clearRequests();
         QCOMPARE(kindOf(waitForTask(AnswerCourier::deliverWaiting())[0]), QStringLiteral("delivered"));
         QCOMPARE(submissionsSentTo(school), 1); // user 2's answers are not sent again
+    }
+
+    void aCourierGoneMidRoundIsLeftAlone()
+    {
+        // Start-up's courier goes while its round waits for the server: the
+        // round ends on its own without touching it (run under the sanitizer
+        // build too).
+        SchoolServer &school = m_fixture->server();
+        school.stall(Submission);
+        auto *courier = new AnswerCourier;
+        courier->start();
+        QTRY_COMPARE_WITH_TIMEOUT(submissionsSentTo(school), 1, 20000);
+        delete courier;
+        school.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!ExamsInUse::isBeingDelivered(7) && !ExamsInUse::isBeingDelivered(8), 20000);
+        QCOMPARE(transmission(7), std::vector<std::string>{"0"});
+        QCOMPARE(AnswerCourier::current(), nullptr);
     }
 
     void retryCeilingDoublesUpToTheLimit_data()
