@@ -1,6 +1,7 @@
 #include "headless_sync.h"
 
 #include "blocs/api/api_bloc.h"
+#include "data/repositories/answer_courier.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
 #include "platform/settings.h"
@@ -26,7 +27,64 @@ std::string storedLine(std::string_view table, const StoreCount &count)
     return line;
 }
 
+// "exam 7 (Mathematics 7A): delivered, receipt 3F9A-1C2B-77D0"
+std::string outcomeLine(const AnswerCourier::Outcome &outcome)
+{
+    std::string line = "exam " + std::to_string(outcome.examId);
+    if (!outcome.className.empty())
+        line += " (" + outcome.className + ")";
+    switch (outcome.kind) {
+    case AnswerCourier::Outcome::Kind::Delivered: {
+        line += ": delivered";
+        std::string codes;
+        for (const AnswerReceipt &receipt : outcome.receipts)
+            codes += (codes.empty() ? "" : ", ") + receipt.shortCode();
+        if (!codes.empty())
+            line += ", receipt " + codes;
+        break;
+    }
+    case AnswerCourier::Outcome::Kind::OnScreen:
+        line += ": still waiting, it is open in the exam window";
+        break;
+    case AnswerCourier::Outcome::Kind::Waiting:
+        line += ": still waiting, " + outcome.reason;
+        break;
+    }
+    return line;
+}
+
+// Prints a line per exam and yields how many still wait.
+QCoro::Task<int> deliverAndReport()
+{
+    const std::vector<AnswerCourier::Outcome> outcomes = co_await AnswerCourier::deliverWaiting();
+    int waiting = 0;
+    for (const AnswerCourier::Outcome &outcome : outcomes) {
+        printLine(outcomeLine(outcome));
+        waiting += outcome.kind == AnswerCourier::Outcome::Kind::Delivered ? 0 : 1;
+    }
+    co_return waiting;
+}
+
 } // namespace
+
+QCoro::Task<int> HeadlessSync::sendPending()
+{
+    try {
+        Settings::checkAll();
+    } catch (const Failure &error) {
+        printLine(error.textForm());
+        co_return 1;
+    }
+    try {
+        const int waiting = co_await deliverAndReport();
+        printLine(waiting == 0 ? "No answers are waiting to be sent"
+                               : "Exams still waiting to be sent: " + std::to_string(waiting));
+        co_return waiting == 0 ? 0 : 1;
+    } catch (const std::exception &error) {
+        printLine("The waiting answers could not be read: " + textFormOf(error));
+    }
+    co_return 1;
+}
 
 QCoro::Task<int> HeadlessSync::run()
 {
@@ -46,5 +104,11 @@ QCoro::Task<int> HeadlessSync::run()
         co_await qCoro(&bloc, &BlocNotifier::stateChanged);
 
     printLine(ApiBloc::textOf(bloc.state()));
-    co_return std::holds_alternative<SyncedApiToLocalState>(bloc.state()) ? 0 : 1;
+    const int exitCode = std::holds_alternative<SyncedApiToLocalState>(bloc.state()) ? 0 : 1;
+    try {
+        co_await deliverAndReport();
+    } catch (const std::exception &error) {
+        printLine("The waiting answers could not be read: " + textFormOf(error));
+    }
+    co_return exitCode;
 }

@@ -7,7 +7,13 @@
 // it gained or changed, and how many of the server's records it did not
 // store) and, last, the text the sync dialog would show. Yields the process
 // exit code.
+// After the sync, answers waiting on this computer are sent, one line each.
 class HeadlessSync final {
 public:
     static QCoro::Task<int> run();
+
+    // `veltra --send-pending`: sends the answers of every exam taken here that
+    // the school has not confirmed, prints one line per exam (id, class,
+    // outcome, receipt) and a total. Yields 0 exactly when none is left waiting.
+    static QCoro::Task<int> sendPending();
 };

@@ -2,6 +2,7 @@
 #include "blocs/api/api_bloc.h"
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
+#include "data/repositories/answer_courier.h"
 #include "data/repositories/auth_repository.h"
 #include "data/database/database_helper.h"
 #include "data/database/rescue_file.h"
@@ -30,6 +31,7 @@ namespace {
 
 const QString SyncOption = QStringLiteral("sync");
 const QString CheckOption = QStringLiteral("check");
+const QString SendPendingOption = QStringLiteral("send-pending");
 const QString CheckDisplayOption = QLatin1String(SelfCheck::DisplayOption);
 const QString ExitAfterFirstFrameOption = QStringLiteral("exit-after-first-frame");
 const QString ExitAfterSyncOption = QStringLiteral("exit-after-sync");
@@ -40,7 +42,12 @@ void describeOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({SyncOption, QStringLiteral("Copy the school's data into the local database once, without a "
-                                                 "window, and exit (0 when synced, 1 on failure).")});
+                                                 "window, send the answers waiting on this computer, and exit "
+                                                 "(0 when synced, 1 on failure).")});
+    parser.addOption({SendPendingOption,
+                      QStringLiteral("Send the answers of every exam taken on this computer that the school has not "
+                                     "confirmed, without a window; print one line per exam (id, class, outcome, "
+                                     "receipt) and exit (0 when none is left waiting, 1 otherwise).")});
     parser.addOption({CheckOption, QStringLiteral("Check whether this machine is ready for an exam: settings, data "
                                                   "directory, database, pending answers, network, the school's "
                                                   "server, secure store and display, one line each; change nothing "
@@ -72,7 +79,7 @@ int reportArgumentError(const QCommandLineParser &parser)
     return 1;
 }
 
-// --help, --version, --sync or --check: no window.
+// --help, --version, --sync, --send-pending or --check: no window.
 int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool parsed)
 {
     QCoreApplication app(argc, argv);
@@ -83,8 +90,8 @@ int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool p
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
-    // A sync or a check beside a running window would work on its file under
-    // its feet. No data directory yet: nothing runs on it.
+    // A headless command beside a running window would work on its file
+    // under its feet. No data directory yet: nothing runs on it.
     InstanceLock instanceLock(DatabaseHelper::databaseDirectoryLocation());
     if (QDir(DatabaseHelper::databaseDirectoryLocation()).exists() && !instanceLock.tryLock()) {
         printToConsole(std::string(InstanceLock::AlreadyRunningMessage) + ": close it, then run this again.");
@@ -93,7 +100,10 @@ int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool p
 
     ProcessServices services;
     int exitCode = 1;
-    QCoro::connect(parser.isSet(CheckOption) ? SelfCheck::run() : HeadlessSync::run(), &app, [&exitCode](int code) {
+    QCoro::Task<int> task = parser.isSet(CheckOption)         ? SelfCheck::run()
+                            : parser.isSet(SendPendingOption) ? HeadlessSync::sendPending()
+                                                              : HeadlessSync::run();
+    QCoro::connect(std::move(task), &app, [&exitCode](int code) {
         exitCode = code;
         // The task may finish before the loop starts; quit once it runs.
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
@@ -121,6 +131,8 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
         return raised ? 0 : 1;
     }
     ProcessServices services;
+    // Sends waiting answers in the background from the end of the start-up sync on.
+    AnswerCourier courier;
 
     // The window exists from the start so that the window manager can apply
     // its options before anything is shown. Declared after the services, it
@@ -170,6 +182,10 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // Answers kept aside while the store refused them go into it first; the
     // database is opened only when there are any.
     RescueFile::mergeIntoLog();
+    QObject::connect(apiBloc, &BlocNotifier::stateChanged, &courier, [apiBloc, &courier] {
+        if (ApiBloc::hasEnded(apiBloc->state()))
+            courier.start();
+    });
     apiBloc->add(SyncApiToLocalEvent{});
 
     auto *layout = new QVBoxLayout(&window);
@@ -199,7 +215,7 @@ int main(int argc, char *argv[])
     const bool parsed = parser.parse(argumentsOf(argc, argv));
     if (parsed && parser.isSet(CheckDisplayOption))
         return SelfCheck::reportDisplay(argc, argv);
-    const bool windowed = !parser.isSet(SyncOption) && !parser.isSet(CheckOption)
+    const bool windowed = !parser.isSet(SyncOption) && !parser.isSet(CheckOption) && !parser.isSet(SendPendingOption)
         && !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version"));
     return windowed ? runWithWindow(argc, argv, parser) : runWithoutWindow(argc, argv, parser, parsed);
 }

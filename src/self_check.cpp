@@ -87,6 +87,8 @@ const std::vector<SettingName> &settingNames()
         {"maxResponseBodyMiB", "VELTRA_MAX_RESPONSE_BODY_MIB", [] { Settings::maxResponseBodyMiB(); }},
         {"rememberSignIn", "VELTRA_REMEMBER_SIGN_IN", [] { Settings::rememberSignIn(); }},
         {"secureStoreTimeoutSeconds", "VELTRA_SECURE_STORE_TIMEOUT_SECONDS", [] { Settings::secureStoreTimeoutSeconds(); }},
+        {"deliveryRetrySeconds", "VELTRA_DELIVERY_RETRY_SECONDS", [] { Settings::deliveryRetrySeconds(); }},
+        {"deliveryRetryMaxSeconds", "VELTRA_DELIVERY_RETRY_MAX_SECONDS", [] { Settings::deliveryRetryMaxSeconds(); }},
     };
     return names;
 }

@@ -1,5 +1,10 @@
+#include "data/database/class_list_dao.h"
+#include "data/database/exam_dao.h"
+#include "data/database/exam_item_dao.h"
+#include "data/models/json_records.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "support/test_helpers.h"
 
 #include <QFile>
 #include <QProcess>
@@ -177,6 +182,60 @@ private Q_SLOTS:
         headless.start();
         QVERIFY(headless.waitForFinished(30000));
         QCOMPARE(requestsTo(fixture.server(), "/probe"), 2);
+    }
+
+    void sendPendingEmptiesTheMachine()
+    {
+        SchoolServerFixture fixture({});
+        waitForTask(ClassListDao::instance().insertClassList(
+            JsonRecords::parseList<ClassListModel>(R"([{"id":5,"name":"Biology"}])")));
+        waitForTask(ExamDao::instance().insertExams(
+            JsonRecords::parseList<ExamModel>(R"([{"id":7,"classlist_id":5,"term":"Midterm"}])")));
+        waitForTask(ExamItemDao::instance().insertExamItems(
+            JsonRecords::parseList<ExamItemModel>(R"([{"id":70,"exam_id":7}])")));
+        fixture.database().execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0 WHERE id = 7");
+        fixture.database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
+                                   "responses) VALUES (1, 5, 7, 70, 'Photosynthesis')");
+
+        // Each run: exit code, then stdout's lines.
+        const auto run = [&fixture](QStringList &lines) {
+            QProcess veltra;
+            prepare(veltra, fixture);
+            veltra.setArguments({QStringLiteral("--send-pending")});
+            veltra.start();
+            if (!veltra.waitForFinished(30000))
+                return -1;
+            const QString output = QString::fromUtf8(veltra.readAllStandardOutput());
+            const QString errors = QString::fromUtf8(veltra.readAllStandardError());
+            lines = output.trimmed().split(u'\n');
+            // Neither answers nor the key ever show.
+            const bool quiet = !(output + errors).contains(u"Photosynthesis") && !(output + errors).contains(u"demo-key-123");
+            return quiet ? veltra.exitCode() : -2;
+        };
+
+        QStringList lines;
+        fixture.server().answerWith(std::string(SchoolServer::SubmissionPath), 503, "busy");
+        QCOMPARE(run(lines), 1);
+        QCOMPARE(lines, (QStringList{QStringLiteral("exam 7 (Biology): still waiting, Exception: The school's "
+                                                    "server did not take the answers"),
+                                     QStringLiteral("Exams still waiting to be sent: 1")}));
+
+        fixture.server().clearOverrides();
+        QCOMPARE(run(lines), 0);
+        const QString code = qs(fixture.server().submissionHashes().front().substr(0, 12)).toUpper();
+        QCOMPARE(lines, (QStringList{QStringLiteral("exam 7 (Biology): delivered, receipt %1-%2-%3")
+                                         .arg(code.mid(0, 4), code.mid(4, 4), code.mid(8, 4)),
+                                     QStringLiteral("No answers are waiting to be sent")}));
+        QCOMPARE(fixture.database().rowsOf("SELECT transmission_status_id FROM exams"), std::vector<std::string>{"1"});
+
+        QCOMPARE(run(lines), 0);
+        QCOMPARE(lines, QStringList{QStringLiteral("No answers are waiting to be sent")});
+        QCOMPARE(fixture.server().submissions().size(), std::size_t(1));
+
+        qputenv("VELTRA_DELIVERY_RETRY_SECONDS", "soon");
+        QCOMPARE(run(lines), 1);
+        qunsetenv("VELTRA_DELIVERY_RETRY_SECONDS");
+        QVERIFY2(lines.last().contains(u"deliveryRetrySeconds"), qPrintable(lines.join(u'\n')));
     }
 
 private:

@@ -221,8 +221,13 @@ private Q_SLOTS:
         const auto submissions = fixture.server().submissions();
         QCOMPARE(submissions.size(), std::size_t(1));
         const auto body = nlohmann::json::parse(submissions.front());
-        QVERIFY(!body.empty());
-        QCOMPARE(QString::fromStdString(body.front()["responses"].get<std::string>()), Answer);
+        // The one answer typed, among the unanswered questions.
+        QStringList typed;
+        for (const auto &answer : body) {
+            if (answer["responses"].is_string())
+                typed << QString::fromStdString(answer["responses"].get<std::string>());
+        }
+        QCOMPARE(typed, QStringList{Answer});
         for (const auto &answer : body) {
             QCOMPARE(answer["user_id"].get<int>(), 1);
             QCOMPARE(answer["exam_id"].get<int>(), 1);

@@ -115,6 +115,16 @@ int Settings::maxResponseBodyMiB()
     return readPositive("maxResponseBodyMiB", "VELTRA_MAX_RESPONSE_BODY_MIB", 512);
 }
 
+int Settings::deliveryRetrySeconds()
+{
+    return readPositive("deliveryRetrySeconds", "VELTRA_DELIVERY_RETRY_SECONDS", 30);
+}
+
+int Settings::deliveryRetryMaxSeconds()
+{
+    return readPositive("deliveryRetryMaxSeconds", "VELTRA_DELIVERY_RETRY_MAX_SECONDS", 300);
+}
+
 int Settings::secureStoreTimeoutSeconds()
 {
     return readPositive("secureStoreTimeoutSeconds", "VELTRA_SECURE_STORE_TIMEOUT_SECONDS", 5);
@@ -135,6 +145,8 @@ void Settings::checkAll()
     submissionTimeoutSeconds();
     maxResponseBodyMiB();
     secureStoreTimeoutSeconds();
+    deliveryRetrySeconds();
+    deliveryRetryMaxSeconds();
     rememberSignIn();
 }
 

@@ -28,6 +28,10 @@ public:
     static int submissionTimeoutSeconds(); // VELTRA_SUBMISSION_TIMEOUT_SECONDS, default 30
     static int maxResponseBodyMiB();       // VELTRA_MAX_RESPONSE_BODY_MIB, default 512
     static int secureStoreTimeoutSeconds(); // VELTRA_SECURE_STORE_TIMEOUT_SECONDS, default 5
+    // The background delivery of waiting answers retries after a random wait
+    // of up to the first limit, each wait's limit doubling up to the second.
+    static int deliveryRetrySeconds();    // VELTRA_DELIVERY_RETRY_SECONDS, default 30
+    static int deliveryRetryMaxSeconds(); // VELTRA_DELIVERY_RETRY_MAX_SECONDS, default 300
 
     // Whether "Remember me" is offered; off on lab machines that many students
     // share under one account. Off, nothing is remembered and what was is forgotten.

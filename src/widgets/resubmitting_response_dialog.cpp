@@ -5,6 +5,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "widgets/receipt_line.h"
 #include "platform/window/window_manager.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ const auto Title = QStringLiteral("Resubmission");
 
 ReSubmittingResponseDialog::ReSubmittingResponseDialog(ExamResubmitBloc *examResubmitBloc, QWidget *parent)
     : QWidget(parent), m_examResubmitBloc(examResubmitBloc), m_spinner(new QProgressBar(this)),
-      m_icon(new QLabel(this)), m_text(new QLabel(this)), m_close(createTextButton(QStringLiteral("Close"), this))
+      m_icon(new QLabel(this)), m_text(new QLabel(this)), m_receipt(new QLabel(this)), m_close(createTextButton(QStringLiteral("Close"), this))
 {
     setObjectName(QStringLiteral("reSubmittingResponseDialog"));
     setAccessibleName(Title);
@@ -42,6 +43,12 @@ ReSubmittingResponseDialog::ReSubmittingResponseDialog(ExamResubmitBloc *examRes
     QFont font = m_text->font();
     font.setPixelSize(16);
     m_text->setFont(font);
+    // Under "Submitted": what the school took, to write down or photograph.
+    m_receipt->setObjectName(QStringLiteral("resubmittingReceipt"));
+    m_receipt->setAlignment(Qt::AlignCenter);
+    PlainText::makePlain(m_receipt);
+    m_receipt->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_receipt->hide();
     m_close->setObjectName(QStringLiteral("resubmittingCloseButton"));
 
     auto *column = new QVBoxLayout(this);
@@ -50,6 +57,7 @@ ReSubmittingResponseDialog::ReSubmittingResponseDialog(ExamResubmitBloc *examRes
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
     column->addWidget(m_text, 0, Qt::AlignHCenter);
+    column->addWidget(m_receipt, 0, Qt::AlignHCenter);
     column->addWidget(m_close, 0, Qt::AlignHCenter);
 
     connect(m_close, &QPushButton::clicked, this, &ReSubmittingResponseDialog::closeAfterOutcome);
@@ -84,6 +92,8 @@ void ReSubmittingResponseDialog::showState()
                     : submitted ? QStringLiteral("Submitted")
                     : failed    ? QString::fromStdString(failed->message)
                                 : QString());
+    const auto *success = std::get_if<ExamResubmittingSuccessState>(&state);
+    showReceiptLine(m_receipt, success ? &success->receipt : nullptr);
     adjustSize();
     // While there was nothing to press the dialog itself held the keyboard;
     // now the way out takes it.

@@ -6,6 +6,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "widgets/receipt_line.h"
 #include "platform/window/window_manager.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ const auto Title = QStringLiteral("Submission");
 
 SubmittingResponseDialog::SubmittingResponseDialog(ExamFormBloc *examFormBloc, QWidget *parent)
     : QWidget(parent), m_examFormBloc(examFormBloc), m_spinner(new QProgressBar(this)), m_icon(new QLabel(this)),
-      m_text(new QLabel(this)), m_close(createTextButton(QStringLiteral("Close"), this))
+      m_text(new QLabel(this)), m_receipt(new QLabel(this)), m_close(createTextButton(QStringLiteral("Close"), this))
 {
     setObjectName(QStringLiteral("submittingResponseDialog"));
     setAccessibleName(Title);
@@ -44,6 +45,12 @@ SubmittingResponseDialog::SubmittingResponseDialog(ExamFormBloc *examFormBloc, Q
     QFont font = m_text->font();
     font.setPixelSize(16);
     m_text->setFont(font);
+    // Under "Submitted": what the school took, to write down or photograph.
+    m_receipt->setObjectName(QStringLiteral("submittingReceipt"));
+    m_receipt->setAlignment(Qt::AlignCenter);
+    PlainText::makePlain(m_receipt);
+    m_receipt->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_receipt->hide();
     m_close->setObjectName(QStringLiteral("submittingCloseButton"));
 
     auto *column = new QVBoxLayout(this);
@@ -52,6 +59,7 @@ SubmittingResponseDialog::SubmittingResponseDialog(ExamFormBloc *examFormBloc, Q
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
     column->addWidget(m_text, 0, Qt::AlignHCenter);
+    column->addWidget(m_receipt, 0, Qt::AlignHCenter);
     column->addWidget(m_close, 0, Qt::AlignHCenter);
 
     // Through the window manager, never by closing the window directly: its
@@ -90,6 +98,8 @@ void SubmittingResponseDialog::showState()
                     : submitted ? QStringLiteral("Submitted")
                                 : QString::fromStdString(failed->message));
     m_close->setVisible(!submitting);
+    const auto *success = std::get_if<ExamSubmittingResponsesSuccessState>(&state);
+    showReceiptLine(m_receipt, success ? &success->receipt : nullptr);
     adjustSize();
     // Shown by its dialog when opened; showing it earlier would make a window of it.
     if (parentWidget())

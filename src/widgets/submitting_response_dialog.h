@@ -29,6 +29,7 @@ private:
     QProgressBar *m_spinner;
     QLabel *m_icon;
     QLabel *m_text;
+    QLabel *m_receipt;
     QPushButton *m_close;
 };
 

@@ -245,12 +245,13 @@ private Q_SLOTS:
         QByteArrayList bodies;
         for (const std::string &body : m_fixture->server().submissions())
             bodies << QByteArray::fromStdString(body);
-        // In the order given, not by question.
+        // By question, whatever the order on the screen: a resend of the same
+        // answers makes the same bytes.
         const QByteArray expected =
-            R"([{"user_id":1,"classlist_id":5,"exam_id":7,"exam_item_id":71,"permit_number":null,)"
+            R"([{"user_id":1,"classlist_id":5,"exam_id":7,"exam_item_id":70,"permit_number":null,"responses":null},)"
+            R"({"user_id":1,"classlist_id":5,"exam_id":7,"exam_item_id":71,"permit_number":null,)"
             "\"responses\":\"Zellkern \xe2\x80\x93 \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xe2\x9c\x93 "
-            "\\\"quoted\\\"\\nnext line\"},"
-            R"({"user_id":1,"classlist_id":5,"exam_id":7,"exam_item_id":70,"permit_number":null,"responses":null}])";
+            "\\\"quoted\\\"\\nnext line\"}]";
         QCOMPARE(bodies, QByteArrayList{expected});
     }
 

@@ -179,14 +179,14 @@ private Q_SLOTS:
                })
             << Action::Sync << usersFailed + "Exception: Failed to fetch users" << false
             << usersRequest + "status 401" << none; // back where it started, but without the key
-        QTest::newRow("submission redirected elsewhere goes without the key")
+        // Answers go to the school and nowhere else: not even without the key.
+        QTest::newRow("submission redirected elsewhere is not sent there")
             << Setup([](SchoolServer &school, SchoolServer &elsewhere) {
                    school.redirect(Submission, 307, elsewhere.baseUrl() + Submission);
                })
             << Action::Submit << "pending" << false
-            << "Request failed: POST {base}//apis/api_exam_responses/add: status 401 (redirected to "
-               "{elsewhere}//apis/api_exam_responses/add)"
-            << withoutKey;
+            << "The submission was redirected to {elsewhere}//apis/api_exam_responses/add and was not sent there"
+            << none;
 
         // Diagnostics and set-up mistakes.
         QTest::newRow("404 named on the console")

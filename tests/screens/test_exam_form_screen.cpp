@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -603,12 +604,15 @@ private Q_SLOTS:
         QVERIFY(submitting->findChild<QLabel *>(QStringLiteral("submittingText")));
         QCOMPARE(submitting->findChild<QLabel *>(QStringLiteral("submittingText"))->text(), QStringLiteral("Submitted"));
 
+        // The answers go by question, whatever order the screen showed them in.
+        std::map<std::int64_t, std::string> answers;
+        for (int question = 0; question < 3; ++question)
+            answers[itemIdAt(question)] = "Answer " + std::to_string(question + 1);
         std::string expected = "[";
-        for (int question = 0; question < 3; ++question) {
-            expected += std::string(question ? "," : "")
-                + "{\"user_id\":1,\"classlist_id\":5,\"exam_id\":7,\"exam_item_id\":"
-                + std::to_string(itemIdAt(question)) + ",\"permit_number\":null,\"responses\":\"Answer "
-                + std::to_string(question + 1) + "\"}";
+        for (const auto &[itemId, text] : answers) {
+            expected += std::string(expected.size() > 1 ? "," : "")
+                + "{\"user_id\":1,\"classlist_id\":5,\"exam_id\":7,\"exam_item_id\":" + std::to_string(itemId)
+                + ",\"permit_number\":null,\"responses\":\"" + text + "\"}";
         }
         expected += "]";
         QCOMPARE(m_fixture->server().submissions(), std::vector<std::string>{expected});

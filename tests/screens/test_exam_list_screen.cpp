@@ -1,8 +1,10 @@
 #include "blocs/exam/exam_bloc.h"
+#include "data/database/answer_receipt_dao.h"
 #include "data/database/class_list_dao.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
+#include "data/repositories/answer_courier.h"
 #include "platform/clock.h"
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
@@ -71,6 +73,13 @@ QString accessibleNameOf(QWidget *widget)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// "3F9A-1C2B-77D0" from the hash the server recorded.
+QString receiptCodeOf(const std::string &hash)
+{
+    const QString digits = QString::fromStdString(hash.substr(0, 12)).toUpper();
+    return digits.mid(0, 4) + u'-' + digits.mid(4, 4) + u'-' + digits.mid(8, 4);
 }
 
 } // namespace
@@ -532,6 +541,15 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->closeButton()->isVisible());
         QCOMPARE(dialog->text(), text);
         QCOMPARE(statusesOf(7), std::vector<std::string>{statuses});
+        // Under "Submitted", the start of the hash the school recorded.
+        const std::vector<std::string> hashes = m_fixture->server().submissionHashes();
+        const QString receipt = hashes.empty() ? QStringLiteral("<none>")
+                                               : QStringLiteral("Receipt: ") + receiptCodeOf(hashes.front());
+        QCOMPARE(textOf(dialog, "resubmittingReceipt"), serverStatus == 200 ? receipt : QStringLiteral(""));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingReceipt"))->isVisible(), serverStatus == 200);
+        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && serverStatus == 200 && QDir().mkpath(shots))
+            QVERIFY(m_shell->window->grab().save(QDir(shots).filePath(QStringLiteral("resubmitted_receipt.png"))));
 
         QPointer<ReSubmittingResponseDialog> watched = dialog;
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
@@ -544,6 +562,36 @@ private Q_SLOTS:
         QVERIFY(m_shell->window->isVisible());
         QCOMPARE(m_shell->navigator->current(), screen);
         QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
+    }
+
+    void cardLineFollowsTheBackgroundDelivery()
+    {
+        // The window ended yesterday: the card offers only the reopen menu,
+        // yet its answers wait and go by themselves.
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-14T08:00:00",)"
+                   R"("end_date_time":"2026-12-14T09:00:00"}])");
+        storeItems(R"([{"id":70,"exam_id":7,"points":1}])");
+        setStatuses(7, QStringLiteral("1"), QStringLiteral("0"));
+        m_fixture->database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
+                                      "responses) VALUES (1, 5, 7, 70, 'Mitochondria')");
+        AnswerCourier courier;
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        ExamListCardWidget *card = cardOf(screen, 7);
+        QVERIFY(card);
+        QCOMPARE(card->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+        QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"});
+
+        courier.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->server().submissionHashes().empty(), 20000);
+        const QString receipt = receiptCodeOf(m_fixture->server().submissionHashes().front());
+        QTRY_COMPARE(card->deliveryText(), QStringLiteral("Received by the school. Receipt: ") + receipt);
+        QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"}); // the buttons follow their rules unchanged
+
+        // Read again later, the card shows the stored receipt.
+        ExamListScreen *again = openExamList();
+        QVERIFY(again);
+        QCOMPARE(cardOf(again, 7)->deliveryText(), QStringLiteral("Received by the school. Receipt: ") + receipt);
     }
 
     void screenshotsOfTheListAndTheDeclaration()
@@ -566,9 +614,16 @@ private Q_SLOTS:
                    R"({"id":72,"exam_id":7,"points":5},{"id":80,"exam_id":8,"points":5}])");
         setStatuses(8, QStringLiteral("1"), QStringLiteral("0"));
         setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
+        setStatuses(11, QStringLiteral("1"), QStringLiteral("0"));
+        waitForTask(AnswerReceiptDao::instance().save(
+            AnswerReceipt{9, 1, SchoolServer::sha256Of("[]"), "2026-12-15T08:40:00.000Z", 0}));
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
         QTRY_VERIFY(cardOf(screen, 7) && cardOf(screen, 7)->isVisible());
+        QCOMPARE(cardOf(screen, 8)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+        QCOMPARE(cardOf(screen, 11)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+        QCOMPARE(cardOf(screen, 9)->deliveryText(),
+                 QStringLiteral("Received by the school. Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
         const QString list = QDir(shots).filePath(QStringLiteral("exam_list.png"));
         QVERIFY2(m_shell->window->grab().save(list), qPrintable(list));
 

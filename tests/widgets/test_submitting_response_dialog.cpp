@@ -94,8 +94,14 @@ private Q_SLOTS:
         QCOMPARE(visibleTexts(content), QStringList{QStringLiteral("Submitting your response...")});
         QCOMPARE(buttonTexts(content), QStringList());
 
-        QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(content), QStringList{text}, 20000);
-        QVERIFY(!content->findChild<QProgressBar *>()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!content->findChild<QProgressBar *>()->isVisible(), 20000);
+        // Under "Submitted", the receipt: the start of the hash the school recorded.
+        QStringList texts{text};
+        if (serverStatus == 200) {
+            const QString digits = QString::fromStdString(m_fixture->server().submissionHashes().at(0).substr(0, 12)).toUpper();
+            texts << QStringLiteral("Receipt: %1-%2-%3").arg(digits.mid(0, 4), digits.mid(4, 4), digits.mid(8, 4));
+        }
+        QCOMPARE(visibleTexts(content), texts);
         auto *icon = content->findChild<QLabel *>(QStringLiteral("submittingIcon"));
         QVERIFY(icon->isVisible());
         QCOMPARE(drawnInGreen(icon), check);

@@ -2,6 +2,9 @@
 
 #include "school_data_generator.h"
 
+#include <QByteArrayView>
+#include <QCryptographicHash>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -213,6 +216,40 @@ std::vector<std::string> SchoolServer::submissions() const
     return m_submissions;
 }
 
+std::vector<std::string> SchoolServer::submissionHashes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_submissionHashes;
+}
+
+std::string SchoolServer::sha256Of(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+void SchoolServer::takeWithoutAnswer(const std::string &path, bool holdFirst)
+{
+    Override taking;
+    taking.kind = Override::Kind::TakeWithoutAnswer;
+    taking.holdFirst = holdFirst;
+    setOverride(path, std::move(taking));
+}
+
+void SchoolServer::chaos(const std::string &path, unsigned seed, std::chrono::milliseconds stallFor)
+{
+    Override random;
+    random.kind = Override::Kind::Chaos;
+    random.interval = stallFor;
+    {
+        std::lock_guard lock(m_mutex);
+        m_chaosRandom.seed(seed);
+    }
+    setOverride(path, std::move(random));
+}
+
 void SchoolServer::answerWith(const std::string &path, int status, std::string body, std::string contentType)
 {
     Override answer;
@@ -336,6 +373,17 @@ void SchoolServer::handle(const httplib::Request &request, httplib::Response &re
         case Override::Kind::Endless:
             sendWithoutEnd(response);
             return;
+        case Override::Kind::TakeWithoutAnswer:
+            if (!takeSubmission(request, response))
+                return;
+            if (control->holdFirst)
+                holdUntilStopped(request);
+            else
+                dropConnection(m_port, request.remote_port);
+            return;
+        case Override::Kind::Chaos:
+            serveChaos(request, response, control->interval);
+            return;
         }
     }
 
@@ -364,23 +412,62 @@ void SchoolServer::handle(const httplib::Request &request, httplib::Response &re
 
 void SchoolServer::serveSubmission(const httplib::Request &request, httplib::Response &response)
 {
+    if (const std::optional<std::size_t> answers = takeSubmission(request, response))
+        answerJson(response, 200, "Saved " + std::to_string(*answers) + " responses");
+}
+
+void SchoolServer::serveChaos(const httplib::Request &request, httplib::Response &response,
+                              std::chrono::milliseconds stallFor)
+{
+    int draw = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        draw = std::uniform_int_distribution<int>(0, 3)(m_chaosRandom);
+    }
+    switch (draw) {
+    case 0:
+        return answerJson(response, 503, "Service Unavailable");
+    case 1:
+        pause(stallFor);
+        dropConnection(m_port, request.remote_port);
+        return;
+    case 2:
+        if (takeSubmission(request, response))
+            dropConnection(m_port, request.remote_port);
+        return;
+    default:
+        serveSubmission(request, response);
+        return;
+    }
+}
+
+std::optional<std::size_t> SchoolServer::takeSubmission(const httplib::Request &request, httplib::Response &response)
+{
     // Ordered, so the log line keeps the client's key order.
     nlohmann::ordered_json answers;
     try {
         answers = nlohmann::ordered_json::parse(request.body);
     } catch (const nlohmann::json::exception &) {
-        return answerJson(response, 400, "The body is not JSON");
+        answerJson(response, 400, "The body is not JSON");
+        return std::nullopt;
     }
-    if (!answers.is_array())
-        return answerJson(response, 400, "The body is not a JSON array");
+    if (!answers.is_array()) {
+        answerJson(response, 400, "The body is not a JSON array");
+        return std::nullopt;
+    }
 
+    const std::string hash = sha256Of(request.body);
     std::lock_guard lock(m_mutex);
     m_submissions.push_back(request.body);
+    m_submissionHashes.push_back(hash);
     if (m_dataDir) {
         std::ofstream log(*m_dataDir / "submissions.jsonl", std::ios::binary | std::ios::app);
         log << answers.dump() << '\n';
+        // What a student's receipt shows is the start of this hash.
+        std::ofstream hashes(*m_dataDir / "submission_hashes.txt", std::ios::binary | std::ios::app);
+        hashes << hash << ' ' << answers.size() << " answers\n";
     }
-    answerJson(response, 200, "Saved " + std::to_string(answers.size()) + " responses");
+    return answers.size();
 }
 
 void SchoolServer::holdUntilStopped(const httplib::Request &request)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -73,6 +74,11 @@ public:
     void clearRequests();
     // Bodies of the accepted submissions, as received, oldest first.
     std::vector<std::string> submissions() const;
+    // The SHA-256 of each accepted submission's body (lowercase hex), in the
+    // same order: what a client's receipt must match. Written with the
+    // answer count to submission_hashes.txt too when serving a directory.
+    std::vector<std::string> submissionHashes() const;
+    static std::string sha256Of(std::string_view bytes);
 
     // Per-path test controls. path is compared exactly with the request's
     // decoded path (the double slash included, the query left out), for any
@@ -84,6 +90,16 @@ public:
     void redirect(const std::string &path, int status, std::string location);
     // Accepts the request and never answers; stop() closes the connection.
     void stall(const std::string &path);
+    // On the submission path: takes the answers as an accepted submission,
+    // then closes the connection without an answer (a reset after the body,
+    // or a server that fell over before its 200). With holdFirst, it holds the
+    // connection until stop() instead, so that a test can end the client in
+    // between.
+    void takeWithoutAnswer(const std::string &path, bool holdFirst = false);
+    // On the submission path: each request meets, at random from seed, a
+    // refusal (503), a stall of stallFor before the connection closes, the
+    // answers taken without an answer, or an accepted submission.
+    void chaos(const std::string &path, unsigned seed, std::chrono::milliseconds stallFor);
     // Answers 200 with body, sent as a chunked body one piece of pieceBytes
     // at a time with interval before each piece: a slow server, or with a
     // long body and small pieces one that has all but stopped. Ends when the
@@ -103,7 +119,7 @@ public:
 
 private:
     struct Override {
-        enum class Kind { Answer, Redirect, Stall, Trickle, Endless };
+        enum class Kind { Answer, Redirect, Stall, Trickle, Endless, TakeWithoutAnswer, Chaos };
         Kind kind = Kind::Answer;
         int status = 200;
         std::string body;
@@ -111,11 +127,16 @@ private:
         std::string location;
         std::size_t pieceBytes = 0;
         std::chrono::milliseconds interval{0};
+        bool holdFirst = false;
     };
 
     void setOverride(const std::string &path, Override control);
     void handle(const httplib::Request &request, httplib::Response &response);
     void serveSubmission(const httplib::Request &request, httplib::Response &response);
+    // Keeps an accepted submission and yields its number of answers; nothing,
+    // with the response set, when the body is refused.
+    std::optional<std::size_t> takeSubmission(const httplib::Request &request, httplib::Response &response);
+    void serveChaos(const httplib::Request &request, httplib::Response &response, std::chrono::milliseconds stallFor);
     void holdUntilStopped(const httplib::Request &request);
     void sendInPieces(httplib::Response &response, const Override &control);
     void sendWithoutEnd(httplib::Response &response);
@@ -134,6 +155,8 @@ private:
     std::optional<std::chrono::system_clock::time_point> m_fixedDate;
     std::vector<RecordedRequest> m_requests;
     std::vector<std::string> m_submissions;
+    std::vector<std::string> m_submissionHashes;
+    std::mt19937 m_chaosRandom;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_listener;

@@ -55,10 +55,10 @@ QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event)
     emit(ExamSubmittingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);
-        co_await deliverAnswers(m_examRepository, m_examItemRepository, examId, std::move(event.responses),
+        AnswerReceipt receipt = co_await deliverAnswers(m_examRepository, m_examItemRepository, examId, std::move(event.responses),
                                 /*markTaken=*/true,
                                 "Failed To Submit you answers. Please Check your internet Connection");
-        emit(ExamSubmittingResponsesSuccessState{});
+        emit(ExamSubmittingResponsesSuccessState{std::move(receipt)});
     } catch (const std::exception &error) {
         emit(ExamSubmittingResponsesFailedState{textFormOf(error)});
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/answer_receipt.h"
+
 #include <string>
 #include <variant>
 
@@ -8,7 +10,9 @@ struct ExamSavingResponsesState {};
 struct ExamSavingResponsesSuccessState {};
 struct ExamSavingResponsesFailedState {};
 struct ExamSubmittingResponsesState {};
-struct ExamSubmittingResponsesSuccessState {};
+struct ExamSubmittingResponsesSuccessState {
+    AnswerReceipt receipt; // what the school took
+};
 struct ExamSubmittingResponsesFailedState {
     std::string message; // the failure's text form, shown to the student
 };

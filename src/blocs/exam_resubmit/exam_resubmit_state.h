@@ -1,11 +1,15 @@
 #pragma once
 
+#include "data/models/answer_receipt.h"
+
 #include <string>
 #include <variant>
 
 struct ExamResubmitInitialState {};
 struct ExamResubmittingState {};
-struct ExamResubmittingSuccessState {};
+struct ExamResubmittingSuccessState {
+    AnswerReceipt receipt; // what the school took
+};
 struct ExamResubmittingFailedState {
     std::string message; // the failure's text form
 };

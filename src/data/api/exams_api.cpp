@@ -15,25 +15,44 @@ QCoro::Task<RecordList<ExamModel>> ExamsApi::fetchExams()
     return SchoolApi::fetchList<ExamModel>("//apis/api_exams/get_all", "Failed to fetch exams");
 }
 
+std::string ExamsApi::submissionBody(const std::vector<ResponsesLogModel> &responses)
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::array();
+    for (const ResponsesLogModel &response : responses)
+        body.push_back(response.toJson());
+    return body.dump();
+}
+
 QCoro::Task<TransmissionStatus> ExamsApi::sendSubmission(std::vector<ResponsesLogModel> responses)
+{
+    return sendSubmissionBody(submissionBody(responses));
+}
+
+QCoro::Task<TransmissionStatus> ExamsApi::sendSubmissionBody(std::string body)
 {
     std::optional<HttpRequest> request;
     try {
-        nlohmann::ordered_json body = nlohmann::ordered_json::array();
-        for (const ResponsesLogModel &response : responses)
-            body.push_back(response.toJson());
-
         request = SchoolApi::requestTo(HttpRequest::Method::Post, "//apis/api_exam_responses/add");
         request->headers.emplace_back("Content-Type", "application/json; charset=UTF-8");
-        request->body = body.dump();
+        request->body = std::move(body);
+        request->redirects = HttpRequest::Redirects::OnlyKeepingBodyAtOrigin;
+        // Never sent twice by the transport: a retry is ours to decide.
+        request->freshConnection = true;
         // A submission that cannot get through in time stays pending, to be sent again later.
         request->limits.total = std::chrono::seconds(Settings::submissionTimeoutSeconds());
         request->limits.totalSetting = "submissionTimeoutSeconds";
         const HttpResponse response = co_await HttpClient::instance().send(*request);
-        if (response.status == 200)
+        if (response.status == 200) {
+            SchoolApi::noteAnswered();
             co_return TransmissionStatus::submitted;
+        }
 
         reportFailedRequest(*request, response);
+        const std::string location = response.header("Location");
+        if (response.status >= 300 && response.status <= 399 && !location.empty()) {
+            printToConsole("The submission was redirected to " + shownAddress(location)
+                           + " and was not sent there: only the school's own address takes answers");
+        }
         printToConsole(response.body);
         throw AppException("Status Code " + std::to_string(response.status) + ": " + response.body);
     } catch (const HttpError &error) {

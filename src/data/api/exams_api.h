@@ -18,4 +18,13 @@ public:
     // POSTs the answers as a compact JSON array. Never fails: submitted on
     // status 200, pending on anything else, with the cause on the console.
     QCoro::Task<TransmissionStatus> sendSubmission(std::vector<ResponsesLogModel> responses);
+    // The same with the body as made by submissionBody. It goes on a
+    // connection of its own and follows only a redirect that keeps the method
+    // and the body at the school's own address (307, 308): a 200 from
+    // anywhere else, or to anything but this POST, is no delivery.
+    QCoro::Task<TransmissionStatus> sendSubmissionBody(std::string body);
+
+    // The answers in the given order as one compact JSON array: the same
+    // answers always make the same bytes.
+    static std::string submissionBody(const std::vector<ResponsesLogModel> &responses);
 };

@@ -24,7 +24,24 @@ void readSchoolTime(const HttpRequest &request, const HttpResponse &response, qi
         Clock::schoolClock().observeServerDate(*date, sentElapsed, receivedElapsed, Clock::bootId());
 }
 
+std::function<void()> &answeredListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
 } // namespace
+
+void setAnsweredListener(std::function<void()> listener)
+{
+    answeredListener() = std::move(listener);
+}
+
+void noteAnswered()
+{
+    if (answeredListener())
+        answeredListener()();
+}
 
 std::string addressOf(std::string_view path)
 {
@@ -65,6 +82,8 @@ QCoro::Task<std::string> fetchBody(std::string path, std::string failureMessage)
         reportFailedRequest(request, response);
         throw AppException(failureMessage);
     }
+    if (HttpRedirect::sameOrigin(response.url, request.url))
+        noteAnswered();
     co_return std::move(response).text();
 }
 

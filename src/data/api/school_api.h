@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <string>
 
 // What every client of the school's API shares: the address, the API key
@@ -21,6 +22,11 @@ HttpHeaders apiKeyHeader();
 // scheme, host and port of serverBaseUrl, never on to where a redirect leads.
 // Its body is limited by maxResponseBodyMiB.
 HttpRequest requestTo(HttpRequest::Method method, std::string_view path);
+
+// Called on each 200 of the school's server. The one listener (start-up's
+// AnswerCourier) learns from it that the server answers again.
+void setAnsweredListener(std::function<void()> listener);
+void noteAnswered();
 
 // GETs the path and yields the body as UTF-8 text; any status but 200
 // raises an AppException with failureMessage. Lower errors pass up unchanged.

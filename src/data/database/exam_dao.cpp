@@ -1,5 +1,6 @@
 #include "data/database/exam_dao.h"
 
+#include "data/database/answer_receipt_dao.h"
 #include "data/database/bulk_insert.h"
 #include "data/database/concurrent_rows.h"
 #include "data/database/database_helper.h"
@@ -19,6 +20,7 @@ QCoro::Task<> loadExam(const SqlRow &row, ExamModel &exam, std::int64_t userId)
     exam = ExamModel::fromJson(SqlRowFields(row));
     co_await withExamItemsAndResponses(exam, userId);
     co_await withClassList(exam);
+    exam.receipt = co_await AnswerReceiptDao::instance().receiptOf(exam.id, userId);
 }
 
 } // namespace
@@ -102,6 +104,31 @@ QCoro::Task<std::optional<bool>> ExamDao::hasExam(std::int64_t examId)
         printToConsole(textFormOf(error));
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<std::vector<ExamModel>> ExamDao::getWaitingExams()
+{
+    std::vector<ExamModel> exams;
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        const auto rows = database->query(
+            Table, {.where = "exam_status_id = ? AND (transmission_status_id IS NULL OR transmission_status_id <> ?) "
+                             "AND deleted_at IS NULL",
+                    .arguments = {ExamStatusTaken, storedValue(TransmissionStatus::submitted)},
+                    .orderBy = "id ASC"});
+        for (const SqlRow &row : rows)
+            exams.push_back(ExamModel::fromJson(SqlRowFields(row)));
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
+    for (ExamModel &exam : exams) {
+        try {
+            co_await withClassList(exam);
+        } catch (const std::exception &) {
+            // Its class only names it; the answers go all the same.
+        }
+    }
+    co_return exams;
 }
 
 QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId)

@@ -44,6 +44,11 @@ public:
     QCoro::Task<bool> updateExamStatus(std::int64_t examId);
     QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
 
+    // The exams taken on this computer whose answers the school has not
+    // confirmed (not deleted), each with its class; by id. Failures are
+    // raised as an AppException whose message is the cause.
+    QCoro::Task<std::vector<ExamModel>> getWaitingExams();
+
     // The exam, if stored and not deleted, without attached records; nothing,
     // after printing why, when there is none or it cannot be read.
     QCoro::Task<std::optional<ExamModel>> getExam(std::int64_t examId);

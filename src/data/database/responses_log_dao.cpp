@@ -53,6 +53,25 @@ QCoro::Task<ResponsesLogModel> ResponsesLogDao::getResponseByExamAndUser(std::in
     co_return fresh;
 }
 
+QCoro::Task<std::vector<std::int64_t>> ResponsesLogDao::usersWithAnswers(std::int64_t examId)
+{
+    std::vector<std::int64_t> users;
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        const auto rows = database->rawQuery(
+            "SELECT DISTINCT user_id FROM responses_log WHERE exam_id = ? AND user_id IS NOT NULL ORDER BY user_id",
+            {examId});
+        for (const SqlRow &row : rows) {
+            const SqlValue *value = row.value("user_id");
+            if (const auto *id = value ? std::get_if<std::int64_t>(value) : nullptr)
+                users.push_back(*id);
+        }
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
+    co_return users;
+}
+
 QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogModel> &responses,
                                                std::int64_t userId, std::optional<std::int64_t> markExamTaken)
 {

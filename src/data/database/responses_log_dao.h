@@ -22,6 +22,10 @@ public:
     QCoro::Task<ResponsesLogModel> getResponseByExamAndUser(std::int64_t examId, std::int64_t classId,
                                                             std::int64_t examItemId, std::int64_t userId);
 
+    // The users with answers to this exam in the log, in order. Failures are
+    // raised as an AppException whose message is the cause.
+    QCoro::Task<std::vector<std::int64_t>> usersWithAnswers(std::int64_t examId);
+
     // Saves the answers in one transaction: a stored row of the same exam,
     // item and user is overwritten, else a row is added. With markExamTaken,
     // that exam's row is marked taken in the same transaction, so that a save

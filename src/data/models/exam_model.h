@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/answer_receipt.h"
 #include "data/models/attached_record.h"
 #include "data/models/audit_columns.h"
 #include "data/models/class_list_model.h"
@@ -29,6 +30,8 @@ struct ExamModel final : Record<ExamModel>, AuditColumns {
     // Attached by withExamItemsAndResponses and withClassList (database layer).
     std::optional<std::vector<ExamItemModel>> examItems;
     AttachedRecord<ClassListModel> classList;
+    // Attached with the list of a class: what the school took of this user's answers.
+    std::optional<AnswerReceipt> receipt;
 
     static const RecordDescription<ExamModel> &recordDescription();
 };

@@ -1,16 +1,29 @@
 #include "data/repositories/answer_delivery.h"
 
+#include "data/api/exams_api.h"
+#include "data/database/answer_receipt_dao.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
+#include "data/repositories/exams_in_use.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/failure.h"
 
-QCoro::Task<> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
-                             std::vector<ResponsesLogModel> responses, bool markTaken, std::string notTakenMessage)
+#include <algorithm>
+#include <tuple>
+
+QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
+                                          std::vector<ResponsesLogModel> responses, bool markTaken,
+                                          std::string notTakenMessage)
 {
-    // Both writes run before either result is looked at.
+    const ExamsInUse::Delivery delivering = co_await ExamsInUse::delivery(examId);
+
+    // Both writes run before either result is looked at. A resend of an exam
+    // already marked pending reads the row instead: a read does not wait for
+    // the disk as a write does.
     const bool takenOk = markTaken ? co_await exams.updateExamStatus(examId) : true;
-    const bool pendingOk = co_await exams.updateTransmissionStatus(examId, TransmissionStatus::pending);
+    const bool pendingOk = (!markTaken && co_await exams.isMarkedPending(examId))
+                           || co_await exams.updateTransmissionStatus(examId, TransmissionStatus::pending);
     if (!takenOk || !pendingOk) {
         // An exam that is not stored is not sent. A store that cannot write
         // (a full disk, a read-only file, a lock held elsewhere) must not keep
@@ -21,12 +34,38 @@ QCoro::Task<> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, s
                        + " could not be written on this computer; sending the answers all the same");
     }
 
-    const bool sent = co_await items.submitResponses(std::move(responses));
-    if (!sent)
-        throw AppException(std::move(notTakenMessage));
+    std::ranges::stable_sort(responses, {}, [](const ResponsesLogModel &response) {
+        return std::tuple(response.userId.value_or(0), response.examItemId.value_or(0));
+    });
+    const std::int64_t userId = responses.empty() ? 0 : responses.front().userId.value_or(0);
+    const std::string body = ExamsApi::submissionBody(responses);
+    AnswerReceipt receipt =
+        AnswerReceipt::of(examId, userId, body, static_cast<std::int64_t>(responses.size()));
 
-    // The school has the answers. Should this write fail, the exam stays
-    // pending and a later resubmission sends them again: nothing is lost.
-    if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
-        printToConsole("The answers of exam " + std::to_string(examId) + " were sent but could not be marked as submitted");
+    const std::optional<AnswerReceipt> held = co_await AnswerReceiptDao::instance().receiptOf(examId, userId);
+    if (held && held->bodySha256 == receipt.bodySha256) {
+        // The school took exactly these bytes already.
+        if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
+            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+        co_return *held;
+    }
+
+    if (!co_await items.submitResponses(body))
+        throw AppException(std::move(notTakenMessage));
+    std::string notKept;
+    try {
+        co_await AnswerReceiptDao::instance().saveAndMarkSubmitted(receipt);
+    } catch (const std::exception &error) {
+        notKept = textFormOf(error);
+    }
+    if (!notKept.empty()) {
+        // The school has the answers; only this computer's record of them is
+        // missing. Should the exam stay pending too, a later delivery sends
+        // the same bytes again, which the school can recognise.
+        printToConsole("The answers of exam " + std::to_string(examId)
+                       + " were sent but their receipt could not be kept: " + notKept);
+        if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
+            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+    }
+    co_return receipt;
 }

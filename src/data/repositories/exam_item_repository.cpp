@@ -29,10 +29,10 @@ QCoro::Task<bool> ExamItemRepository::saveResponses(std::vector<ResponsesLogMode
     co_return false;
 }
 
-QCoro::Task<bool> ExamItemRepository::submitResponses(std::vector<ResponsesLogModel> responses)
+QCoro::Task<bool> ExamItemRepository::submitResponses(std::string body)
 {
     try {
-        const TransmissionStatus status = co_await m_examsApi.sendSubmission(std::move(responses));
+        const TransmissionStatus status = co_await m_examsApi.sendSubmissionBody(std::move(body));
         co_return status == TransmissionStatus::submitted;
     } catch (const std::exception &) {
         // sendSubmission reports its own failures.

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class ExamItemDao;
@@ -29,8 +30,9 @@ public:
     QCoro::Task<bool> saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId,
                                     std::optional<std::int64_t> markExamTaken = std::nullopt);
 
-    // Sends the answers to the server; true exactly when it took them.
-    QCoro::Task<bool> submitResponses(std::vector<ResponsesLogModel> responses);
+    // Sends a submission body (see ExamsApi::submissionBody) to the server;
+    // true exactly when it took it.
+    QCoro::Task<bool> submitResponses(std::string body);
 
 private:
     ExamItemDao &m_examItemDao;

@@ -84,6 +84,12 @@ QCoro::Task<bool> ExamRepository::isExamMissing(std::int64_t examId)
     co_return stored.has_value() && !*stored;
 }
 
+QCoro::Task<bool> ExamRepository::isMarkedPending(std::int64_t examId)
+{
+    const std::optional<ExamModel> exam = co_await m_examDao.getExam(examId);
+    co_return exam && exam->transmissionStatusId == storedValue(TransmissionStatus::pending);
+}
+
 QCoro::Task<bool> ExamRepository::saveMinutesUsed(std::int64_t examId, std::int64_t minutes)
 {
     return falseOnFailure(m_examDao.saveMinutesUsed(examId, minutes));

@@ -31,6 +31,9 @@ public:
     QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
     // True only when the store can be read and holds no such exam.
     QCoro::Task<bool> isExamMissing(std::int64_t examId);
+    // Whether the stored exam says pending already (never set is not pending);
+    // false when there is no such exam or it cannot be read.
+    QCoro::Task<bool> isMarkedPending(std::int64_t examId);
 
     // The countdown's writes. True when the row changed; false, after
     // printing, on any failure. Neither touches the repository once called,

@@ -46,6 +46,10 @@ std::optional<HttpRequest> follow(const HttpRequest &request, const HttpResponse
     if (scheme != u"http" && scheme != u"https")
         throw HttpError("A redirect to an address that is neither http nor https");
 
+    if (request.redirects == HttpRequest::Redirects::OnlyKeepingBodyAtOrigin
+        && ((response.status != 307 && response.status != 308) || !sameOrigin(request.url, next)))
+        return std::nullopt;
+
     HttpRequest redirected = request;
     redirected.url = next;
     const bool becomesGet = response.status == 301 || response.status == 302 || response.status == 303;

@@ -22,7 +22,8 @@ bool sameOrigin(std::string_view first, std::string_view second);
 // resolved against the request's address. POST turns into GET after 301, 302
 // and 303, as browsers and curl do; 307 and 308 keep the method and the body.
 // Headers kept for the origin stay behind when the redirect leaves it.
-// Raises HttpError for a Location that is neither http nor https.
+// A request limited to redirects that keep its body at the origin follows
+// none else. Raises HttpError for a Location that is neither http nor https.
 std::optional<HttpRequest> follow(const HttpRequest &request, const HttpResponse &response);
 
 } // namespace HttpRedirect

@@ -50,6 +50,18 @@ struct HttpRequest {
     // first address: the API key goes to the school's server and nowhere else.
     HttpHeaders originOnlyHeaders = {};
     HttpLimits limits = {};
+    // Which redirects are followed (see HttpRedirect::follow).
+    enum class Redirects {
+        Follow,
+        // Only a 307 or 308 to the same scheme, host and port: one that keeps
+        // the method and the body at the school. Any other redirect is
+        // answered as it came.
+        OnlyKeepingBodyAtOrigin,
+    };
+    Redirects redirects = Redirects::Follow;
+    // On a connection of its own, closed after it: curl never sends it again
+    // by itself when a reused connection turns out dead.
+    bool freshConnection = false;
 };
 
 // "GET", "HEAD" or "POST".

@@ -38,6 +38,10 @@ HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
     // Redirects are followed by the client, which decides where the API key may go.
     m_curl.easySetopt(m_handle, CURLOPT_FOLLOWLOCATION, 0L);
     m_curl.easySetopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    if (request.freshConnection) {
+        m_curl.easySetopt(m_handle, CURLOPT_FRESH_CONNECT, 1L);
+        m_curl.easySetopt(m_handle, CURLOPT_FORBID_REUSE, 1L);
+    }
     m_curl.easySetopt(m_handle, CURLOPT_PRIVATE, this);
     m_curl.easySetopt(m_handle, CURLOPT_ERRORBUFFER, m_errorText.data());
     m_curl.easySetopt(m_handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);

@@ -56,6 +56,7 @@ void attachMissingAnswers(ExamModel &exam, std::int64_t userId)
 ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *parent)
     : QWidget(parent),
       m_exam(std::move(exam)),
+      m_onScreen(m_exam.id),
       m_userId(userId),
       m_examFormBloc(new ExamFormBloc(this)),
       m_examTimerBloc(new ExamTimerBloc(this)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/exam_model.h"
+#include "data/repositories/exam_on_screen.h"
 #include "platform/window/window_manager.h"
 
 #include <QPointer>
@@ -71,6 +72,8 @@ private:
     void onAutosaved();
 
     ExamModel m_exam;
+    // Keeps the background delivery away while the student is at it.
+    ExamOnScreen m_onScreen;
     std::int64_t m_userId;
     ExamFormBloc *m_examFormBloc;
     ExamTimerBloc *m_examTimerBloc;

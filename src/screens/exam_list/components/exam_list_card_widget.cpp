@@ -3,6 +3,8 @@
 #include "app_config.h"
 #include "blocs/exam/exam_bloc.h"
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
+#include "data/database/answer_receipt_dao.h"
+#include "data/repositories/answer_courier.h"
 #include "platform/clock.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
@@ -10,6 +12,7 @@
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/exam_card_rules.h"
 #include "screens/exam_list/components/reopen_dialog.h"
+#include "widgets/receipt_line.h"
 #include "widgets/resubmitting_response_dialog.h"
 
 #include <QHBoxLayout>
@@ -68,7 +71,8 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
       m_examBloc(examBloc),
       m_userId(userId),
       m_examResubmitBloc(new ExamResubmitBloc(this)),
-      m_title(new QLabel(this))
+      m_title(new QLabel(this)),
+      m_delivery(new QLabel(this))
 {
     setObjectName(QStringLiteral("examListCard"));
     const QString term = QString::fromStdString(m_exam.term.value_or(std::string()));
@@ -125,6 +129,17 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     const QString timeLimit = m_exam.timeLimit ? QString::number(*m_exam.timeLimit) + QStringLiteral(" Minutes")
                                                : QStringLiteral("-");
 
+    m_delivery->setObjectName(QStringLiteral("deliveryText"));
+    PlainText::makePlain(m_delivery);
+    m_delivery->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    showDelivery();
+    if (AnswerCourier *courier = AnswerCourier::current()) {
+        connect(courier, &AnswerCourier::examDelivered, this, [this](qint64 examId) {
+            if (examId == m_exam.id)
+                readReceipt();
+        });
+    }
+
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch();
@@ -158,7 +173,36 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     column->addWidget(createInfoLine(IconGlyph::Clock, QStringLiteral("Time Limit: ") + timeLimit,
                                      QStringLiteral("timeLimitText"), this));
     column->addStretch();
+    column->addWidget(m_delivery);
     column->addLayout(buttons);
+}
+
+QString ExamListCardWidget::deliveryText() const
+{
+    return m_delivery->text();
+}
+
+void ExamListCardWidget::showDelivery()
+{
+    const ExamCardRules rules = ExamCardRules::of(m_exam, Clock::now());
+    QString text;
+    if (rules.taken && !rules.transmitted)
+        text = QStringLiteral("Answers waiting to be sent");
+    else if (rules.transmitted && m_exam.receipt)
+        text = QStringLiteral("Received by the school. ") + receiptLineOf(*m_exam.receipt);
+    m_delivery->setText(text);
+    m_delivery->setAccessibleName(text);
+    m_delivery->setVisible(!text.isEmpty());
+}
+
+void ExamListCardWidget::readReceipt()
+{
+    QCoro::connect(AnswerReceiptDao::instance().receiptOf(m_exam.id, m_userId), this,
+                   [this](std::optional<AnswerReceipt> receipt) {
+                       m_exam.transmissionStatusId = storedValue(TransmissionStatus::submitted);
+                       m_exam.receipt = std::move(receipt);
+                       showDelivery();
+                   });
 }
 
 void ExamListCardWidget::resizeEvent(QResizeEvent *event)

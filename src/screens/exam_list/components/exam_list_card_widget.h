@@ -16,6 +16,9 @@ class QToolButton;
 // One exam of the list: its title, counts and time limit, and what can be
 // done with it now. The buttons and the menu are worked out from the clock
 // and the stored statuses when the card is made; nothing changes them later.
+// A line above the buttons says whether the answers wait to be sent or
+// shows the receipt of what the school took; it follows the background
+// delivery as it happens.
 class ExamListCardWidget final : public QFrame {
     Q_OBJECT
 
@@ -31,6 +34,8 @@ public:
     QPushButton *startExamButton() const { return m_startExam; }
     QPushButton *secondButton() const { return m_second; }
     QToolButton *menuButton() const { return m_menu; }
+    // "Answers waiting to be sent", the receipt, or empty.
+    QString deliveryText() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -42,12 +47,16 @@ private:
     // The page the dialogs belong to: they outlive this card, which the
     // list drops once access is granted or refused.
     QWidget *page();
+    void showDelivery();
+    // The background delivery took this exam's answers: shows its receipt.
+    void readReceipt();
 
     ExamModel m_exam;
     QPointer<ExamBloc> m_examBloc;
     std::int64_t m_userId;
     ExamResubmitBloc *m_examResubmitBloc;
     QLabel *m_title;
+    QLabel *m_delivery;
     QPushButton *m_startExam = nullptr;
     QPushButton *m_second = nullptr;
     QToolButton *m_menu = nullptr;

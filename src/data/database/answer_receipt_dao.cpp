@@ -1,0 +1,79 @@
+#include "data/database/answer_receipt_dao.h"
+
+#include "data/database/database_helper.h"
+#include "enums/transmission_status_enum.h"
+#include "platform/console.h"
+#include "platform/errors/app_exception.h"
+#include "platform/errors/failure.h"
+#include "platform/sqlite/sqlite_database.h"
+
+namespace {
+
+template <typename T>
+std::optional<T> valueIn(const SqlRow &row, std::string_view column)
+{
+    const SqlValue *value = row.value(column);
+    const auto *typed = value ? std::get_if<T>(value) : nullptr;
+    return typed ? std::optional<T>(*typed) : std::nullopt;
+}
+
+} // namespace
+
+AnswerReceiptDao &AnswerReceiptDao::instance()
+{
+    static AnswerReceiptDao _instance;
+    return _instance;
+}
+
+QCoro::Task<std::optional<AnswerReceipt>> AnswerReceiptDao::receiptOf(std::int64_t examId, std::int64_t userId)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        if (database->rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'answer_receipts'").empty())
+            co_return std::nullopt;
+        const std::vector<SqlRow> rows = database->rawQuery(
+            "SELECT * FROM answer_receipts WHERE exam_id = ? AND user_id = ?", {examId, userId});
+        if (rows.empty())
+            co_return std::nullopt;
+        const SqlRow &row = rows.front();
+        const auto hash = valueIn<std::string>(row, "body_sha256");
+        const auto sentAt = valueIn<std::string>(row, "sent_at");
+        const auto count = valueIn<std::int64_t>(row, "answer_count");
+        if (hash && sentAt && count)
+            co_return AnswerReceipt{examId, userId, *hash, *sentAt, *count};
+    } catch (const std::exception &error) {
+        printToConsole("Failed to read the receipt of exam " + std::to_string(examId) + ": " + textFormOf(error));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AnswerReceiptDao::save(AnswerReceipt receipt)
+{
+    return write(std::move(receipt), false);
+}
+
+QCoro::Task<> AnswerReceiptDao::saveAndMarkSubmitted(AnswerReceipt receipt)
+{
+    return write(std::move(receipt), true);
+}
+
+QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        database->execute("CREATE TABLE IF NOT EXISTS answer_receipts (exam_id INTEGER NOT NULL, user_id INTEGER NOT "
+                          "NULL, body_sha256 TEXT NOT NULL, sent_at TEXT NOT NULL, answer_count INTEGER NOT NULL, "
+                          "PRIMARY KEY (exam_id, user_id))");
+        SqliteBatch batch;
+        batch.insert("answer_receipts", {"exam_id", "user_id", "body_sha256", "sent_at", "answer_count"},
+                     {receipt.examId, receipt.userId, receipt.bodySha256, receipt.sentAt, receipt.answerCount},
+                     ConflictPolicy::Replace);
+        if (markSubmitted) {
+            batch.update("exams", {"transmission_status_id"}, {storedValue(TransmissionStatus::submitted)}, "id = ?",
+                         {receipt.examId});
+        }
+        database->commit(batch);
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
+}

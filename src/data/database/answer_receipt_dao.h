@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/models/answer_receipt.h"
+
+#include <QCoro/QCoroTask>
+
+#include <cstdint>
+#include <optional>
+
+class SqliteDatabase;
+
+// Data access for table answer_receipts: the latest receipt of each exam and
+// user. Like school_time, the table lies beside the schema's own: the first
+// write makes it, and files without it stay readable by every version.
+class AnswerReceiptDao final {
+public:
+    static AnswerReceiptDao &instance();
+
+    // The latest receipt, or nothing when there is none or it cannot be read.
+    QCoro::Task<std::optional<AnswerReceipt>> receiptOf(std::int64_t examId, std::int64_t userId);
+
+    // Keeps the receipt in place of the one before. Failures are raised as an
+    // AppException whose message is the cause.
+    QCoro::Task<> save(AnswerReceipt receipt);
+    // The same, and marks its exam submitted in the same transaction: one
+    // wait for the disk instead of two.
+    QCoro::Task<> saveAndMarkSubmitted(AnswerReceipt receipt);
+
+private:
+    AnswerReceiptDao() = default;
+    QCoro::Task<> write(AnswerReceipt receipt, bool markSubmitted);
+};

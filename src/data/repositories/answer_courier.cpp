@@ -1,0 +1,199 @@
+#include "data/repositories/answer_courier.h"
+
+#include "data/api/school_api.h"
+#include "data/database/exam_dao.h"
+#include "data/database/responses_log_dao.h"
+#include "data/repositories/answer_delivery.h"
+#include "data/repositories/exam_item_repository.h"
+#include "data/repositories/exam_repository.h"
+#include "data/repositories/exam_on_screen.h"
+#include "data/repositories/exams_in_use.h"
+#include "platform/console.h"
+#include "platform/errors/failure.h"
+#include "platform/settings.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+AnswerCourier *registeredCourier = nullptr;
+
+const std::string NotTaken = "The school's server did not take the answers";
+
+std::string classNameOf(const ExamModel &exam)
+{
+    return exam.classList && exam.classList->name ? *exam.classList->name : std::string();
+}
+
+// Sends one student's answers to the exam as the resubmission does: one per
+// item, a fresh record where none was stored.
+QCoro::Task<AnswerReceipt> deliverAnswersOf(std::int64_t examId, std::int64_t userId)
+{
+    ExamRepository exams;
+    ExamItemRepository items;
+    ExamModel exam = co_await exams.getExamWithResponses(examId, userId);
+    std::vector<ResponsesLogModel> responses;
+    for (ExamItemModel &item : exam.examItems.value_or(std::vector<ExamItemModel>{})) {
+        if (item.responseLog)
+            responses.push_back(std::move(*item.responseLog));
+    }
+    co_return co_await deliverAnswers(exams, items, examId, std::move(responses), /*markTaken=*/false, NotTaken);
+}
+
+} // namespace
+
+AnswerCourier::AnswerCourier(QObject *parent) : QObject(parent), m_random(std::random_device{}())
+{
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] { runRound(); });
+    registeredCourier = this;
+    SchoolApi::setAnsweredListener([this] { onSchoolAnswered(); });
+}
+
+AnswerCourier::~AnswerCourier()
+{
+    SchoolApi::setAnsweredListener({});
+    if (registeredCourier == this)
+        registeredCourier = nullptr;
+}
+
+AnswerCourier *AnswerCourier::current()
+{
+    return registeredCourier;
+}
+
+void AnswerCourier::start()
+{
+    m_retry.stop();
+    runRound();
+}
+
+void AnswerCourier::retryNowForTesting()
+{
+    if (m_retry.isActive()) {
+        m_retry.stop();
+        runRound();
+    }
+}
+
+std::chrono::milliseconds AnswerCourier::retryCeiling(int failedRounds, std::chrono::milliseconds first,
+                                                      std::chrono::milliseconds max)
+{
+    std::chrono::milliseconds ceiling = first;
+    for (int round = 1; round < failedRounds && ceiling < max; ++round)
+        ceiling *= 2;
+    return std::min(ceiling, max);
+}
+
+void AnswerCourier::onSchoolAnswered()
+{
+    // The server answers again: what failed for want of it goes now, from
+    // the loop rather than inside the request that brought the news.
+    if (!m_lastRoundFailed || m_roundRunning || !m_retry.isActive())
+        return;
+    m_retry.stop();
+    QTimer::singleShot(0, this, [this] { runRound(); });
+}
+
+void AnswerCourier::scheduleRetry()
+{
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    milliseconds first = seconds(30);
+    milliseconds max = seconds(300);
+    try {
+        first = seconds(Settings::deliveryRetrySeconds());
+        max = std::max(first, milliseconds(seconds(Settings::deliveryRetryMaxSeconds())));
+    } catch (const std::exception &error) {
+        printToConsole("Waiting answers are retried at the default pace: " + textFormOf(error));
+    }
+    const milliseconds ceiling = retryCeiling(std::max(m_failedRounds, 1), first, max);
+    // Full jitter: many computers coming back at once do not all knock together.
+    std::uniform_int_distribution<long long> wait(0, ceiling.count());
+    m_retry.start(milliseconds(wait(m_random)));
+}
+
+QCoro::Task<> AnswerCourier::runRound()
+{
+    if (m_roundRunning) {
+        m_roundWanted = true;
+        co_return;
+    }
+    m_roundRunning = true;
+    QPointer<AnswerCourier> self(this);
+    std::vector<Outcome> outcomes;
+    bool failed = false;
+    try {
+        outcomes = co_await deliverWaiting();
+    } catch (const std::exception &error) {
+        printToConsole("Waiting answers could not be read: " + textFormOf(error));
+        failed = true;
+    }
+    if (!self)
+        co_return;
+
+    m_roundRunning = false;
+    int waiting = failed ? 1 : 0;
+    for (const Outcome &outcome : outcomes) {
+        if (outcome.kind == Outcome::Kind::Delivered)
+            Q_EMIT examDelivered(outcome.examId);
+        else
+            ++waiting;
+        failed = failed || outcome.kind == Outcome::Kind::Waiting;
+    }
+    if (!self)
+        co_return;
+    m_lastRoundFailed = failed;
+    m_failedRounds = failed ? m_failedRounds + 1 : 0;
+    if (m_roundWanted) {
+        m_roundWanted = false;
+        QTimer::singleShot(0, this, [this] { runRound(); });
+    } else if (waiting > 0) {
+        scheduleRetry();
+    }
+    Q_EMIT roundFinished(waiting);
+}
+
+QCoro::Task<std::vector<AnswerCourier::Outcome>> AnswerCourier::deliverWaiting()
+{
+    std::vector<Outcome> outcomes;
+    const std::vector<ExamModel> exams = co_await ExamDao::instance().getWaitingExams();
+    for (const ExamModel &exam : exams) {
+        Outcome outcome;
+        outcome.examId = exam.id;
+        outcome.className = classNameOf(exam);
+        if (ExamOnScreen::isOpen(exam.id) || ExamsInUse::isBeingDelivered(exam.id)) {
+            // Its screen or its own submission sends it.
+            outcome.kind = Outcome::Kind::OnScreen;
+            outcomes.push_back(std::move(outcome));
+            continue;
+        }
+        try {
+            const std::vector<std::int64_t> users = co_await ResponsesLogDao::instance().usersWithAnswers(exam.id);
+            if (users.empty())
+                throw std::runtime_error("No answers of this exam are stored on this computer");
+            std::vector<std::string> failures;
+            for (const std::int64_t userId : users) {
+                try {
+                    outcome.receipts.push_back(co_await deliverAnswersOf(exam.id, userId));
+                } catch (const std::exception &error) {
+                    failures.push_back(textFormOf(error));
+                }
+            }
+            if (!failures.empty()) {
+                // Another student's answers may have gone after these failed:
+                // the exam waits until every one of them is through.
+                co_await ExamRepository().updateTransmissionStatus(exam.id, TransmissionStatus::pending);
+                throw std::runtime_error(failures.front());
+            }
+            outcome.kind = Outcome::Kind::Delivered;
+        } catch (const std::exception &error) {
+            outcome.kind = Outcome::Kind::Waiting;
+            outcome.reason = textFormOf(error);
+        }
+        outcomes.push_back(std::move(outcome));
+    }
+    co_return outcomes;
+}
