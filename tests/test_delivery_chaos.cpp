@@ -112,14 +112,6 @@ struct Client {
     }
 };
 
-int submissionsSentTo(const SchoolServer &server)
-{
-    int count = 0;
-    for (const auto &request : server.requests())
-        count += request.target == Submission ? 1 : 0;
-    return count;
-}
-
 } // namespace
 
 class TestDeliveryChaos final : public QObject {
@@ -153,7 +145,7 @@ private Q_SLOTS:
             client.start();
         server.chaos(Submission, 20261216, 3000ms);
         server.start(port);
-        QTRY_VERIFY_WITH_TIMEOUT(submissionsSentTo(server) >= 3 * Clients, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestsTo(Submission) >= 3 * Clients, 60000);
 
         // The server recovers: every exam arrives within a bounded time.
         server.clearOverrides();
@@ -184,10 +176,11 @@ private Q_SLOTS:
         std::set<std::string> seen;
         for (const std::string &hash : hashes)
             duplicates += seen.insert(hash).second ? 0 : 1;
+        const int exams = Clients * int(Exams.size());
+        const int sent = server.requestsTo(Submission);
         qInfo("delivery under chaos: %d submissions sent to the server, %d beyond the %d exams (retries), "
               "%zu bodies taken, %zu of them duplicates (the kill case left %zu taken before the client died)",
-              submissionsSentTo(server), submissionsSentTo(server) - Clients * int(Exams.size()), Clients * int(Exams.size()),
-              hashes.size(), duplicates, takenBeforeTheKill);
+              sent, sent - exams, exams, hashes.size(), duplicates, takenBeforeTheKill);
         // The body the killed client had sent arrives again: the one duplicate
         // no client can avoid.
         QVERIFY(duplicates >= 1);

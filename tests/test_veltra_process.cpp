@@ -23,14 +23,6 @@ void prepare(QProcess &process, SchoolServerFixture &fixture)
     process.setProgram(QStringLiteral(VELTRA_BINARY));
 }
 
-int requestsTo(SchoolServer &server, const std::string &target)
-{
-    int count = 0;
-    for (const auto &request : server.requests())
-        count += request.target == target ? 1 : 0;
-    return count;
-}
-
 } // namespace
 
 class TestVeltraProcess final : public QObject {
@@ -45,16 +37,16 @@ private Q_SLOTS:
         veltra.start();
         QVERIFY(veltra.waitForStarted());
         const std::string last = SchoolServer::endpointOf(SyncOrder.back());
-        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(fixture.server(), last), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requestsTo(last), 1, 20000);
         // The sync has written its last table once the app says so.
         QByteArray errors;
         QTRY_VERIFY_WITH_TIMEOUT((errors += veltra.readAllStandardError()).contains("Synced"), 20000);
         veltra.kill();
         veltra.waitForFinished();
 
-        QCOMPARE(requestsTo(fixture.server(), "/probe"), 1);
+        QCOMPARE(fixture.server().requestsTo("/probe"), 1);
         for (const std::string &table : SyncOrder)
-            QCOMPARE(requestsTo(fixture.server(), SchoolServer::endpointOf(table)), 1);
+            QCOMPARE(fixture.server().requestsTo(SchoolServer::endpointOf(table)), 1);
     }
 
     void quitsCleanlyWhileTheSyncWaits()

@@ -26,14 +26,6 @@ namespace {
 
 const std::string Submission(SchoolServer::SubmissionPath);
 
-int submissionsSentTo(const SchoolServer &server)
-{
-    int count = 0;
-    for (const auto &request : server.requests())
-        count += request.target == Submission ? 1 : 0;
-    return count;
-}
-
 QString kindOf(const AnswerCourier::Outcome &outcome)
 {
     switch (outcome.kind) {
@@ -193,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(outcomes.size(), std::size_t(1));
         QCOMPARE(kindOf(outcomes[0]), outcome);
         QCOMPARE(transmission(7), status);
-        QCOMPARE(submissionsSentTo(school), requestsToSchool);
+        QCOMPARE(school.requestsTo(Submission), requestsToSchool);
         QCOMPARE(int(school.submissions().size() - takenBefore), bodiesTaken);
         QCOMPARE(elsewhere.requests().size(), std::size_t(0));
         if (!consoleLine.isEmpty()) {
@@ -238,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return resubmit.handlersRunning() == 0 && !round->empty(); }, 20000));
         QVERIFY(std::holds_alternative<ExamResubmittingSuccessState>(resubmit.state()));
         QCOMPARE(kindOf(round->front()), QStringLiteral("delivered"));
-        QCOMPARE(submissionsSentTo(m_fixture->server()), 1);
+        QCOMPARE(m_fixture->server().requestsTo(Submission), 1);
     }
 
     void anExamWithoutAnswersHoldsUpNoOther()
@@ -272,7 +264,7 @@ private Q_SLOTS:
         school.clearOverrides();
         school.clearRequests();
         QCOMPARE(kindOf(waitForTask(AnswerCourier::deliverWaiting())[0]), QStringLiteral("delivered"));
-        QCOMPARE(submissionsSentTo(school), 1); // user 2's answers are not sent again
+        QCOMPARE(school.requestsTo(Submission), 1); // user 2's answers are not sent again
     }
 
     void aCourierGoneMidRoundIsLeftAlone()
@@ -284,7 +276,7 @@ private Q_SLOTS:
         school.stall(Submission);
         auto *courier = new AnswerCourier;
         courier->start();
-        QTRY_COMPARE_WITH_TIMEOUT(submissionsSentTo(school), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(school.requestsTo(Submission), 1, 20000);
         delete courier;
         school.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!ExamsInUse::isBeingDelivered(7) && !ExamsInUse::isBeingDelivered(8), 20000);

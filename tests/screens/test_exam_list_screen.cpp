@@ -585,13 +585,15 @@ private Q_SLOTS:
         courier.start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->server().submissionHashes().empty(), 20000);
         const QString receipt = receiptCodeOf(m_fixture->server().submissionHashes().front());
-        QTRY_COMPARE(card->deliveryText(), QStringLiteral("Received by the school. Receipt: ") + receipt);
+        QTRY_COMPARE(card->deliveryText(), QStringLiteral("Receipt: ") + receipt);
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
+                 QStringLiteral("Received by the school. Receipt: ") + receipt);
         QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"}); // the buttons follow their rules unchanged
 
         // Read again later, the card shows the stored receipt.
         ExamListScreen *again = openExamList();
         QVERIFY(again);
-        QCOMPARE(cardOf(again, 7)->deliveryText(), QStringLiteral("Received by the school. Receipt: ") + receipt);
+        QCOMPARE(cardOf(again, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
     }
 
     void screenshotsOfTheListAndTheDeclaration()
@@ -623,7 +625,7 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 8)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
         QCOMPARE(cardOf(screen, 11)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
         QCOMPARE(cardOf(screen, 9)->deliveryText(),
-                 QStringLiteral("Received by the school. Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
+                 QStringLiteral("Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
         const QString list = QDir(shots).filePath(QStringLiteral("exam_list.png"));
         QVERIFY2(m_shell->window->grab().save(list), qPrintable(list));
 

@@ -204,6 +204,13 @@ std::vector<SchoolServer::RecordedRequest> SchoolServer::requests() const
     return m_requests;
 }
 
+int SchoolServer::requestsTo(std::string_view target) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(
+        std::ranges::count_if(m_requests, [target](const RecordedRequest &request) { return request.target == target; }));
+}
+
 void SchoolServer::clearRequests()
 {
     std::lock_guard lock(m_mutex);

@@ -71,6 +71,8 @@ public:
     static std::string endpointOf(std::string_view table);
 
     std::vector<RecordedRequest> requests() const;
+    // How many requests came for this raw target (as in the request line).
+    int requestsTo(std::string_view target) const;
     void clearRequests();
     // Bodies of the accepted submissions, as received, oldest first.
     std::vector<std::string> submissions() const;

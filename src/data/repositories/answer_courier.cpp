@@ -70,14 +70,6 @@ void AnswerCourier::start()
     runRound();
 }
 
-void AnswerCourier::retryNowForTesting()
-{
-    if (m_retry.isActive()) {
-        m_retry.stop();
-        runRound();
-    }
-}
-
 std::chrono::milliseconds AnswerCourier::retryCeiling(int failedRounds, std::chrono::milliseconds first,
                                                       std::chrono::milliseconds max)
 {

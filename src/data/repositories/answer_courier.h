@@ -58,8 +58,6 @@ public:
     bool isRoundRunning() const { return m_roundRunning; }
     bool isRetryScheduled() const { return m_retry.isActive(); }
     std::chrono::milliseconds retryDelay() const { return std::chrono::milliseconds(m_retry.interval()); }
-    // Runs the scheduled retry at once (tests).
-    void retryNowForTesting();
 
 Q_SIGNALS:
     // The school has this exam's answers; screens showing it may read it again.

@@ -131,6 +131,8 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
 
     m_delivery->setObjectName(QStringLiteral("deliveryText"));
     PlainText::makePlain(m_delivery);
+    // Short enough for the narrowest card; never widens it.
+    m_delivery->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_delivery->setTextInteractionFlags(Qt::TextSelectableByMouse);
     showDelivery();
     if (AnswerCourier *courier = AnswerCourier::current()) {
@@ -186,12 +188,17 @@ void ExamListCardWidget::showDelivery()
 {
     const ExamCardRules rules = ExamCardRules::of(m_exam, Clock::now());
     QString text;
-    if (rules.taken && !rules.transmitted)
+    QString meaning;
+    if (rules.taken && !rules.transmitted) {
         text = QStringLiteral("Answers waiting to be sent");
-    else if (rules.transmitted && m_exam.receipt)
-        text = QStringLiteral("Received by the school. ") + receiptLineOf(*m_exam.receipt);
+        meaning = text;
+    } else if (rules.transmitted && m_exam.receipt) {
+        text = receiptLineOf(*m_exam.receipt);
+        meaning = QStringLiteral("Received by the school. ") + text;
+    }
     m_delivery->setText(text);
-    m_delivery->setAccessibleName(text);
+    m_delivery->setAccessibleName(meaning);
+    PlainText::setToolTip(m_delivery, meaning);
     m_delivery->setVisible(!text.isEmpty());
 }
 

@@ -34,7 +34,7 @@ public:
     QPushButton *startExamButton() const { return m_startExam; }
     QPushButton *secondButton() const { return m_second; }
     QToolButton *menuButton() const { return m_menu; }
-    // "Answers waiting to be sent", the receipt, or empty.
+    // "Answers waiting to be sent", the receipt's line, or empty.
     QString deliveryText() const;
 
 protected:
