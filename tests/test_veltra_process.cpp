@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY2(secondErrors.contains("Veltra is already running on this computer"), secondErrors.constData());
         QCOMPARE(second.exitCode(), 0);
         // It synced nothing: only the first did.
-        QCOMPARE(requestsTo(fixture.server(), "/probe"), 1);
+        QCOMPARE(fixture.server().requestsTo("/probe"), 1);
         QTRY_VERIFY_WITH_TIMEOUT((firstErrors += first.readAllStandardError()).contains("to the front"), 20000);
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(headless.readAllStandardError()).trimmed(),
                  QStringLiteral("Veltra is already running on this computer: close it, then run this again."));
         // Neither a second sync nor a check's probe went out.
-        QCOMPARE(requestsTo(fixture.server(), "/probe"), 1);
+        QCOMPARE(fixture.server().requestsTo("/probe"), 1);
         QCOMPARE(window.state(), QProcess::Running);
         window.kill();
         window.waitForFinished();
@@ -173,7 +173,7 @@ private Q_SLOTS:
         // Once the window is gone, the command runs.
         headless.start();
         QVERIFY(headless.waitForFinished(30000));
-        QCOMPARE(requestsTo(fixture.server(), "/probe"), 2);
+        QCOMPARE(fixture.server().requestsTo("/probe"), 2);
     }
 
     void sendPendingEmptiesTheMachine()
