@@ -60,7 +60,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openWith(const std::string &path
     // Another process (a tool, a backup) may hold the lock. Each call runs on
     // the event loop, so it waits no longer than a frame's worth for it; a
     // write that still finds it locked fails, and its caller tries again later.
-    sqlite3_busy_timeout(handle, BusyTimeoutMs);
+    // A reader of its own (a check, a tool) is off the window's loop and may wait.
+    sqlite3_busy_timeout(handle, (flags & SQLITE_OPEN_READONLY) ? ReaderBusyTimeoutMs : BusyTimeoutMs);
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle, path));
 }
 

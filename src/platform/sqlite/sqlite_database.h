@@ -33,6 +33,8 @@ class SqliteDatabase final {
 public:
     // The longest a statement waits for a lock held by another connection.
     static constexpr int BusyTimeoutMs = 10;
+    // The same for a connection opened read-only.
+    static constexpr int ReaderBusyTimeoutMs = 5000;
 
     // Opens (creating when missing) the file read-write. Throws DatabaseError.
     // SQLite reads the file only at the first statement: a file that is not a
