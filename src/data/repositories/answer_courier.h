@@ -55,7 +55,6 @@ public:
     static std::chrono::milliseconds retryCeiling(int failedRounds, std::chrono::milliseconds first,
                                                   std::chrono::milliseconds max);
 
-    bool isRoundRunning() const { return m_roundRunning; }
     bool isRetryScheduled() const { return m_retry.isActive(); }
     std::chrono::milliseconds retryDelay() const { return std::chrono::milliseconds(m_retry.interval()); }
 
