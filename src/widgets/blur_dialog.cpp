@@ -60,10 +60,7 @@ BlurDialog::BlurDialog(QWidget *parent)
     layout->addWidget(alert);
 
     // Closing hides the countdown with the dialog, which stops it at once.
-    connect(m_goBack, &QPushButton::clicked, this, [this] {
-        if (ModalDialog *dialog = ModalDialog::of(this))
-            dialog->close();
-    });
+    connect(m_goBack, &QPushButton::clicked, this, [this] { ModalDialog::closeHolding(this); });
 }
 
 ModalDialog *showBlurDialog(QWidget *context)

@@ -29,10 +29,7 @@ ConfirmSubmitDialog::ConfirmSubmitDialog(std::function<void()> onConfirm, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(alert);
 
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (ModalDialog *dialog = ModalDialog::of(this))
-            dialog->close();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { ModalDialog::closeHolding(this); });
     // The confirmation stays open: the submitting dialog opens over it.
     connect(m_submit, &QPushButton::clicked, this, [this] {
         if (m_onConfirm)

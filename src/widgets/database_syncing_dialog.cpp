@@ -5,6 +5,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "widgets/theme.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -37,10 +38,7 @@ DatabaseSyncingDialog::DatabaseSyncingDialog(ApiBloc &bloc, QWidget *parent)
     column->addWidget(m_text, 0, Qt::AlignHCenter);
     column->addWidget(m_close, 0, Qt::AlignHCenter);
 
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        if (ModalDialog *dialog = ModalDialog::of(this))
-            dialog->close();
-    });
+    connect(m_close, &QPushButton::clicked, this, [this] { ModalDialog::closeHolding(this); });
     connect(&m_bloc, &BlocNotifier::stateChanged, this, &DatabaseSyncingDialog::showState);
     showState();
 }
@@ -53,7 +51,7 @@ void DatabaseSyncingDialog::showState()
     m_spinner->setVisible(syncing);
     m_icon->setVisible(!syncing);
     m_icon->setPixmap(AppIcons::icon(synced ? IconGlyph::CheckCircle : IconGlyph::Error,
-                                     synced ? QColor(46, 125, 50) : QColor(198, 40, 40))
+                                     synced ? Theme::SuccessGreen : Theme::ErrorRed)
                           .pixmap(48, 48));
     m_text->setText(QString::fromStdString(ApiBloc::textOf(state)));
     m_close->setVisible(!syncing);

@@ -3,6 +3,7 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/plain_text.h"
 #include "widgets/alert_dialog_widget.h"
+#include "widgets/theme.h"
 
 #include <QFontMetricsF>
 #include <QtMath>
@@ -38,7 +39,7 @@ QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget 
 AlertDialogWidget *createWarningAlert(const QString &title, QWidget *parent)
 {
     auto *alert = new AlertDialogWidget(title, parent);
-    alert->setTitleIcon(AppIcons::icon(IconGlyph::Warning, WarningRed), 28);
-    alert->setTitleStyle(WarningRed, 20);
+    alert->setTitleIcon(AppIcons::icon(IconGlyph::Warning, Theme::WarningRed), 28);
+    alert->setTitleStyle(Theme::WarningRed, 20);
     return alert;
 }

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 class AlertDialogWidget;
 class QLabel;
 class QWidget;
-
-// The red of the exam dialogs' warnings.
-inline const QColor WarningRed(0xf4, 0x43, 0x36);
 
 // A wrapped plain text at pixelSize, bold or not, as the exam dialogs show them.
 QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget *parent = nullptr);

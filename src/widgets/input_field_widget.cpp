@@ -1,18 +1,13 @@
 #include "widgets/input_field_widget.h"
 
 #include "platform/ui/plain_text.h"
+#include "widgets/theme.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-const auto ErrorColor = QStringLiteral("#b3261e");
-
-} // namespace
 
 InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, const QIcon &icon, QWidget *parent)
     : QWidget(parent),
@@ -39,12 +34,12 @@ InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, co
     m_edit->setStyleSheet(u"QLineEdit { border: 1px solid rgba(0, 0, 0, 45%); border-radius: 4px;"
                           u" padding: 9px 8px; background: palette(base); }"
                           u"QLineEdit:focus { border: 2px solid palette(highlight); padding: 8px 7px; }"
-                          u"QLineEdit[error=\"true\"] { border: 2px solid " + ErrorColor + u"; padding: 8px 7px; }");
+                          u"QLineEdit[error=\"true\"] { border: 2px solid " + Theme::FieldErrorRed.name() + u"; padding: 8px 7px; }");
 
     m_error->setObjectName(QStringLiteral("inputFieldError"));
     PlainText::makePlain(m_error);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(u"color: " + ErrorColor + u';');
+    m_error->setStyleSheet(u"color: " + Theme::FieldErrorRed.name() + u';');
     QFont small = m_error->font();
     small.setPixelSize(12);
     m_error->setFont(small);

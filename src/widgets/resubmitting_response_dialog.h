@@ -1,37 +1,28 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "widgets/submission_progress_view.h"
 
 class ExamResubmitBloc;
 class ModalDialog;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 // Follows a resubmission: a spinner while sending, then "Submitted" with a
 // "Close" that closes the app window, or the failure text with a "Close"
-// that returns to the exam list.
-class ReSubmittingResponseDialog final : public QWidget {
+// that returns to the exam list. It owns its container, so the resubmission
+// goes on whatever becomes of the card that started it.
+class ReSubmittingResponseDialog final : public SubmissionProgressView {
     Q_OBJECT
 
 public:
+    // Takes ownership of examResubmitBloc.
     explicit ReSubmittingResponseDialog(ExamResubmitBloc *examResubmitBloc, QWidget *parent = nullptr);
-
-    QPushButton *closeButton() const { return m_close; }
-    QString text() const;
 
 private:
     void showState();
     void closeAfterOutcome();
 
-    QPointer<ExamResubmitBloc> m_examResubmitBloc;
-    QProgressBar *m_spinner;
-    QLabel *m_icon;
-    QLabel *m_text;
-    QLabel *m_receipt;
-    QPushButton *m_close;
+    ExamResubmitBloc *m_examResubmitBloc;
 };
 
-// Opens the resubmission dialog on examResubmitBloc over the page that holds context.
+// Opens the resubmission dialog on examResubmitBloc over the page that holds
+// context; the dialog takes ownership of the container.
 ModalDialog *reSubmittingResponseDialog(QWidget *context, ExamResubmitBloc *examResubmitBloc);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/models/exam_model.h"
+#include "widgets/prompt_dialog_frame.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class ExamTimerBloc;
 class InputFieldWidget;
@@ -14,7 +14,7 @@ class QPushButton;
 // "Exam Time Extension": the declaration and a hidden password field.
 // "Extend" asks examTimerBloc for the extension with the password as typed
 // and closes this dialog; "Close" closes the app window.
-class TimeExtensionDialog final : public QWidget {
+class TimeExtensionDialog final : public PromptDialogFrame {
     Q_OBJECT
 
 public:

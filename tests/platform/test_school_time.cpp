@@ -50,7 +50,7 @@ QList<int> examsOpenNow()
 {
     QList<int> open;
     for (const ExamModel &exam : examsAroundTheDay()) {
-        if (ExamCardRules::of(exam, Clock::now()).insideWindow)
+        if (rulesFor(exam, Clock::now()).insideWindow)
             open << static_cast<int>(exam.id);
     }
     return open;

@@ -17,9 +17,8 @@
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/countdown_widget.h"
-#include "widgets/deactivate_dialog.h"
+#include "widgets/manual_submission_dialog.h"
 #include "widgets/input_field_widget.h"
-#include "widgets/invalid_extension_dialog.h"
 #include "widgets/submitting_response_dialog.h"
 #include "widgets/test_shell.h"
 #include "widgets/time_extension_dialog.h"
@@ -478,7 +477,7 @@ private Q_SLOTS:
             loseFocus();
             QTRY_COMPARE(m_screen->windowBloc()->blurCount(), loss);
             const QString shown = topDialog<BlurDialog>() ? QStringLiteral("warning")
-                : topDialog<DeactivateDialog>()           ? QStringLiteral("final")
+                : topManualSubmission(QStringLiteral("deactivateDialog")) ? QStringLiteral("final")
                                                           : QStringLiteral("nothing");
             QCOMPARE(shown, expected.at(loss - 1));
             if (loss < 4)
@@ -487,12 +486,12 @@ private Q_SLOTS:
         }
         const QList<ModalDialog *> open = ModalDialog::openDialogs(m_shell->window.get());
         QCOMPARE(open.size(), 2);
-        QVERIFY(qobject_cast<DeactivateDialog *>(open.at(0)->content()));
+        QCOMPARE(open.at(0)->content()->objectName(), QStringLiteral("deactivateDialog"));
         QVERIFY(qobject_cast<BlurDialog *>(open.at(1)->content()));
         // "Go back" on the fifth warning returns to the final dialog.
         QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
         QTRY_COMPARE(ModalDialog::openDialogs(m_shell->window.get()).size(), 1);
-        QVERIFY(topDialog<DeactivateDialog>());
+        QVERIFY(topManualSubmission(QStringLiteral("deactivateDialog")));
     }
 
     void anUnansweredWarningClosesTheWindowElevenSecondsAfterTheLoss()
@@ -558,7 +557,7 @@ private Q_SLOTS:
             }
             QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
             states.clear();
-            QTest::mouseClick(topDialog<DeactivateDialog>()->submitButton(), Qt::LeftButton);
+            QTest::mouseClick(topManualSubmission(QStringLiteral("deactivateDialog"))->submitButton(), Qt::LeftButton);
         } else {
             ticks(60);
             QVERIFY(topDialog<TimeRanOutDialog>());
@@ -573,9 +572,9 @@ private Q_SLOTS:
                 QTest::keyClicks(topDialog<TimeExtensionDialog>()->passwordField()->lineEdit(),
                                  QStringLiteral("wrong"));
                 QTest::mouseClick(topDialog<TimeExtensionDialog>()->extendButton(), Qt::LeftButton);
-                QTRY_VERIFY(topDialog<InvalidExtensionDialog>());
+                QTRY_VERIFY(topManualSubmission(QStringLiteral("invalidExtensionDialog")));
                 QVERIFY(states.isEmpty());
-                QTest::mouseClick(topDialog<InvalidExtensionDialog>()->submitButton(), Qt::LeftButton);
+                QTest::mouseClick(topManualSubmission(QStringLiteral("invalidExtensionDialog"))->submitButton(), Qt::LeftButton);
             }
         }
 
@@ -673,6 +672,14 @@ private:
     {
         const QList<ModalDialog *> open = ModalDialog::openDialogs(m_shell->window.get());
         return open.isEmpty() ? nullptr : qobject_cast<T *>(open.last()->content());
+    }
+
+    // The top-most dialog's content if it is the manual-submission dialog
+    // named name ("deactivateDialog" or "invalidExtensionDialog").
+    ManualSubmissionDialog *topManualSubmission(const QString &name) const
+    {
+        auto *dialog = topDialog<ManualSubmissionDialog>();
+        return dialog && dialog->objectName() == name ? dialog : nullptr;
     }
 
     // The content of any open dialog that is a T.

@@ -491,7 +491,7 @@ private Q_SLOTS:
         reopen->close();
 
         m_fixture->server().answerWith(std::string(SchoolServer::SubmissionPath), 500, "{}");
-        QTest::mouseClick(cardOf(screen, 8)->secondButton(), Qt::LeftButton);
+        QTest::mouseClick(cardOf(screen, 8)->submissionButton(), Qt::LeftButton);
         auto *resubmitting = openDialog<ReSubmittingResponseDialog>();
         QVERIFY(resubmitting);
         QTRY_VERIFY(resubmitting->closeButton()->isVisible());
@@ -501,23 +501,29 @@ private Q_SLOTS:
 
     void resubmitFromTheCard_data()
     {
-        // How the server answers; then the stored statuses, what the dialog
+        // How the server answers, and whether the card is gone while the
+        // answers are on their way; then the stored statuses, what the dialog
         // says, and whether its "Close" closes the window.
         QTest::addColumn<int>("serverStatus");
+        QTest::addColumn<bool>("cardGone");
         QTest::addColumn<std::string>("statuses");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("closesWindow");
 
-        QTest::newRow("server takes them") << 200 << std::string("1|1") << "Submitted" << true;
-        QTest::newRow("server refuses") << 500 << std::string("1|0")
-                                        << "Exception: Failed To Resubmit you answers. Please Check your internet "
-                                           "Connection"
-                                        << false;
+        const QString refused =
+            QStringLiteral("Exception: Failed To Resubmit you answers. Please Check your internet Connection");
+        QTest::newRow("server takes them") << 200 << false << std::string("1|1") << "Submitted" << true;
+        QTest::newRow("server refuses") << 500 << false << std::string("1|0") << refused << false;
+        // The dialog holds the resubmission: the list dropping the card
+        // changes nothing of it.
+        QTest::newRow("server takes them, card gone") << 200 << true << std::string("1|1") << "Submitted" << true;
+        QTest::newRow("server refuses, card gone") << 500 << true << std::string("1|0") << refused << false;
     }
 
     void resubmitFromTheCard()
     {
         QFETCH(int, serverStatus);
+        QFETCH(bool, cardGone);
         QFETCH(std::string, statuses);
         QFETCH(QString, text);
         QFETCH(bool, closesWindow);
@@ -534,10 +540,12 @@ private Q_SLOTS:
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
         ExamListCardWidget *card = cardOf(screen, 7);
-        QVERIFY(card && card->secondButton());
-        QTest::mouseClick(card->secondButton(), Qt::LeftButton);
+        QVERIFY(card && card->submissionButton());
+        QTest::mouseClick(card->submissionButton(), Qt::LeftButton);
         auto *dialog = openDialog<ReSubmittingResponseDialog>();
         QVERIFY(dialog);
+        if (cardGone)
+            delete card;
         QTRY_VERIFY(dialog->closeButton()->isVisible());
         QCOMPARE(dialog->text(), text);
         QCOMPARE(statusesOf(7), std::vector<std::string>{statuses});
@@ -548,7 +556,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(dialog, "resubmittingReceipt"), serverStatus == 200 ? receipt : QStringLiteral(""));
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingReceipt"))->isVisible(), serverStatus == 200);
         const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (!shots.isEmpty() && serverStatus == 200 && QDir().mkpath(shots))
+        if (!shots.isEmpty() && serverStatus == 200 && !cardGone && QDir().mkpath(shots))
             QVERIFY(m_shell->window->grab().save(QDir(shots).filePath(QStringLiteral("resubmitted_receipt.png"))));
 
         QPointer<ReSubmittingResponseDialog> watched = dialog;
@@ -561,7 +569,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!watched);
         QVERIFY(m_shell->window->isVisible());
         QCOMPARE(m_shell->navigator->current(), screen);
-        QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
+        if (!cardGone)
+            QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
     }
 
     void cardLineFollowsTheBackgroundDelivery()
@@ -635,6 +644,14 @@ private Q_SLOTS:
         QTRY_VERIFY(declaration->isVisible());
         const QString dialog = QDir(shots).filePath(QStringLiteral("declaration_dialog.png"));
         QVERIFY2(m_shell->window->grab().save(dialog), qPrintable(dialog));
+        ModalDialog::of(declaration)->close();
+
+        cardOf(screen, 11)->menuButton()->menu()->actions().constFirst()->trigger();
+        auto *reopen = openDialog<ReopenDialog>();
+        QVERIFY(reopen);
+        QTRY_VERIFY(reopen->isVisible());
+        const QString reopenShot = QDir(shots).filePath(QStringLiteral("reopen_dialog.png"));
+        QVERIFY2(m_shell->window->grab().save(reopenShot), qPrintable(reopenShot));
     }
 };
 

@@ -25,9 +25,7 @@
 #include "widgets/confirm_close_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/database_syncing_dialog.h"
-#include "widgets/deactivate_dialog.h"
-#include "widgets/invalid_extension_dialog.h"
-#include "widgets/manual_submission_alert.h"
+#include "widgets/manual_submission_dialog.h"
 #include "widgets/resubmitting_response_dialog.h"
 #include "widgets/submitting_response_dialog.h"
 #include "widgets/test_shell.h"
@@ -246,7 +244,7 @@ class TestServerTextSweep final : public QObject {
             else if (what == u"reopen dialog")
                 showReopenDialog(screen, taken->exam(), screen->examBloc());
             else
-                ModalDialog::open(screen, new ReSubmittingResponseDialog(new ExamResubmitBloc(screen)));
+                ModalDialog::open(screen, new ReSubmittingResponseDialog(new ExamResubmitBloc));
             return !ModalDialog::openDialogs(m_shell->window.get()).isEmpty();
         }
         if (what == u"exam form") {
@@ -274,7 +272,7 @@ class TestServerTextSweep final : public QObject {
             auto *alert = new AlertDialogWidget(Hostile);
             alert->setMessage(Hostile);
             ModalDialog::open(page, alert, ModalDialogOptions{.title = Hostile});
-            return ModalDialog::open(page, createManualSubmissionAlert(Hostile, Hostile, page));
+            return ModalDialog::open(page, new ManualSubmissionDialog(Hostile, Hostile, [] {}));
         }
         if (what == u"snack bar")
             return SnackBar::show(page, Hostile, QStringLiteral("OK"), std::chrono::seconds(60));

@@ -67,11 +67,17 @@ inline QPushButton *buttonNamed(QWidget *root, const QString &text)
     return nullptr;
 }
 
-// The content classes of the dialogs open over window, oldest first.
+// What the dialogs open over window are, oldest first: each content's
+// object name, capitalised ("DeactivateDialog"). One class may serve more
+// than one dialog, so the name tells them apart.
 inline QStringList openDialogKinds(const QWidget *window)
 {
     QStringList kinds;
-    for (const ModalDialog *dialog : ModalDialog::openDialogs(window))
-        kinds << QString::fromLatin1(dialog->content()->metaObject()->className());
+    for (const ModalDialog *dialog : ModalDialog::openDialogs(window)) {
+        QString kind = dialog->content()->objectName();
+        if (!kind.isEmpty())
+            kind[0] = kind[0].toUpper();
+        kinds << kind;
+    }
     return kinds;
 }

@@ -8,10 +8,9 @@
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/countdown_widget.h"
-#include "widgets/deactivate_dialog.h"
 #include "widgets/dialog_inspection.h"
 #include "widgets/input_field_widget.h"
-#include "widgets/invalid_extension_dialog.h"
+#include "widgets/manual_submission_dialog.h"
 #include "widgets/submitting_response_dialog.h"
 #include "widgets/test_shell.h"
 #include "widgets/time_extension_dialog.h"
@@ -544,6 +543,12 @@ private Q_SLOTS:
         QTest::newRow("time extension") << DialogOpener([](QWidget *page) {
             return showTimeExtensionDialog(page, examWithExtension("x"), nullptr);
         }) << QStringLiteral("time_extension_dialog.png");
+        QTest::newRow("excessive focus losses") << DialogOpener([](QWidget *page) {
+            return showDeactivateDialog(page, [] {});
+        }) << QStringLiteral("deactivate_dialog.png");
+        QTest::newRow("invalid extension") << DialogOpener([](QWidget *page) {
+            return showInvalidExtension(page, [] {});
+        }) << QStringLiteral("invalid_extension_dialog.png");
     }
 
     void screenshotsOfTheTimeOutAndTheWarning()

@@ -90,6 +90,12 @@ ModalDialog *ModalDialog::of(const QWidget *widget)
     return nullptr;
 }
 
+void ModalDialog::closeHolding(const QWidget *widget)
+{
+    if (ModalDialog *dialog = of(widget))
+        dialog->close();
+}
+
 QList<ModalDialog *> ModalDialog::openDialogs(const QWidget *window)
 {
     QList<ModalDialog *> open;

@@ -24,6 +24,8 @@ public:
 
     // The dialog that holds widget, or null.
     static ModalDialog *of(const QWidget *widget);
+    // Closes the dialog that holds widget; nothing when none does.
+    static void closeHolding(const QWidget *widget);
     // The dialogs open over window, oldest first.
     static QList<ModalDialog *> openDialogs(const QWidget *window);
 

@@ -14,9 +14,8 @@
 #include "platform/console.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
-#include "widgets/deactivate_dialog.h"
 #include "widgets/exam_time_reminder_snackbar.h"
-#include "widgets/invalid_extension_dialog.h"
+#include "widgets/manual_submission_dialog.h"
 #include "widgets/submitting_response_dialog.h"
 #include "widgets/time_ran_out_dialog.h"
 

@@ -5,6 +5,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
 #include "screens/exam_list/exam_list_screen.h"
+#include "widgets/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,14 +18,6 @@ namespace {
 QString textOf(const std::optional<std::string> &text)
 {
     return text ? QString::fromStdString(*text) : QString();
-}
-
-QLabel *iconLabel(IconGlyph glyph, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(24, 24);
-    label->setPixmap(AppIcons::icon(glyph, color).pixmap(QSize(24, 24), parent->devicePixelRatioF()));
-    return label;
 }
 
 // A label that shows at most maxLines lines of text, the last one cut with
@@ -121,7 +114,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     auto *listRow = new QHBoxLayout;
     listRow->setSpacing(16);
     listRow->addLayout(texts, 1);
-    listRow->addWidget(iconLabel(IconGlyph::BookmarkOutline, Qt::gray, this), 0, Qt::AlignVCenter);
+    listRow->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Qt::gray, 24, this), 0, Qt::AlignVCenter);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -131,7 +124,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     exams->setObjectName(QStringLiteral("classListItemExams"));
     auto *examsRow = new QHBoxLayout;
     examsRow->setSpacing(8);
-    examsRow->addWidget(iconLabel(IconGlyph::Assignment, QColor(0x21, 0x96, 0xf3), this));
+    examsRow->addWidget(createIconLabel(IconGlyph::Assignment, Theme::Blue, 24, this));
     examsRow->addWidget(exams, 1);
 
     auto *view = new QPushButton(AppIcons::icon(IconGlyph::Visibility), QStringLiteral("View"), this);

@@ -1,6 +1,7 @@
 #include "screens/class_list/components/class_list_shimmer_loading.h"
 
 #include "platform/ui/shimmer.h"
+#include "widgets/theme.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -26,7 +27,7 @@ ClassListShimmerLoading::ClassListShimmerLoading(QWidget *parent) : QWidget(pare
         tile->setPalette(white);
         grid->addWidget(tile, i / Columns, i % Columns);
     }
-    tiles->setGraphicsEffect(new Shimmer(QColor(0x9e, 0x9e, 0x9e), QColor(0xe0, 0xe0, 0xe0), tiles));
+    tiles->setGraphicsEffect(new Shimmer(Theme::Grey, Theme::Grey300, tiles));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/models/exam_model.h"
+#include "widgets/prompt_dialog_frame.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class ExamBloc;
 class InputFieldWidget;
@@ -13,7 +13,7 @@ class QPushButton;
 // "Declaration": the student attests to the statement and types the exam
 // password. "Agree & Start Exam" hands the password to the exam container
 // and leaves the dialog open; the container's answer decides what follows.
-class DeclarationDialog final : public QWidget {
+class DeclarationDialog final : public PromptDialogFrame {
     Q_OBJECT
 
 public:

@@ -4,7 +4,7 @@
 #include "enums/exam_status.h"
 #include "enums/transmission_status_enum.h"
 
-ExamCardRules ExamCardRules::of(const ExamModel &exam, const QDateTime &now)
+ExamCardRules rulesFor(const ExamModel &exam, const QDateTime &now)
 {
     ExamCardRules rules;
     const std::optional<QDateTime> start = exam.startDateTime ? dateTimeFromText(*exam.startDateTime) : std::nullopt;

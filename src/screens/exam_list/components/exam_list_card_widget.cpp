@@ -14,6 +14,7 @@
 #include "screens/exam_list/components/reopen_dialog.h"
 #include "widgets/receipt_line.h"
 #include "widgets/resubmitting_response_dialog.h"
+#include "widgets/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,17 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor Blue(0x21, 0x96, 0xf3);
-const QColor Grey(0x9e, 0x9e, 0x9e);
-
-QLabel *createIconLabel(IconGlyph glyph, const QColor &color, int size, QWidget *parent)
-{
-    auto *icon = new QLabel(parent);
-    icon->setPixmap(AppIcons::icon(glyph, color).pixmap(size, size));
-    icon->setFixedSize(size, size);
-    return icon;
-}
 
 // A blue icon before a size-16 text.
 QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &name, QWidget *parent)
@@ -48,7 +38,7 @@ QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &nam
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(createIconLabel(glyph, Blue, 20, line));
+    layout->addWidget(createIconLabel(glyph, Theme::Blue, 20, line));
     layout->addWidget(label, 1);
     return line;
 }
@@ -70,7 +60,6 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
       m_exam(std::move(exam)),
       m_examBloc(examBloc),
       m_userId(userId),
-      m_examResubmitBloc(new ExamResubmitBloc(this)),
       m_title(new QLabel(this)),
       m_delivery(new QLabel(this))
 {
@@ -80,48 +69,14 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     setFixedHeight(Height);
     setStyleSheet(QStringLiteral("QFrame#examListCard { %1 }").arg(AppConfig::defaultFrameStyleSheet()));
 
-    const ExamCardRules rules = ExamCardRules::of(m_exam, Clock::now());
+    const ExamCardRules rules = rulesFor(m_exam, Clock::now());
     const std::vector<ExamItemModel> noItems;
     const std::vector<ExamItemModel> &items = m_exam.examItems ? *m_exam.examItems : noItems;
     std::int64_t points = 0;
     for (const ExamItemModel &item : items)
         points += item.points.value_or(0); // a question without points adds none
 
-    // Header: the title, a bookmark and, where reopening is offered, the menu.
-    m_title->setObjectName(QStringLiteral("examTitle"));
-    PlainText::makePlain(m_title);
-    m_title->setAccessibleName(term);
-    PlainText::setToolTip(m_title, term);
-    m_title->setMinimumWidth(0);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    m_title->setText(term);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(m_title, 1);
-    header->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Grey, 22, this));
-    if (rules.afterEnd || rules.taken) {
-        m_menu = new QToolButton(this);
-        m_menu->setObjectName(QStringLiteral("examMenuButton"));
-        m_menu->setIcon(AppIcons::icon(IconGlyph::MoreVert, Grey));
-        m_menu->setAccessibleName(QStringLiteral("More options"));
-        m_menu->setToolTip(QStringLiteral("More options"));
-        m_menu->setAutoRaise(true);
-        m_menu->setPopupMode(QToolButton::InstantPopup);
-        m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-        auto *menu = new QMenu(m_menu);
-        menu->setObjectName(QStringLiteral("examMenu"));
-        QAction *reopenAction = menu->addAction(QStringLiteral("Reopen Exam"));
-        reopenAction->setObjectName(QStringLiteral("reopenExamAction"));
-        connect(reopenAction, &QAction::triggered, this, &ExamListCardWidget::reopen);
-        m_menu->setMenu(menu);
-        header->addWidget(m_menu);
-    }
-
+    QHBoxLayout *header = createHeader(term, rules);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: rgba(158, 158, 158, 128);"));
@@ -142,27 +97,6 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
         });
     }
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    if (rules.insideWindow && !rules.taken) {
-        m_startExam = createCardButton(QStringLiteral("Start Exam"), IconGlyph::Visibility,
-                                       QStringLiteral("startExamButton"), this);
-        connect(m_startExam, &QPushButton::clicked, this, &ExamListCardWidget::startExam);
-        buttons->addWidget(m_startExam);
-    }
-    if (rules.insideWindow && rules.taken && !rules.transmitted) {
-        m_second = createCardButton(QStringLiteral("Resubmit"), IconGlyph::Send, QStringLiteral("resubmitButton"), this);
-        connect(m_second, &QPushButton::clicked, this, &ExamListCardWidget::resubmit);
-        buttons->addWidget(m_second);
-    }
-    if (rules.insideWindow && rules.taken && rules.transmitted) {
-        m_second =
-            createCardButton(QStringLiteral("Submitted"), IconGlyph::Check, QStringLiteral("submittedButton"), this);
-        m_second->setEnabled(false);
-        buttons->addWidget(m_second);
-    }
-
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
@@ -176,7 +110,72 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
                                      QStringLiteral("timeLimitText"), this));
     column->addStretch();
     column->addWidget(m_delivery);
-    column->addLayout(buttons);
+    column->addLayout(createActions(rules));
+}
+
+QHBoxLayout *ExamListCardWidget::createHeader(const QString &term, const ExamCardRules &rules)
+{
+    // The title, a bookmark and, where reopening is offered, the menu.
+    m_title->setObjectName(QStringLiteral("examTitle"));
+    PlainText::makePlain(m_title);
+    m_title->setAccessibleName(term);
+    PlainText::setToolTip(m_title, term);
+    m_title->setMinimumWidth(0);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setText(term);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(m_title, 1);
+    header->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::Grey, 22, this));
+    if (rules.offersReopen()) {
+        m_menu = new QToolButton(this);
+        m_menu->setObjectName(QStringLiteral("examMenuButton"));
+        m_menu->setIcon(AppIcons::icon(IconGlyph::MoreVert, Theme::Grey));
+        m_menu->setAccessibleName(QStringLiteral("More options"));
+        m_menu->setToolTip(QStringLiteral("More options"));
+        m_menu->setAutoRaise(true);
+        m_menu->setPopupMode(QToolButton::InstantPopup);
+        m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+        auto *menu = new QMenu(m_menu);
+        menu->setObjectName(QStringLiteral("examMenu"));
+        QAction *reopenAction = menu->addAction(QStringLiteral("Reopen Exam"));
+        reopenAction->setObjectName(QStringLiteral("reopenExamAction"));
+        connect(reopenAction, &QAction::triggered, this, &ExamListCardWidget::reopen);
+        m_menu->setMenu(menu);
+        header->addWidget(m_menu);
+    }
+    return header;
+}
+
+QHBoxLayout *ExamListCardWidget::createActions(const ExamCardRules &rules)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    if (rules.offersStart()) {
+        m_startExam = createCardButton(QStringLiteral("Start Exam"), IconGlyph::Visibility,
+                                       QStringLiteral("startExamButton"), this);
+        connect(m_startExam, &QPushButton::clicked, this, &ExamListCardWidget::startExam);
+        buttons->addWidget(m_startExam);
+    }
+    if (rules.offersResubmit()) {
+        m_submissionButton =
+            createCardButton(QStringLiteral("Resubmit"), IconGlyph::Send, QStringLiteral("resubmitButton"), this);
+        connect(m_submissionButton, &QPushButton::clicked, this, &ExamListCardWidget::resubmit);
+        buttons->addWidget(m_submissionButton);
+    }
+    if (rules.showsSubmitted()) {
+        m_submissionButton =
+            createCardButton(QStringLiteral("Submitted"), IconGlyph::Check, QStringLiteral("submittedButton"), this);
+        m_submissionButton->setEnabled(false);
+        buttons->addWidget(m_submissionButton);
+    }
+    return buttons;
 }
 
 QString ExamListCardWidget::deliveryText() const
@@ -186,10 +185,10 @@ QString ExamListCardWidget::deliveryText() const
 
 void ExamListCardWidget::showDelivery()
 {
-    const ExamCardRules rules = ExamCardRules::of(m_exam, Clock::now());
+    const ExamCardRules rules = rulesFor(m_exam, Clock::now());
     QString text;
     QString meaning;
-    if (rules.taken && !rules.transmitted) {
+    if (rules.answersWaiting()) {
         text = QStringLiteral("Answers waiting to be sent");
         meaning = text;
     } else if (rules.transmitted && m_exam.receipt) {
@@ -237,8 +236,11 @@ void ExamListCardWidget::startExam()
 
 void ExamListCardWidget::resubmit()
 {
-    m_examResubmitBloc->add(ExamResubmit{m_exam.id, m_userId});
-    reSubmittingResponseDialog(page(), m_examResubmitBloc);
+    // A container for each press, handed to the dialog: the list may drop
+    // this card while the answers are on their way.
+    auto *examResubmitBloc = new ExamResubmitBloc;
+    examResubmitBloc->add(ExamResubmit{m_exam.id, m_userId});
+    reSubmittingResponseDialog(page(), examResubmitBloc);
 }
 
 void ExamListCardWidget::reopen()

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 class ExamBloc;
-class ExamResubmitBloc;
+struct ExamCardRules;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -28,11 +29,11 @@ public:
     ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::int64_t userId, QWidget *parent = nullptr);
 
     const ExamModel &exam() const { return m_exam; }
-    ExamResubmitBloc *examResubmitBloc() const { return m_examResubmitBloc; }
 
     // Null when the card does not offer them.
     QPushButton *startExamButton() const { return m_startExam; }
-    QPushButton *secondButton() const { return m_second; }
+    // "Resubmit", or "Submitted" shown disabled.
+    QPushButton *submissionButton() const { return m_submissionButton; }
     QToolButton *menuButton() const { return m_menu; }
     // "Answers waiting to be sent", the receipt's line, or empty.
     QString deliveryText() const;
@@ -41,6 +42,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QHBoxLayout *createHeader(const QString &term, const ExamCardRules &rules);
+    QHBoxLayout *createActions(const ExamCardRules &rules);
     void startExam();
     void resubmit();
     void reopen();
@@ -54,10 +57,9 @@ private:
     ExamModel m_exam;
     QPointer<ExamBloc> m_examBloc;
     std::int64_t m_userId;
-    ExamResubmitBloc *m_examResubmitBloc;
     QLabel *m_title;
     QLabel *m_delivery;
     QPushButton *m_startExam = nullptr;
-    QPushButton *m_second = nullptr;
+    QPushButton *m_submissionButton = nullptr;
     QToolButton *m_menu = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "screens/exam_list/components/exam_shimer_loading.h"
 
+#include "widgets/theme.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace {
 
-const QColor MidGrey(0xbd, 0xbd, 0xbd);
-const QColor LightGrey(0xee, 0xee, 0xee);
 constexpr int FrameMilliseconds = 40;
 constexpr qreal SweepMilliseconds = 1500;
 
@@ -43,9 +43,9 @@ void ExamShimerLoading::paintEvent(QPaintEvent *)
     // One band of light moves across the whole grid, so the tiles shine in turn.
     const qreal centre = -0.25 * width() + m_phase * 1.5 * width();
     QLinearGradient sweep(centre - width() * 0.25, 0, centre + width() * 0.25, 0);
-    sweep.setColorAt(0, MidGrey);
-    sweep.setColorAt(0.5, LightGrey);
-    sweep.setColorAt(1, MidGrey);
+    sweep.setColorAt(0, Theme::Grey400);
+    sweep.setColorAt(0.5, Theme::Grey200);
+    sweep.setColorAt(1, Theme::Grey400);
     sweep.setSpread(QGradient::PadSpread);
 
     for (int tile = 0; tile < Tiles; ++tile) {

@@ -4,13 +4,9 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/text_button.h"
-#include "screens/exam_list/components/access_dialog_parts.h"
 #include "widgets/input_field_widget.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -19,42 +15,24 @@ const auto Title = QStringLiteral("Reopen");
 } // namespace
 
 ReopenDialog::ReopenDialog(ExamModel exam, ExamBloc *examBloc, QWidget *parent)
-    : QWidget(parent),
+    : PromptDialogFrame(Title, {QStringLiteral("Please ask the Teacher for reopening this exam")}, parent),
       m_exam(std::move(exam)),
       m_examBloc(examBloc),
       m_password(new InputFieldWidget(QStringLiteral("Reopen Password"),
                                       QStringLiteral("Please Input the Exam Reopen Password"),
                                       AppIcons::icon(IconGlyph::Lock), this)),
       m_goBack(createTextButton(QStringLiteral("Go Back"), this)),
-      m_reopen(AccessDialogParts::createRaisedButton(QStringLiteral("Reopen Exam"), this))
+      m_reopen(createRaisedButton(QStringLiteral("Reopen Exam"), this))
 {
     setObjectName(QStringLiteral("reopenDialog"));
-    setAccessibleName(Title);
     m_password->setObjectName(QStringLiteral("reopenPasswordField"));
     m_password->setTextHidden(true);
     m_goBack->setObjectName(QStringLiteral("goBackButton"));
     m_reopen->setObjectName(QStringLiteral("reopenButton"));
+    addField(m_password);
+    addActions(m_goBack, m_reopen);
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch();
-    actions->addWidget(m_goBack);
-    actions->addWidget(m_reopen);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(12);
-    column->addWidget(AccessDialogParts::createLogo(this), 0, Qt::AlignHCenter);
-    column->addWidget(AccessDialogParts::createTitleRow(Title, this));
-    column->addWidget(
-        AccessDialogParts::createCentredText(QStringLiteral("Please ask the Teacher for reopening this exam"), this));
-    column->addWidget(m_password);
-    column->addLayout(actions);
-
-    connect(m_goBack, &QPushButton::clicked, this, [this] {
-        if (ModalDialog *dialog = ModalDialog::of(this))
-            dialog->close();
-    });
+    connect(m_goBack, &QPushButton::clicked, this, [this] { ModalDialog::closeHolding(this); });
     connect(m_reopen, &QPushButton::clicked, this, [this] {
         if (m_examBloc)
             m_examBloc->add(ReopenExamEvent{m_password->text().toStdString(), m_exam});
@@ -63,9 +41,5 @@ ReopenDialog::ReopenDialog(ExamModel exam, ExamBloc *examBloc, QWidget *parent)
 
 ModalDialog *showReopenDialog(QWidget *context, const ExamModel &exam, ExamBloc *examBloc)
 {
-    ModalDialogOptions options;
-    options.title = Title;
-    options.surfaceRadius = 10;
-    options.widthFactor = 0.4;
-    return ModalDialog::open(context, new ReopenDialog(exam, examBloc), options);
+    return ModalDialog::open(context, new ReopenDialog(exam, examBloc), PromptDialogFrame::openingOptions(Title));
 }

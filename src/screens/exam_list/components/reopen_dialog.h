@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/models/exam_model.h"
+#include "widgets/prompt_dialog_frame.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class ExamBloc;
 class InputFieldWidget;
@@ -12,7 +12,7 @@ class QPushButton;
 
 // "Reopen": the student types the reopen password the teacher gives.
 // "Reopen Exam" hands it to the exam container and leaves the dialog open.
-class ReopenDialog final : public QWidget {
+class ReopenDialog final : public PromptDialogFrame {
     Q_OBJECT
 
 public:

@@ -1,15 +1,17 @@
-#include "screens/exam_list/components/access_dialog_parts.h"
+#include "widgets/prompt_dialog_frame.h"
 
 #include "platform/ui/app_icons.h"
 #include "widgets/dialog_text.h"
+#include "widgets/theme.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-namespace AccessDialogParts {
+namespace {
 
 QLabel *createLogo(QWidget *parent)
 {
@@ -28,7 +30,7 @@ QWidget *createTitleRow(const QString &title, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *icon = new QLabel(row);
-    icon->setPixmap(AppIcons::icon(IconGlyph::Warning, QColor(0x4f, 0xc3, 0xf7)).pixmap(24, 24));
+    icon->setPixmap(AppIcons::icon(IconGlyph::Warning, Theme::LightBlue).pixmap(24, 24));
     QLabel *text = createDialogText(title, 18, true, row);
     text->setObjectName(QStringLiteral("dialogTitle"));
     text->setWordWrap(false);
@@ -52,7 +54,36 @@ QLabel *createCentredText(const QString &text, QWidget *parent)
     return label;
 }
 
-QPushButton *createRaisedButton(const QString &text, QWidget *parent)
+} // namespace
+
+PromptDialogFrame::PromptDialogFrame(const QString &title, const QStringList &texts, QWidget *parent)
+    : QWidget(parent), m_column(new QVBoxLayout(this))
+{
+    setAccessibleName(title);
+    m_column->setContentsMargins(12, 12, 12, 12);
+    m_column->setSpacing(12);
+    m_column->addWidget(createLogo(this), 0, Qt::AlignHCenter);
+    m_column->addWidget(createTitleRow(title, this));
+    for (const QString &text : texts)
+        m_column->addWidget(createCentredText(text, this));
+}
+
+void PromptDialogFrame::addField(QWidget *field)
+{
+    m_column->addWidget(field);
+}
+
+void PromptDialogFrame::addActions(QPushButton *back, QPushButton *forward)
+{
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch();
+    actions->addWidget(back);
+    actions->addWidget(forward);
+    m_column->addLayout(actions);
+}
+
+QPushButton *PromptDialogFrame::createRaisedButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     // Named as shown: an escaped ampersand is read as one.
@@ -62,4 +93,11 @@ QPushButton *createRaisedButton(const QString &text, QWidget *parent)
     return button;
 }
 
-} // namespace AccessDialogParts
+ModalDialogOptions PromptDialogFrame::openingOptions(const QString &title)
+{
+    ModalDialogOptions options;
+    options.title = title;
+    options.surfaceRadius = 10;
+    options.widthFactor = 0.4;
+    return options;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/models/answer_receipt.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// What a dialog that follows a submission shows, in a column: while the
+// answers are sent a busy bar and "Submitting your response..."; then the
+// outcome, a check with "Submitted" and the receipt's line or an error icon
+// with the failure text, and "Close". The dialogs built on it decide which
+// state their container is in and what "Close" does.
+class SubmissionProgressView : public QWidget {
+    Q_OBJECT
+
+public:
+    QPushButton *closeButton() const { return m_close; }
+    QString text() const;
+
+protected:
+    // namePrefix names the parts ("<prefix>Spinner", "<prefix>Icon",
+    // "<prefix>Text", "<prefix>Receipt", "<prefix>CloseButton"); title is
+    // the name screen readers give the dialog.
+    SubmissionProgressView(const QString &namePrefix, const QString &title, QWidget *parent);
+
+    void showSending();
+    // receipt: what the school took, when it took the answers.
+    void showSubmitted(const AnswerReceipt &receipt);
+    void showFailed(const QString &message);
+    // Every part hidden: the dialog's surface stays, empty.
+    void showNothing();
+
+private:
+    void showParts(bool sending, bool outcome);
+    void showOutcomeIcon(bool submitted);
+    // Fits the dialog to what is now shown; when the way out has just
+    // appeared it takes the keyboard from the dialog.
+    void settle();
+
+    QProgressBar *m_spinner;
+    QLabel *m_icon;
+    QLabel *m_text;
+    QLabel *m_receipt;
+    QPushButton *m_close;
+};

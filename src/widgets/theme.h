@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/app_icons.h"
+
+#include <QColor>
+
+class QLabel;
+class QWidget;
+
+// The colours the screens share. They are the material palette's shades;
+// the plain names are its 500 shades, the others say which shade they are.
+namespace Theme {
+
+inline const QColor Blue(0x21, 0x96, 0xf3);
+inline const QColor LightBlue(0x03, 0xa9, 0xf4);
+inline const QColor Grey(0x9e, 0x9e, 0x9e);
+inline const QColor Grey400(0xbd, 0xbd, 0xbd);
+inline const QColor Grey300(0xe0, 0xe0, 0xe0);
+inline const QColor Grey200(0xee, 0xee, 0xee);
+// The titles and icons of the exam warnings.
+inline const QColor WarningRed(0xf4, 0x43, 0x36);
+// The outcome icons of the progress dialogs: done, or failed.
+inline const QColor SuccessGreen(46, 125, 50);
+inline const QColor ErrorRed(198, 40, 40);
+// A field's frame and message when its input is refused.
+inline const QColor FieldErrorRed(0xb3, 0x26, 0x1e);
+
+} // namespace Theme
+
+// A label showing glyph in color, size pixels square, as the cards draw
+// their small icons.
+QLabel *createIconLabel(IconGlyph glyph, const QColor &color, int size, QWidget *parent);
