@@ -83,6 +83,14 @@ void PromptDialogFrame::addActions(QPushButton *back, QPushButton *forward)
     m_column->addLayout(actions);
 }
 
+QStringList PromptDialogFrame::declarationStatement()
+{
+    return {QStringLiteral("Declaration: (Statement placed before the entry of details for OR/Permit No.)"),
+            QStringLiteral("I hereby attest to the truthfulness of the details I am stating herein. Any false "
+                           "statement or misrepresentation shall be dealt with accordingly and may be a ground for a "
+                           "disciplinary action")};
+}
+
 QPushButton *PromptDialogFrame::createRaisedButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);

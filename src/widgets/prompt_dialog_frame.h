@@ -27,6 +27,9 @@ protected:
     void addField(QWidget *field);
     void addActions(QPushButton *back, QPushButton *forward);
 
+    // The statement the student attests to, as the declaration and the time
+    // extension dialogs show it.
+    static QStringList declarationStatement();
     // The raised button that goes on, named as shown.
     static QPushButton *createRaisedButton(const QString &text, QWidget *parent);
 

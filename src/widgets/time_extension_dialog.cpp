@@ -16,13 +16,7 @@ const auto Title = QStringLiteral("Exam Time Extension");
 } // namespace
 
 TimeExtensionDialog::TimeExtensionDialog(ExamModel exam, ExamTimerBloc *examTimerBloc, QWidget *parent)
-    : PromptDialogFrame(
-          Title,
-          {QStringLiteral("Declaration: (Statement placed before the entry of details for OR/Permit No.)"),
-           QStringLiteral("I hereby attest to the truthfulness of the details I am stating herein. Any false statement "
-                          "or misrepresentation shall be dealt with accordingly and may be a ground for a disciplinary "
-                          "action")},
-          parent),
+    : PromptDialogFrame(Title, declarationStatement(), parent),
       m_exam(std::move(exam)),
       m_examTimerBloc(examTimerBloc),
       m_password(new InputFieldWidget(QStringLiteral("Exam Extension password"),

@@ -15,13 +15,7 @@ const auto Title = QStringLiteral("Declaration");
 } // namespace
 
 DeclarationDialog::DeclarationDialog(ExamModel exam, ExamBloc *examBloc, QWidget *parent)
-    : PromptDialogFrame(
-          Title,
-          {QStringLiteral("Declaration: (Statement placed before the entry of details for OR/Permit No.)"),
-           QStringLiteral("I hereby attest to the truthfulness of the details I am stating herein. Any false statement "
-                          "or misrepresentation shall be dealt with accordingly and may be a ground for a disciplinary "
-                          "action")},
-          parent),
+    : PromptDialogFrame(Title, declarationStatement(), parent),
       m_exam(std::move(exam)),
       m_examBloc(examBloc),
       m_password(new InputFieldWidget(QStringLiteral("Exam password"), QStringLiteral("Please Input the Exam Password"),
