@@ -7,13 +7,11 @@
 //   autosave_kill_tool stored    prints how many keys of that text are stored,
 //                                or "mismatch" when the stored text is not a
 //                                prefix of it
-// The window is set up for quitting as the app sets it up.
+// The exam screen sits in the app's own window, which quits as the app does.
 
+#include "app_window.h"
 #include "platform/clock.h"
-#include "platform/pending_writes.h"
 #include "platform/process_services.h"
-#include "platform/quit_requests.h"
-#include "platform/window/window_manager.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
@@ -22,7 +20,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
@@ -50,17 +47,10 @@ int type(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ProcessServices services;
-    WindowManager &windowManager = services.windowManager();
-    windowManager.ensureInitialized();
-    QWidget window;
-    windowManager.setWindow(&window);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &services.pendingWrites(),
-                     &PendingWrites::quitWhenIdle);
-    QuitRequests quitRequests(windowManager, services.pendingWrites());
+    AppWindow window(services);
     Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
-    auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1, &window);
-    (new QVBoxLayout(&window))->addWidget(screen);
+    auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
+    window.setContent(screen);
     window.resize(1366, 768);
     window.show();
     QPlainTextEdit *field = screen->currentPage()->answerField();

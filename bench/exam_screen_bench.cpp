@@ -241,7 +241,7 @@ int main(int argc, char *argv[])
         for (int question = 1; question < 40; ++question) {
             QElapsedTimer clock;
             clock.start();
-            fresh->tabController()->animateTo(question);
+            fresh->tabController()->moveTo(question);
             window.repaint();
             firstBuildMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
@@ -279,7 +279,7 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         saveOnlyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         clock.restart();
-        screen->tabController()->animateTo(run % 2 ? 10 : 60);
+        screen->tabController()->moveTo(run % 2 ? 10 : 60);
         window.repaint();
         moveOnlyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
     }

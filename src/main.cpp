@@ -1,9 +1,6 @@
-#include "app_config.h"
+#include "app_window.h"
 #include "blocs/api/api_bloc.h"
-#include "blocs/auth/auth_bloc.h"
-#include "blocs/class_list_student/class_list_student_bloc.h"
 #include "data/repositories/answer_courier.h"
-#include "data/repositories/auth_repository.h"
 #include "data/database/database_helper.h"
 #include "data/database/rescue_file.h"
 #include "headless_sync.h"
@@ -11,9 +8,7 @@
 #include "platform/first_frame_report.h"
 #include "platform/http/http_client.h"
 #include "platform/instance_lock.h"
-#include "platform/pending_writes.h"
 #include "platform/process_services.h"
-#include "platform/quit_requests.h"
 #include "platform/window/window_manager.h"
 #include "self_check.h"
 #include "veltra_app.h"
@@ -23,7 +18,6 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -134,29 +128,16 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // Sends waiting answers in the background from the end of the start-up sync on.
     AnswerCourier courier;
 
-    // The window exists from the start so that the window manager can apply
-    // its options before anything is shown. Declared after the services, it
-    // goes before them, and the containers it owns with it.
+    // Declared after the services, the window goes before them, and the
+    // screens and containers it holds with it.
+    AppWindow window(services);
     WindowManager &windowManager = services.windowManager();
-    windowManager.ensureInitialized();
-    QWidget window;
-    windowManager.setWindow(&window);
-    // Closing the window ends the process once the answers being saved are written.
-    QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &services.pendingWrites(),
-                     &PendingWrites::quitWhenIdle);
-    // A shutdown, a logout or a closed terminal takes the same way out.
-    QuitRequests quitRequests(windowManager, services.pendingWrites());
     instanceLock.listenForRaiseRequests();
     QObject::connect(&instanceLock, &InstanceLock::raiseRequested, &windowManager, [&windowManager] {
         windowManager.show();
         windowManager.focus();
     });
-    // Show, then focus; start-up goes on while that happens.
-    windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
-        windowManager.show();
-        windowManager.focus();
-    });
+    window.showWhenReady();
 
     // The sync starts now, but its requests go out after the first frame:
     // loading curl would hold that frame up. A window that is never exposed
@@ -165,14 +146,12 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     httpClient.holdRequests();
     QTimer::singleShot(2000, &httpClient, &HttpClient::releaseRequests);
 
-    // Taking the helper does not open the database; the sync is its first user.
-    // The three containers that live as long as the window, in this order.
-    auto *authBloc = new AuthBloc(AuthRepository(DatabaseHelper::instance()), &window);
-    auto *apiBloc = new ApiBloc(&window);
-    auto *classListStudentBloc = new ClassListStudentBloc(&window);
+    auto *veltraApp = new VeltraApp;
+    window.setContent(veltraApp);
+    ApiBloc &apiBloc = veltraApp->apiBloc();
     if (parser.isSet(ExitAfterSyncOption)) {
-        QObject::connect(apiBloc, &BlocNotifier::stateChanged, &app, [apiBloc] {
-            if (ApiBloc::hasEnded(apiBloc->state()))
+        QObject::connect(&apiBloc, &BlocNotifier::stateChanged, &app, [&apiBloc] {
+            if (ApiBloc::hasEnded(apiBloc.state()))
                 QTimer::singleShot(0, QCoreApplication::instance(), [] {
                     reportAfterSync();
                     QCoreApplication::quit();
@@ -182,16 +161,12 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // Answers kept aside while the store refused them go into it first; the
     // database is opened only when there are any.
     RescueFile::mergeIntoLog();
-    QObject::connect(apiBloc, &BlocNotifier::stateChanged, &courier, [apiBloc, &courier] {
-        if (ApiBloc::hasEnded(apiBloc->state()))
+    QObject::connect(&apiBloc, &BlocNotifier::stateChanged, &courier, [&apiBloc, &courier] {
+        if (ApiBloc::hasEnded(apiBloc.state()))
             courier.start();
     });
-    apiBloc->add(SyncApiToLocalEvent{});
+    apiBloc.add(SyncApiToLocalEvent{});
 
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *veltraApp = new VeltraApp(*authBloc, *apiBloc, *classListStudentBloc, &window);
-    layout->addWidget(veltraApp);
     QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &httpClient, &HttpClient::releaseRequests);
     if (parser.isSet(ExitAfterFirstFrameOption)) {
         QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &app, [] {

@@ -1,21 +1,27 @@
 #include "veltra_app.h"
 
+#include "blocs/api/api_bloc.h"
+#include "blocs/auth/auth_bloc.h"
+#include "blocs/class_list_student/class_list_student_bloc.h"
 #include "platform/ui/navigator.h"
 #include "screens/login/login_screen.h"
 
 #include <QLocale>
 #include <QVBoxLayout>
 
-VeltraApp::VeltraApp(AuthBloc &authBloc, ApiBloc &apiBloc, ClassListStudentBloc &classListStudentBloc,
-                     QWidget *parent)
-    : QWidget(parent), m_authBloc(authBloc), m_apiBloc(apiBloc), m_classListStudentBloc(classListStudentBloc)
+VeltraApp::VeltraApp(QWidget *parent)
+    : QWidget(parent),
+      // Making them opens nothing: the sync is the database's first user.
+      m_authBloc(new AuthBloc(this)),
+      m_apiBloc(new ApiBloc(this)),
+      m_classListStudentBloc(new ClassListStudentBloc(this))
 {
     setObjectName(QStringLiteral("veltraApp"));
     setWindowTitle(QStringLiteral("Veltra"));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     m_navigator = new Navigator(
         [this] {
-            auto *login = new LoginScreen(m_authBloc, m_apiBloc, m_classListStudentBloc);
+            auto *login = new LoginScreen(*m_authBloc, *m_apiBloc, *m_classListStudentBloc);
             connect(login, &LoginScreen::firstFramePainted, this, &VeltraApp::firstFramePainted);
             return login;
         },
@@ -25,11 +31,8 @@ VeltraApp::VeltraApp(AuthBloc &authBloc, ApiBloc &apiBloc, ClassListStudentBloc 
     layout->addWidget(m_navigator);
 }
 
-VeltraApp *VeltraApp::of(const QWidget *widget)
+VeltraApp::~VeltraApp()
 {
-    for (const QWidget *current = widget; current; current = current->parentWidget()) {
-        if (auto *app = qobject_cast<VeltraApp *>(const_cast<QWidget *>(current)))
-            return app;
-    }
-    return nullptr;
+    // The screens hold the containers: they go first.
+    delete m_navigator;
 }

@@ -7,22 +7,19 @@ class AuthBloc;
 class ClassListStudentBloc;
 class Navigator;
 
-// The root of the user interface: holds the long-lived state containers for
-// every screen below it and the navigation stack whose one named route "/"
-// is the login screen.
+// The root of the user interface: owns the long-lived state containers for
+// every screen below it and the navigation stack whose first page is the
+// login screen.
 class VeltraApp final : public QWidget {
     Q_OBJECT
 
 public:
-    VeltraApp(AuthBloc &authBloc, ApiBloc &apiBloc, ClassListStudentBloc &classListStudentBloc,
-              QWidget *parent = nullptr);
+    explicit VeltraApp(QWidget *parent = nullptr);
+    ~VeltraApp() override;
 
-    // The root that holds widget, for screens that look up a container.
-    static VeltraApp *of(const QWidget *widget);
-
-    AuthBloc &authBloc() const { return m_authBloc; }
-    ApiBloc &apiBloc() const { return m_apiBloc; }
-    ClassListStudentBloc &classListStudentBloc() const { return m_classListStudentBloc; }
+    AuthBloc &authBloc() const { return *m_authBloc; }
+    ApiBloc &apiBloc() const { return *m_apiBloc; }
+    ClassListStudentBloc &classListStudentBloc() const { return *m_classListStudentBloc; }
     Navigator &navigator() const { return *m_navigator; }
 
 Q_SIGNALS:
@@ -30,8 +27,8 @@ Q_SIGNALS:
     void firstFramePainted();
 
 private:
-    AuthBloc &m_authBloc;
-    ApiBloc &m_apiBloc;
-    ClassListStudentBloc &m_classListStudentBloc;
+    AuthBloc *m_authBloc;
+    ApiBloc *m_apiBloc;
+    ClassListStudentBloc *m_classListStudentBloc;
     Navigator *m_navigator;
 };

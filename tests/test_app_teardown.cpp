@@ -3,6 +3,7 @@
 #include "platform/process_services.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "support/child_process.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -14,8 +15,6 @@
 #include <optional>
 
 namespace {
-
-constexpr const char *ChildFlag = "--child";
 
 // The child: the application object goes while a request to a stalled server
 // is in flight, sent either by the sync container that the window owns (as
@@ -70,8 +69,7 @@ private Q_SLOTS:
         QFETCH(QString, sender);
         QFETCH(QString, lastLine);
         QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QString::fromLatin1(ChildFlag), sender});
+        ChildProcess::prepare(child, {sender});
         child.start();
         QVERIFY(child.waitForFinished(60000));
         const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
@@ -85,13 +83,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
-        return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestAppTeardown test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELTRA_TEST_MAIN_WITH_CHILD(TestAppTeardown)
 
 #include "test_app_teardown.moc"

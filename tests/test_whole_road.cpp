@@ -1,17 +1,15 @@
 #include "blocs/api/api_bloc.h"
-#include "blocs/auth/auth_bloc.h"
-#include "blocs/class_list_student/class_list_student_bloc.h"
+#include "app_window.h"
 #include "platform/process_services.h"
-#include "platform/window/window_manager.h"
 #include "school_data_generator.h"
 #include "support/school_server_fixture.h"
 #include "veltra_app.h"
+#include "support/child_process.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +18,6 @@
 
 namespace {
 
-constexpr const char *ChildFlag = "--child";
 const QString Answer = QStringLiteral("Two sides of equal length make it isosceles.");
 
 // The road is walked through the accessibility interface alone, as a screen
@@ -85,20 +82,13 @@ bool reached(const char *step, Condition condition, int timeoutMs = 10000)
 // One start of the app, as main() builds it.
 class StartedApp final {
 public:
-    StartedApp()
+    explicit StartedApp(ProcessServices &services) : window(services)
     {
         window.resize(1280, 800);
-        WindowManager::instance().ensureInitialized();
-        WindowManager::instance().setWindow(&window);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        root = new VeltraApp(*authBloc, *apiBloc, *classListStudentBloc, &window);
-        layout->addWidget(root);
-        apiBloc->add(SyncApiToLocalEvent{});
-        window.show();
+        window.setContent(root);
+        root->apiBloc().add(SyncApiToLocalEvent{});
+        window.showWhenReady();
     }
-
-    ~StartedApp() { WindowManager::instance().setWindow(nullptr); }
 
     QAccessibleInterface *accessible() { return accessibleOf(window); }
     bool shows(QAccessible::Role role, const QString &name)
@@ -106,11 +96,8 @@ public:
         return findAccessible(accessible(), role, name) != nullptr;
     }
 
-    QWidget window;
-    AuthBloc *authBloc = new AuthBloc(&window);
-    ApiBloc *apiBloc = new ApiBloc(&window);
-    ClassListStudentBloc *classListStudentBloc = new ClassListStudentBloc(&window);
-    VeltraApp *root = nullptr;
+    AppWindow window;
+    VeltraApp *root = new VeltraApp;
 };
 
 // Start, sync, sign in and open the demo class's exam list.
@@ -136,9 +123,9 @@ bool openMathematicsExams(StartedApp &app)
                                                             QStringLiteral("Submitted")); });
 }
 
-int takeTheExam()
+int takeTheExam(ProcessServices &services)
 {
-    StartedApp app;
+    StartedApp app(services);
     if (!openMathematicsExams(app) || !press(app.accessible(), QStringLiteral("Start Exam")))
         return 1;
     QAccessibleInterface *declaration = nullptr;
@@ -177,9 +164,9 @@ int takeTheExam()
     return 0;
 }
 
-int findTheExamSubmitted()
+int findTheExamSubmitted(ProcessServices &services)
 {
-    StartedApp app;
+    StartedApp app(services);
     if (!openMathematicsExams(app))
         return 1;
     QAccessibleInterface *submitted = findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Submitted"));
@@ -190,11 +177,11 @@ int findTheExamSubmitted()
 
 } // namespace
 
-static int runChild(int argc, char *argv[])
+int runChild(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ProcessServices services;
-    return std::strcmp(argv[2], "take") == 0 ? takeTheExam() : findTheExamSubmitted();
+    return std::strcmp(argv[2], "take") == 0 ? takeTheExam(services) : findTheExamSubmitted(services);
 }
 
 // A student's whole road, walked through the accessibility interface alone,
@@ -211,7 +198,8 @@ private Q_SLOTS:
         const auto start = [](const char *phase) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ChildFlag), QString::fromLatin1(phase)});
+            ChildProcess::prepare(child, {QString::fromLatin1(phase)});
+            child.start();
             if (!child.waitForFinished(120000))
                 return -1;
             return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
@@ -237,13 +225,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    if (argc > 2 && std::strcmp(argv[1], ChildFlag) == 0)
-        return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestWholeRoad test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELTRA_TEST_MAIN_WITH_CHILD(TestWholeRoad)
 
 #include "test_whole_road.moc"

@@ -111,7 +111,7 @@ void AppBarWidget::goBack()
 
 void AppBarWidget::closeApp()
 {
-    showCloseDialog(this, [] {});
+    showCloseDialog(this);
 }
 
 void AppBarWidget::updateBackButton()

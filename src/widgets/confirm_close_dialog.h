@@ -31,5 +31,7 @@ private:
 };
 
 // Opens the exit confirmation over the window that holds context. The
-// returned dialog emits closed() when it is dismissed; "Exit" leaves it open.
-ModalDialog *showCloseDialog(QWidget *context, std::function<void()> onConfirm);
+// returned dialog emits closed() when it is dismissed; "Exit" runs onConfirm,
+// then asks the window to close, and leaves the dialog open. The app's bars
+// give no onConfirm: the exam screen saves on the close request itself.
+ModalDialog *showCloseDialog(QWidget *context, std::function<void()> onConfirm = {});

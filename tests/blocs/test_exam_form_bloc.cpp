@@ -6,6 +6,8 @@
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
+#include "support/child_process.h"
+#include "support/bloc_states.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -17,8 +19,6 @@
 #include <optional>
 
 namespace {
-
-constexpr const char *ChildFlag = "--submit-and-wait";
 
 using Answers = std::vector<ResponsesLogModel>;
 
@@ -49,29 +49,6 @@ QString describe(const ExamFormState &state)
     if (std::holds_alternative<ExamSavingResponsesFailedState>(state))
         return QStringLiteral("SavingFailed");
     return QStringLiteral("Initial");
-}
-
-// Adds the events and yields every state they led to, once no handler runs.
-QStringList statesOf(ExamFormBloc &bloc, const std::vector<ExamFormEvent> &events)
-{
-    QStringList states;
-    const auto connection = QObject::connect(&bloc, &BlocNotifier::stateChanged, &bloc,
-                                             [&states, &bloc] { states << describe(bloc.state()); });
-    for (const ExamFormEvent &event : events)
-        bloc.add(event);
-    if (!QTest::qWaitFor([&bloc] { return bloc.handlersRunning() == 0; }, 20000))
-        states << QStringLiteral("<still running>");
-    QObject::disconnect(connection);
-    return states;
-}
-
-bool submissionArrived(SchoolServer &server)
-{
-    for (const auto &request : server.requests()) {
-        if (request.target == SchoolServer::SubmissionPath)
-            return true;
-    }
-    return false;
 }
 
 // The child: saves and submits exam 7's answers as the exam screen does,
@@ -218,11 +195,11 @@ private Q_SLOTS:
                 toAdd.emplace_back(SubmitResponseEvent{answers});
         }
         ExamFormBloc bloc;
-        QCOMPARE(statesOf(bloc, toAdd), expectedStates);
+        QCOMPARE(statesOf(bloc, toAdd, describe), expectedStates);
         QCOMPARE(examStatuses(), expectedStatuses);
         if (!events.contains(u"unwritable"))
             QCOMPARE(storedAnswers(), expectedLog);
-        QCOMPARE(submissionArrived(m_fixture->server()), expectSubmission);
+        QCOMPARE((m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0), expectSubmission);
     }
 
     void savingAgainOverwritesThisUsersRowsOnly()
@@ -230,8 +207,8 @@ private Q_SLOTS:
         m_fixture->database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
                                       "responses) VALUES (2, 5, 7, 70, 'Ben''s answer')");
         ExamFormBloc bloc;
-        QCOMPARE(statesOf(bloc, {SaveResponseEvent{twoAnswers(), 1}}), (QStringList{"Saving", "SavingSuccess"}));
-        QCOMPARE(statesOf(bloc, {SaveResponseEvent{{answer(70, "Ribosome"), answer(71, "Golgi")}, 1}}),
+        QCOMPARE(statesOf(bloc, {SaveResponseEvent{twoAnswers(), 1}}, describe), (QStringList{"Saving", "SavingSuccess"}));
+        QCOMPARE(statesOf(bloc, {SaveResponseEvent{{answer(70, "Ribosome"), answer(71, "Golgi")}, 1}}, describe),
                  (QStringList{"Saving", "SavingSuccess"}));
         QCOMPARE(storedAnswers(), (QStringList{"1|5|7|70|NULL|Ribosome", "1|5|7|71|NULL|Golgi",
                                                "2|5|7|70|NULL|Ben's answer"}));
@@ -241,7 +218,7 @@ private Q_SLOTS:
     {
         ExamFormBloc bloc;
         const Answers answers{answer(71, "Zellkern – Ωμέγα ✓ \"quoted\"\nnext line"), answer(70, std::nullopt)};
-        QCOMPARE(statesOf(bloc, {SubmitResponseEvent{answers}}), (QStringList{"Submitting", "SubmittingSuccess"}));
+        QCOMPARE(statesOf(bloc, {SubmitResponseEvent{answers}}, describe), (QStringList{"Submitting", "SubmittingSuccess"}));
         QByteArrayList bodies;
         for (const std::string &body : m_fixture->server().submissions())
             bodies << QByteArray::fromStdString(body);
@@ -267,7 +244,7 @@ private Q_SLOTS:
         QStringList states;
         connect(bloc, &BlocNotifier::stateChanged, bloc, [&states, &bloc] { states << describe(bloc->state()); });
         bloc->add(SubmitResponseEvent{twoAnswers()});
-        QTRY_VERIFY_WITH_TIMEOUT(submissionArrived(m_fixture->server()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0), 20000);
         screen.reset();
         QVERIFY(bloc); // its handler still waits for the server
         QTRY_VERIFY_WITH_TIMEOUT(!bloc, 20000);
@@ -281,12 +258,11 @@ private Q_SLOTS:
     {
         m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
         QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QString::fromLatin1(ChildFlag)});
+        ChildProcess::prepare(child);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
         QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(submissionArrived(m_fixture->server()) || child.state() != QProcess::Running,
+        QTRY_VERIFY_WITH_TIMEOUT((m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0) || child.state() != QProcess::Running,
                                  30000);
         QCOMPARE(child.state(), QProcess::Running);
         child.kill();
@@ -298,13 +274,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
-        return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestExamFormBloc test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELTRA_TEST_MAIN_WITH_CHILD(TestExamFormBloc)
 
 #include "test_exam_form_bloc.moc"

@@ -6,6 +6,8 @@
 #include "platform/process_services.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
+#include "support/child_process.h"
+#include "support/bloc_states.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -19,8 +21,6 @@
 
 namespace {
 
-constexpr const char *ChildFlag = "--resubmit-and-wait";
-
 QString describe(const ExamResubmitState &state)
 {
     if (const auto *failed = std::get_if<ExamResubmittingFailedState>(&state))
@@ -30,27 +30,6 @@ QString describe(const ExamResubmitState &state)
     if (std::holds_alternative<ExamResubmittingSuccessState>(state))
         return QStringLiteral("Success");
     return QStringLiteral("Initial");
-}
-
-QStringList statesOf(ExamResubmitBloc &bloc, ExamResubmit event)
-{
-    QStringList states;
-    const auto connection = QObject::connect(&bloc, &BlocNotifier::stateChanged, &bloc,
-                                             [&states, &bloc] { states << describe(bloc.state()); });
-    bloc.add(event);
-    if (!QTest::qWaitFor([&bloc] { return bloc.handlersRunning() == 0; }, 20000))
-        states << QStringLiteral("<still running>");
-    QObject::disconnect(connection);
-    return states;
-}
-
-bool submissionArrived(SchoolServer &server)
-{
-    for (const auto &request : server.requests()) {
-        if (request.target == SchoolServer::SubmissionPath)
-            return true;
-    }
-    return false;
 }
 
 // The child: resubmits exam 7 for user 1 against a server that never
@@ -126,6 +105,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("exam");
         QTest::addColumn<QStringList>("expectedStates");
+        // The last state's text goes on in the database layer's own words:
+        // only its start is ours, and only that is compared.
+        QTest::addColumn<bool>("lastStateByItsStart");
         QTest::addColumn<std::vector<std::string>>("expectedStatuses");
         QTest::addColumn<QStringList>("expectedBodies");
 
@@ -140,17 +122,17 @@ private Q_SLOTS:
         const std::vector<std::string> untouched{"1|NULL"};
 
         QTest::newRow("server 200") << "200" << "stored" << QStringList{"Resubmitting", "Success"}
-                                    << std::vector<std::string>{"1|1"} << threeAnswers;
+                                    << false << std::vector<std::string>{"1|1"} << threeAnswers;
         QTest::newRow("server 500") << "500" << "stored" << QStringList{"Resubmitting", notTaken}
-                                    << std::vector<std::string>{"1|0"} << threeAnswers;
+                                    << false << std::vector<std::string>{"1|0"} << threeAnswers;
         QTest::newRow("server stalled past the limit") << "stall" << "stored" << QStringList{"Resubmitting", notTaken}
-                                                       << std::vector<std::string>{"1|0"} << threeAnswers;
+                                                       << false << std::vector<std::string>{"1|0"} << threeAnswers;
         QTest::newRow("exam without items") << "200" << "no items" << QStringList{"Resubmitting", "Success"}
-                                            << std::vector<std::string>{"1|1"} << QStringList{"[]"};
+                                            << false << std::vector<std::string>{"1|1"} << QStringList{"[]"};
         QTest::newRow("exam soft-deleted")
             << "200" << "deleted"
             << QStringList{"Resubmitting", "Failed: Exception: Failed to get exam with responses: "}
-            << std::vector<std::string>{"1|NULL"} << QStringList{};
+            << true << std::vector<std::string>{"1|NULL"} << QStringList{};
     }
 
     void outcomes()
@@ -158,6 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, server);
         QFETCH(QString, exam);
         QFETCH(QStringList, expectedStates);
+        QFETCH(bool, lastStateByItsStart);
         QFETCH(std::vector<std::string>, expectedStatuses);
         QFETCH(QStringList, expectedBodies);
 
@@ -174,10 +157,13 @@ private Q_SLOTS:
             m_fixture->database().execute("UPDATE exams SET deleted_at = '2026-12-02T00:00:00' WHERE id = 7");
 
         ExamResubmitBloc bloc;
-        QStringList states = statesOf(bloc, ExamResubmit{7, 1});
-        // The cause of a failed read is the database layer's wording: only its prefix is ours.
-        if (states.size() == 2 && states.at(1).startsWith(expectedStates.value(1)) && exam == u"deleted")
-            states[1] = expectedStates.value(1);
+        QStringList states = statesOf(bloc, {ExamResubmit{7, 1}}, describe);
+        if (lastStateByItsStart) {
+            QCOMPARE(states.size(), expectedStates.size());
+            QVERIFY2(states.last().startsWith(expectedStates.last()), qPrintable(states.last()));
+            states.removeLast();
+            expectedStates.removeLast();
+        }
         QCOMPARE(states, expectedStates);
         QCOMPARE(statuses(), expectedStatuses);
         QCOMPARE(submittedBodies(), expectedBodies);
@@ -189,12 +175,11 @@ private Q_SLOTS:
     {
         m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
         QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QString::fromLatin1(ChildFlag)});
+        ChildProcess::prepare(child);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
         QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(submissionArrived(m_fixture->server()) || child.state() != QProcess::Running,
+        QTRY_VERIFY_WITH_TIMEOUT((m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0) || child.state() != QProcess::Running,
                                  30000);
         QCOMPARE(child.state(), QProcess::Running);
         child.kill();
@@ -205,13 +190,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
-        return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestExamResubmitBloc test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELTRA_TEST_MAIN_WITH_CHILD(TestExamResubmitBloc)
 
 #include "test_exam_resubmit_bloc.moc"

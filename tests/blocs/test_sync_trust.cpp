@@ -1,10 +1,8 @@
 #include "blocs/api/api_bloc.h"
-#include "blocs/auth/auth_bloc.h"
-#include "blocs/class_list_student/class_list_student_bloc.h"
+#include "app_window.h"
 #include "data/api/exams_api.h"
 #include "platform/console.h"
 #include "platform/ui/modal_dialog.h"
-#include "platform/window/window_manager.h"
 #include "support/console_capture.h"
 #include "platform/process_services.h"
 #include "support/school_server_fixture.h"
@@ -15,7 +13,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -273,17 +270,11 @@ private Q_SLOTS:
     {
         SchoolServerFixture fixture({{"users", UsersBody}});
         fixture.server().stall(Users);
-        AuthBloc authBloc;
-        ApiBloc bloc;
-        ClassListStudentBloc classListStudentBloc;
-        bloc.add(SyncApiToLocalEvent{});
-        QWidget window;
+        AppWindow window(m_services);
         window.resize(1024, 700);
-        WindowManager::instance().ensureInitialized();
-        WindowManager::instance().setWindow(&window);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new VeltraApp(authBloc, bloc, classListStudentBloc, &window));
+        auto *app = new VeltraApp;
+        window.setContent(app);
+        app->apiBloc().add(SyncApiToLocalEvent{});
         window.show();
 
         QTRY_COMPARE(dialogText(window), QStringLiteral("Fetching..."));
@@ -302,7 +293,6 @@ private Q_SLOTS:
         QTRY_VERIFY(close->isVisible());
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(ModalDialog::openDialogs(&window).isEmpty());
-        WindowManager::instance().setWindow(nullptr);
     }
 };
 

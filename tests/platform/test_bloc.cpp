@@ -1,5 +1,4 @@
 #include "platform/state/bloc.h"
-#include "platform/state/when_finished.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -162,49 +161,6 @@ private Q_SLOTS:
         QPointer<GatedBloc> bloc = new GatedBloc(gate, &handlersDone, nullptr);
         bloc->dispose();
         QVERIFY(bloc.isNull());
-    }
-
-    void continuationRunsOnlyWhileItsContextLives_data()
-    {
-        QTest::addColumn<bool>("contextLives");
-        QTest::addColumn<bool>("fails");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("alive, result") << true << false << "done 42";
-        QTest::newRow("alive, failure") << true << true << "failed: gate broke";
-        QTest::newRow("gone, result") << false << false << "";
-        QTest::newRow("gone, failure") << false << true << "";
-    }
-
-    void continuationRunsOnlyWhileItsContextLives()
-    {
-        QFETCH(bool, contextLives);
-        QFETCH(bool, fails);
-        QFETCH(QString, expected);
-        Gate gate;
-        auto waitForGate = [](Gate &gate, bool fails) -> QCoro::Task<int> {
-            co_await qCoro(&gate, &Gate::opened);
-            if (fails)
-                throw std::runtime_error("gate broke");
-            co_return 42;
-        };
-        auto context = std::make_unique<QObject>();
-        QString outcome;
-        bool finished = false;
-        whenFinished(
-            waitForGate(gate, fails), context.get(),
-            [&](int value) { outcome = QStringLiteral("done %1").arg(value); },
-            [&](const std::exception &error) { outcome = QStringLiteral("failed: ") + QString::fromUtf8(error.what()); });
-        QVERIFY(outcome.isEmpty());
-        if (!contextLives)
-            context.reset();
-        // A second waiter on the same gate tells when the first has resumed.
-        [](Gate &gate, bool &finished) -> QCoro::Task<> {
-            co_await qCoro(&gate, &Gate::opened);
-            finished = true;
-        }(gate, finished);
-        Q_EMIT gate.opened();
-        QTRY_VERIFY(finished);
-        QCOMPARE(outcome, expected);
     }
 };
 

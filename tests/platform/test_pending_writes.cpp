@@ -1,5 +1,6 @@
 #include "platform/pending_writes.h"
 #include "platform/process_services.h"
+#include "support/child_process.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace {
-
-constexpr const char *ChildFlag = "--child";
 
 void say(const char *line)
 {
@@ -68,8 +67,7 @@ private Q_SLOTS:
         QFETCH(int, writes);
         QFETCH(QString, output);
         QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QString::fromLatin1(ChildFlag), QString::number(writes)});
+        ChildProcess::prepare(child, {QString::number(writes)});
         child.start();
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()), output);
@@ -89,13 +87,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
-        return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestPendingWrites test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELTRA_TEST_MAIN_WITH_CHILD(TestPendingWrites)
 
 #include "test_pending_writes.moc"

@@ -104,54 +104,30 @@ private Q_SLOTS:
         QCOMPARE(events, QStringList({QStringLiteral("request, window open"), QStringLiteral("after, window closed")}));
     }
 
-    void focusLossListenersHearEachLossOnce()
+    // Each loss is heard once, and a listener whose context has gone hears
+    // nothing more.
+    void focusLostIsSignalledOncePerLoss()
     {
         manager().setWindow(m_window.get());
         QWidget other;
         other.resize(100, 100);
         QVERIFY(activate(*m_window));
 
-        int first = 0;
-        int second = 0;
         QSignalSpy lost(&manager(), &WindowManager::focusLost);
-        const auto firstId = manager().addFocusLossListener([&] { ++first; });
-        const auto secondId = manager().addFocusLossListener([&] { ++second; });
+        int heardByScreen = 0;
+        auto screen = std::make_unique<QObject>();
+        connect(&manager(), &WindowManager::focusLost, screen.get(), [&] { ++heardByScreen; });
 
         QVERIFY(activate(other));
-        QTRY_COMPARE(first, 1);
-        QCOMPARE(second, 1);
-        QCOMPARE(lost.count(), 1);
+        QTRY_COMPARE(lost.count(), 1);
+        QCOMPARE(heardByScreen, 1);
+        QVERIFY(activate(*m_window));
+        QCOMPARE(lost.count(), 1); // regaining focus is no loss
 
-        manager().removeFocusLossListener(firstId);
-        QVERIFY(activate(*m_window));
-        QCOMPARE(second, 1); // regaining focus is no loss
+        screen.reset();
         QVERIFY(activate(other));
-        QTRY_COMPARE(second, 2);
-        QCOMPARE(first, 1);
-        QCOMPARE(lost.count(), 2);
-        manager().removeFocusLossListener(secondId);
-    }
-
-    void aListenerMayRemoveItselfWhileCalled()
-    {
-        manager().setWindow(m_window.get());
-        QWidget other;
-        QVERIFY(activate(*m_window));
-        int calls = 0;
-        int later = 0;
-        WindowManager::ListenerId self = 0;
-        self = manager().addFocusLossListener([&] {
-            ++calls;
-            manager().removeFocusLossListener(self);
-        });
-        const auto laterId = manager().addFocusLossListener([&] { ++later; });
-        QVERIFY(activate(other));
-        QTRY_COMPARE(later, 1);
-        QVERIFY(activate(*m_window));
-        QVERIFY(activate(other));
-        QTRY_COMPARE(later, 2);
-        QCOMPARE(calls, 1);
-        manager().removeFocusLossListener(laterId);
+        QTRY_COMPARE(lost.count(), 2);
+        QCOMPARE(heardByScreen, 1);
     }
 
 private:

@@ -1,15 +1,15 @@
+#include "app_window.h"
 #include "blocs/exam_form/answer_autosave.h"
 #include "data/database/database_helper.h"
 #include "platform/clock.h"
 #include "platform/pending_writes.h"
 #include "platform/process_services.h"
-#include "platform/quit_requests.h"
-#include "platform/window/window_manager.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/test_database.h"
 #include "support/typing.h"
+#include "support/child_process.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,7 +18,6 @@
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <csignal>
 #include <cstdio>
@@ -27,8 +26,6 @@
 #include <optional>
 
 namespace {
-
-constexpr const char *ChildFlag = "--exam-window";
 
 // What the student types: accents, CJK, an emoji outside the BMP,
 // right-to-left text and a line break.
@@ -40,29 +37,21 @@ void say(const QByteArray &line)
     std::fflush(stdout);
 }
 
-// The child: the app's window with the exam screen, set up for quitting as
-// start-up sets it up. "once" types the essay and says "typed"; "steadily"
-// types it again and again, a key every 20 ms, saying "typed N" after each;
-// "stuck" holds a write that never ends.
+// The child: the app's own window with the exam screen in it. "once" types
+// the essay and says "typed"; "steadily" types it again and again, a key
+// every 20 ms, saying "typed N" after each; "stuck" holds a write that never
+// ends.
 int runChild(int argc, char *argv[])
 {
     const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray("once");
     QApplication app(argc, argv);
     ProcessServices services;
-    WindowManager &windowManager = services.windowManager();
-    windowManager.ensureInitialized();
-    QWidget window;
-    windowManager.setWindow(&window);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &services.pendingWrites(),
-                     &PendingWrites::quitWhenIdle);
-    QuitRequests quitRequests(windowManager, services.pendingWrites());
+    AppWindow window(services);
 
     // A quarter to nine: the exam runs until nine.
     Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
-    auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1, &window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(screen);
+    auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
+    window.setContent(screen);
     if (mode != "steadily" && mode != "once")
         // Only the way out may save here.
         screen->autosave()->setInterval(24 * 3600 * 1000);
@@ -116,7 +105,6 @@ private Q_SLOTS:
         ExamFixtures::storeExam(3);
         m_output.clear();
         m_child = std::make_unique<QProcess>();
-        m_child->setProgram(QCoreApplication::applicationFilePath());
         m_child->setProcessChannelMode(QProcess::SeparateChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -209,7 +197,7 @@ private:
     {
         // The child opens the file itself; this connection would only be in its way.
         DatabaseHelper::instance().closeDatabase();
-        m_child->setArguments({QString::fromLatin1(ChildFlag), QString::fromLatin1(mode)});
+        ChildProcess::prepare(*m_child, {QString::fromLatin1(mode)});
         m_child->start();
         QVERIFY(m_child->waitForStarted());
     }
@@ -263,13 +251,6 @@ private:
     QByteArray m_output;
 };
 
-int main(int argc, char *argv[])
-{
-    if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
-        return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestAnswerAutosaveProcess test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELTRA_TEST_MAIN_WITH_CHILD(TestAnswerAutosaveProcess)
 
 #include "test_answer_autosave_process.moc"

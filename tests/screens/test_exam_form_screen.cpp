@@ -13,6 +13,7 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "support/accessibility.h"
 #include "platform/ui/snack_bar.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -384,15 +385,7 @@ private Q_SLOTS:
     {
         openExam(3);
         QTest::mouseClick(m_screen->questionList()->questionEntries().at(2), Qt::LeftButton);
-        QStringList unnamed;
-        for (QAbstractButton *button : m_screen->findChildren<QAbstractButton *>()) {
-            if (!button->isVisibleTo(m_screen))
-                continue;
-            const QString visible = button->text().isEmpty() ? button->toolTip() : button->text();
-            const QString name = accessibleNameOf(button);
-            if (visible.isEmpty() || name != visible)
-                unnamed << button->objectName() + QStringLiteral(": ") + name + QStringLiteral(" / ") + visible;
-        }
+        const QStringList unnamed = unnamedControls(m_screen);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
         QCOMPARE(accessibleNameOf(m_screen->currentPage()->answerField()), QStringLiteral("Answer"));
         QCOMPARE(accessibleNameOf(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))),
@@ -693,11 +686,20 @@ private:
         return nullptr;
     }
 
+    // Named by type: a state added later fails to compile here rather than
+    // borrowing another's name.
     static QString stateName(const ExamFormState &state)
     {
-        static const char *const names[] = {"initial",    "saving",    "saved",        "save failed",
-                                            "submitting", "submitted", "submit failed"};
-        return QString::fromLatin1(names[state.index()]);
+        struct Names {
+            const char *operator()(const ExamFormInitialState &) const { return "initial"; }
+            const char *operator()(const ExamSavingResponsesState &) const { return "saving"; }
+            const char *operator()(const ExamSavingResponsesSuccessState &) const { return "saved"; }
+            const char *operator()(const ExamSavingResponsesFailedState &) const { return "save failed"; }
+            const char *operator()(const ExamSubmittingResponsesState &) const { return "submitting"; }
+            const char *operator()(const ExamSubmittingResponsesSuccessState &) const { return "submitted"; }
+            const char *operator()(const ExamSubmittingResponsesFailedState &) const { return "submit failed"; }
+        };
+        return QString::fromLatin1(std::visit(Names{}, state));
     }
 
     // Seconds of the countdown, without waiting for them.
@@ -719,12 +721,6 @@ private:
     {
         const auto rows = loggedAnswers(*m_database);
         return std::find(rows.begin(), rows.end(), std::to_string(itemId) + '|' + text) != rows.end();
-    }
-
-    static QString accessibleNameOf(QWidget *widget)
-    {
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
-        return accessible ? accessible->text(QAccessible::Name) : QString();
     }
 
     std::unique_ptr<SchoolServerFixture> m_fixture;

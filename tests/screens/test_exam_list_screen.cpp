@@ -18,6 +18,7 @@
 #include "screens/exam_list/exam_list_screen.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
+#include "support/accessibility.h"
 #include "widgets/input_field_widget.h"
 #include "widgets/resubmitting_response_dialog.h"
 #include "widgets/test_shell.h"
@@ -66,13 +67,6 @@ QString textOf(const QWidget *root, const char *name)
 {
     const auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
     return label ? label->text() : QStringLiteral("<none>");
-}
-
-// The accessible name a screen reader hears for a widget.
-QString accessibleNameOf(QWidget *widget)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
-    return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
 // "3F9A-1C2B-77D0" from the hash the server recorded.
@@ -454,25 +448,7 @@ private Q_SLOTS:
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
 
-        const auto checkNames = [](QWidget *root) {
-            QStringList unnamed;
-            for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
-                // A field's leading icon is drawn by Qt as a button; the field
-                // itself carries the name.
-                if (!button->isVisibleTo(root) || qobject_cast<QLineEdit *>(button->parentWidget()))
-                    continue;
-                const QString shown = QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
-                const QString expected = shown.isEmpty() ? button->toolTip() : shown;
-                if (expected.isEmpty() || accessibleNameOf(button) != expected)
-                    unnamed << button->objectName() + QStringLiteral(" '") + accessibleNameOf(button) + u'\'';
-            }
-            for (InputFieldWidget *field : root->findChildren<InputFieldWidget *>()) {
-                if (accessibleNameOf(field->lineEdit()) != field->label())
-                    unnamed << field->objectName();
-            }
-            return unnamed;
-        };
-        QCOMPARE(checkNames(screen).join(QStringLiteral(", ")), QString());
+        QCOMPARE(unnamedControls(screen).join(QStringLiteral(", ")), QString());
         for (ExamListCardWidget *card : screen->findChildren<ExamListCardWidget *>())
             QCOMPARE(accessibleNameOf(card), QString::fromStdString(*card->exam().term));
 
@@ -481,13 +457,13 @@ private Q_SLOTS:
         QCOMPARE(accessibleNameOf(declaration), QStringLiteral("Declaration"));
         QCOMPARE(accessibleNameOf(declaration->findChild<QPushButton *>(QStringLiteral("agreeButton"))),
                  QStringLiteral("Agree & Start Exam"));
-        QCOMPARE(checkNames(declaration).join(QStringLiteral(", ")), QString());
+        QCOMPARE(unnamedControls(declaration).join(QStringLiteral(", ")), QString());
         declaration->close();
 
         cardOf(screen, 9)->menuButton()->menu()->actions().constFirst()->trigger();
         ModalDialog *reopen = ModalDialog::openDialogs(m_shell->window.get()).constLast();
         QCOMPARE(accessibleNameOf(reopen), QStringLiteral("Reopen"));
-        QCOMPARE(checkNames(reopen).join(QStringLiteral(", ")), QString());
+        QCOMPARE(unnamedControls(reopen).join(QStringLiteral(", ")), QString());
         reopen->close();
 
         m_fixture->server().answerWith(std::string(SchoolServer::SubmissionPath), 500, "{}");
@@ -496,7 +472,7 @@ private Q_SLOTS:
         QVERIFY(resubmitting);
         QTRY_VERIFY(resubmitting->closeButton()->isVisible());
         QCOMPARE(accessibleNameOf(ModalDialog::of(resubmitting)), QStringLiteral("Resubmission"));
-        QCOMPARE(checkNames(resubmitting).join(QStringLiteral(", ")), QString());
+        QCOMPARE(unnamedControls(resubmitting).join(QStringLiteral(", ")), QString());
     }
 
     void resubmitFromTheCard_data()

@@ -1,4 +1,4 @@
-#include "app_config.h"
+#include "app_window.h"
 #include "blocs/api/api_bloc.h"
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -71,30 +70,19 @@ class TestLoginScreen final : public QObject {
     ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private:
-    // The app window as start-up builds it, with the sync already asked for.
+    // The app window as start-up builds it; show() shows it as start-up does.
     struct StartedApp {
-        explicit StartedApp(ApiBloc &bloc)
+        explicit StartedApp(ProcessServices &services) : window(services)
         {
             window.resize(1000, 700);
-            WindowManager &windowManager = WindowManager::instance();
-            windowManager.ensureInitialized();
-            windowManager.setWindow(&window);
-            auto *layout = new QVBoxLayout(&window);
-            layout->setContentsMargins(0, 0, 0, 0);
-            root = new VeltraApp(authBloc, bloc, classListStudentBloc, &window);
-            layout->addWidget(root);
-            windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
-                windowManager.show();
-                windowManager.focus();
-            });
+            window.setContent(root);
         }
-        ~StartedApp() { WindowManager::instance().setWindow(nullptr); }
+        void show() { window.showWhenReady(); }
+        ApiBloc &apiBloc() const { return root->apiBloc(); }
         void clickOutsideDialogs() { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window.height() - 5)); }
         LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(root->navigator().initialPage()); }
-        AuthBloc authBloc;
-        ClassListStudentBloc classListStudentBloc;
-        QWidget window;
-        VeltraApp *root = nullptr;
+        AppWindow window;
+        VeltraApp *root = new VeltraApp;
     };
 
 private Q_SLOTS:
@@ -102,9 +90,9 @@ private Q_SLOTS:
     {
         SchoolServerFixture fixture(std::map<std::string, std::string>{{"users", R"([{"id":1,"username":"ana"}])"}});
         fixture.server().stall(SchoolServer::endpointOf("students"));
-        ApiBloc bloc;
-        bloc.add(SyncApiToLocalEvent{});
-        StartedApp app(bloc);
+        StartedApp app(m_services);
+        app.apiBloc().add(SyncApiToLocalEvent{});
+        app.show();
 
         QTRY_VERIFY(app.window.isFullScreen());
         QCOMPARE(app.window.windowTitle(), QStringLiteral("Veltra"));
@@ -133,11 +121,11 @@ private Q_SLOTS:
     void dialogOpenedAfterTheSyncShowsItsEnd()
     {
         SchoolServerFixture fixture(std::map<std::string, std::string>{{"users", R"([{"id":1,"username":"ana"}])"}});
-        ApiBloc bloc;
-        bloc.add(SyncApiToLocalEvent{});
-        QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<SyncedApiToLocalState>(bloc.state()), 20000);
+        StartedApp app(m_services);
+        app.apiBloc().add(SyncApiToLocalEvent{});
+        QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<SyncedApiToLocalState>(app.apiBloc().state()), 20000);
 
-        StartedApp app(bloc);
+        app.show();
         QTRY_COMPARE(dialogText(app.window), QStringLiteral("Synced"));
         auto *close = app.window.findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
         QTRY_VERIFY(close && close->isVisible());
@@ -189,7 +177,8 @@ private Q_SLOTS:
         QFETCH(QString, passwordError);
         QFETCH(QStringList, sent);
 
-        FormContent form;
+        AuthBloc authBloc;
+        FormContent form(authBloc);
         form.show();
         QSignalSpy requests(&form, &FormContent::signInRequested);
         InputFieldWidget *usernameField = form.usernameField();
@@ -217,7 +206,8 @@ private Q_SLOTS:
 
     void rememberMeIsSentAsTicked()
     {
-        FormContent form;
+        AuthBloc authBloc;
+        FormContent form(authBloc);
         form.show();
         QTRY_VERIFY(form.credentialsLoaded());
         QVERIFY(form.rememberMeCheckbox()->isVisible());
@@ -270,8 +260,8 @@ private Q_SLOTS:
         QFETCH(int, windowWidth);
         QFETCH(int, logoSize);
         QFETCH(int, headingPixels);
-        ApiBloc apiBloc;
-        StartedApp app(apiBloc);
+        StartedApp app(m_services);
+        app.show();
         // Start from the other size, so that the row proves a change.
         app.window.resize(windowWidth < 600 ? 900 : 400, 700);
         app.window.show();
@@ -336,8 +326,8 @@ private Q_SLOTS:
         TestDatabase database;
         database.execute("INSERT INTO class_list (id, name, code) VALUES (5, 'Biology', 'BIO-5')");
         database.execute("INSERT INTO class_list_students (id, class_list_id, student_id) VALUES (100, 5, 10)");
-        ApiBloc apiBloc;
-        StartedApp app(apiBloc);
+        StartedApp app(m_services);
+        app.show();
         QTRY_VERIFY(!ModalDialog::openDialogs(&app.window).isEmpty()); // the sync dialog
         ModalDialog::openDialogs(&app.window).constFirst()->close();
 
@@ -397,7 +387,8 @@ private Q_SLOTS:
             qputenv("VELTRA_REMEMBER_SIGN_IN", "0");
         auto restore = qScopeGuard([] { qunsetenv("VELTRA_REMEMBER_SIGN_IN"); });
 
-        FormContent form;
+        AuthBloc authBloc;
+        FormContent form(authBloc);
         form.show();
         QTRY_VERIFY_WITH_TIMEOUT(form.credentialsLoaded(), 10000);
         QCOMPARE(form.usernameField()->text(), username);
@@ -418,8 +409,8 @@ private Q_SLOTS:
         database.execute("INSERT INTO students (id, user_id, first_name) VALUES (10, 1, 'Ana')");
         database.execute("INSERT INTO class_list (id, name, code) VALUES (5, 'Biology', 'BIO-5')");
         database.execute("INSERT INTO class_list_students (id, class_list_id, student_id) VALUES (100, 5, 10)");
-        ApiBloc apiBloc;
-        StartedApp app(apiBloc);
+        StartedApp app(m_services);
+        app.show();
         QTRY_VERIFY(!ModalDialog::openDialogs(&app.window).isEmpty()); // the sync dialog
         ModalDialog::openDialogs(&app.window).constFirst()->close();
         FormContent *form = app.loginScreen()->formContent();
@@ -447,8 +438,8 @@ private Q_SLOTS:
     // text or its field's label.
     void controlsAreNamedByTheirTextOrLabel()
     {
-        ApiBloc apiBloc;
-        StartedApp app(apiBloc);
+        StartedApp app(m_services);
+        app.show();
         FormContent *form = app.loginScreen()->formContent();
         QTRY_VERIFY(form->credentialsLoaded());
         auto nameOf = [](QWidget *widget) {

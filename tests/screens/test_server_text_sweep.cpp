@@ -258,7 +258,7 @@ class TestServerTextSweep final : public QObject {
             return showTimeRanOutDialog(page, [] {}, ExamFixtures::loadExam(), new ExamTimerBloc(page));
         if (what == u"submit and close dialogs") {
             showSubmitDialog(page, [] {});
-            showCloseDialog(page, [] {});
+            showCloseDialog(page);
             showInvalidExtension(page, [] {});
             return showDeactivateDialog(page, [] {});
         }

@@ -54,7 +54,7 @@ private Q_SLOTS:
 
     void itAsksWithTheTitleTheQuestionAndTwoButtons()
     {
-        ModalDialog *dialog = showCloseDialog(m_page, [] {});
+        ModalDialog *dialog = showCloseDialog(m_page);
         QVERIFY(dialog);
         QCOMPARE(dialog->accessibleName(), QStringLiteral("Confirm Exit"));
         auto *content = dialog->findChild<ConfirmCloseDialog *>(QStringLiteral("confirmCloseDialog"));

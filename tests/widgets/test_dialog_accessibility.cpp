@@ -171,7 +171,7 @@ private:
             << DialogOpener([](QWidget *page) { return showDeactivateDialog(page, [] {}); })
             << QStringLiteral("Excessive Tab Changes Detected");
         QTest::newRow("exit confirmation")
-            << DialogOpener([](QWidget *page) { return showCloseDialog(page, [] {}); })
+            << DialogOpener([](QWidget *page) { return showCloseDialog(page); })
             << QStringLiteral("Confirm Exit");
     }
 

@@ -38,6 +38,18 @@ AuthBloc::AuthBloc(AuthRepository repository, QObject *owner)
 {
 }
 
+QCoro::Task<std::optional<RememberedSignIn>> AuthBloc::rememberedSignIn()
+{
+    const auto credentials = co_await m_rememberedCredentials.getCredentials();
+    if (!credentials)
+        co_return std::nullopt;
+    auto textOf = [&credentials](const std::string &key) {
+        const auto found = credentials->find(key);
+        return found == credentials->end() ? std::string() : found->second;
+    };
+    co_return RememberedSignIn{textOf("username"), textOf("password")};
+}
+
 QCoro::Task<> AuthBloc::handle(AuthEvent event)
 {
     co_await onLogin(std::get<LoginEvent>(std::move(event)));

@@ -38,13 +38,12 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
         // The answers and the exam's taken mark go in one transaction: the
         // save on "Next" waits for the disk once.
         const bool saved = co_await m_examItemRepository.saveResponses(event.responses, event.userId, examId);
-        if (!saved)
-            // The exam counts as taken whether or not the log write worked.
-            co_await m_examRepository.updateExamStatus(examId);
         if (saved) {
             emit(ExamSavingResponsesSuccessState{});
             co_return;
         }
+        // The log write failed; the exam counts as taken all the same.
+        co_await m_examRepository.updateExamStatus(examId);
     } catch (const std::exception &) {
     }
     emit(ExamSavingResponsesFailedState{});

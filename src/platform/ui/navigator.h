@@ -14,8 +14,6 @@ class Navigator final : public QStackedWidget {
 public:
     using PageBuilder = std::function<QWidget *()>;
 
-    static constexpr auto InitialRoute = u"/";
-
     // Builds the "/" page at once and shows it.
     explicit Navigator(PageBuilder initialRoute, QWidget *parent = nullptr);
 

@@ -146,18 +146,6 @@ void WindowManager::close()
         m_window->close();
 }
 
-WindowManager::ListenerId WindowManager::addFocusLossListener(std::function<void()> listener)
-{
-    const ListenerId id = m_nextListenerId++;
-    m_focusLossListeners.emplace(id, std::move(listener));
-    return id;
-}
-
-void WindowManager::removeFocusLossListener(ListenerId id)
-{
-    m_focusLossListeners.erase(id);
-}
-
 bool WindowManager::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
@@ -182,15 +170,4 @@ void WindowManager::noteDeactivated()
         return;
     m_active = false;
     Q_EMIT focusLost();
-    // A listener may add or remove listeners while we call them.
-    std::vector<ListenerId> ids;
-    for (const auto &entry : m_focusLossListeners)
-        ids.push_back(entry.first);
-    for (ListenerId id : ids) {
-        const auto found = m_focusLossListeners.find(id);
-        if (found == m_focusLossListeners.end())
-            continue;
-        const auto listener = found->second;
-        listener();
-    }
 }

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <map>
 
 // Our thin layer over the app's one top-level window: options, showing,
 // focus, closing, and notice when the window stops being the active one.
@@ -16,8 +15,6 @@ class WindowManager final : public QObject {
     Q_OBJECT
 
 public:
-    using ListenerId = quint64;
-
     // The process's one window manager; ends the process when start-up made
     // none (see ProcessServices).
     static WindowManager &instance();
@@ -43,13 +40,10 @@ public:
     // Asks the window to close; emits closeRequested() first.
     void close();
 
-    // Called each time the window stops being the active window.
-    ListenerId addFocusLossListener(std::function<void()> listener);
-    void removeFocusLossListener(ListenerId id);
-
 Q_SIGNALS:
     void windowChanged();
     void closeRequested();
+    // The window stopped being the active window; once per loss.
     void focusLost();
 
 protected:
@@ -67,6 +61,4 @@ private:
     bool m_initialized = false;
     bool m_active = false;
     bool m_fullScreen = false;
-    ListenerId m_nextListenerId = 1;
-    std::map<ListenerId, std::function<void()>> m_focusLossListeners;
 };

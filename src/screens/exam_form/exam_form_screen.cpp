@@ -12,6 +12,7 @@
 #include "screens/exam_form/components/storage_warning_banner.h"
 #include "data/database/rescue_file.h"
 #include "platform/console.h"
+#include "platform/window/window_manager.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/exam_time_reminder_snackbar.h"
@@ -88,7 +89,7 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     column->addWidget(m_storageWarning);
     column->addLayout(row, 1);
 
-    connect(m_tabController, &QuestionPager::indexChanging, this, &ExamFormScreen::showQuestion);
+    connect(m_tabController, &QuestionPager::indexChanged, this, &ExamFormScreen::showQuestion);
     connect(m_questionList, &QuestionListWidget::submitRequested, this, &ExamFormScreen::confirmSubmission);
     connect(m_examTimerBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToTimer);
     connect(m_windowBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToWindowGuard);
@@ -99,15 +100,11 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     // the answers typed since the last save are written first, and the
     // process ends only once that write has landed (PendingWrites).
     connect(&WindowManager::instance(), &WindowManager::closeRequested, this, &ExamFormScreen::saveBeforeClosing);
-    m_focusLossListener = WindowManager::instance().addFocusLossListener([this] { onWindowBlur(); });
+    // With the screen as its context, the connection goes when the screen does.
+    connect(&WindowManager::instance(), &WindowManager::focusLost, this, &ExamFormScreen::onWindowBlur);
 
     if (questionCount(m_exam) > 0)
         showQuestion(0);
-}
-
-ExamFormScreen::~ExamFormScreen()
-{
-    WindowManager::instance().removeFocusLossListener(m_focusLossListener);
 }
 
 ExamFormItemWidget *ExamFormScreen::currentPage() const

@@ -2,7 +2,6 @@
 
 #include "data/models/exam_model.h"
 #include "data/repositories/exam_on_screen.h"
-#include "platform/window/window_manager.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,7 +30,6 @@ class ExamFormScreen final : public QWidget {
 
 public:
     ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *parent = nullptr);
-    ~ExamFormScreen() override;
 
     const ExamModel &exam() const { return m_exam; }
     std::int64_t userId() const { return m_userId; }
@@ -87,7 +85,6 @@ private:
     QStackedWidget *m_pages;
     // Built when first shown: an exam may have a hundred questions.
     std::vector<QPointer<ExamFormItemWidget>> m_builtPages;
-    WindowManager::ListenerId m_focusLossListener;
     bool m_timerStarted = false;
     bool m_closing = false;
 };

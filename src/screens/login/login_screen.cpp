@@ -24,7 +24,7 @@ LoginScreen::LoginScreen(AuthBloc &authBloc, ApiBloc &apiBloc, ClassListStudentB
       m_apiBloc(apiBloc),
       m_classListStudentBloc(classListStudentBloc),
       m_logo(new LogoWidget),
-      m_form(new FormContent)
+      m_form(new FormContent(authBloc))
 {
     setObjectName(QStringLiteral("loginScreen"));
 

@@ -11,30 +11,36 @@
 #include <QPainter>
 #include <QToolButton>
 
+namespace {
+
+// What the title shows in place of the exam's when a value it needs is absent.
+QString missing(const std::string &what)
+{
+    return QString::fromStdString(NullValueError(what).textForm());
+}
+
+} // namespace
+
 QString examTitle(const ExamModel &exam)
 {
-    try {
-        const std::string where = " of exam " + std::to_string(exam.id);
-        if (!exam.term)
-            throw NullValueError("term" + where);
-        if (!exam.examItems)
-            throw NullValueError("exam items" + where);
-        if (!exam.timeLimit)
-            throw NullValueError("time_limit" + where);
-        std::int64_t points = 0;
-        for (const ExamItemModel &item : *exam.examItems) {
-            if (!item.points)
-                throw NullValueError("points of exam item " + std::to_string(item.id));
-            points += *item.points;
-        }
-        const bool named = exam.classList && exam.classList->name;
-        const QString className = named ? QString::fromStdString(*exam.classList->name) : QStringLiteral("Unknown");
-        return QString::fromStdString(*exam.term) % u" : " % className % u" ("
-            % QString::number(exam.examItems->size()) % u" Items - " % QString::number(points)
-            % u" Points) | TIME LIMIT: " % QString::number(*exam.timeLimit) % u" mins.";
-    } catch (const Failure &error) {
-        return QString::fromStdString(error.textForm());
+    const std::string where = " of exam " + std::to_string(exam.id);
+    if (!exam.term)
+        return missing("term" + where);
+    if (!exam.examItems)
+        return missing("exam items" + where);
+    if (!exam.timeLimit)
+        return missing("time_limit" + where);
+    std::int64_t points = 0;
+    for (const ExamItemModel &item : *exam.examItems) {
+        if (!item.points)
+            return missing("points of exam item " + std::to_string(item.id));
+        points += *item.points;
     }
+    const bool named = exam.classList && exam.classList->name;
+    const QString className = named ? QString::fromStdString(*exam.classList->name) : QStringLiteral("Unknown");
+    return QString::fromStdString(*exam.term) % u" : " % className % u" (" % QString::number(exam.examItems->size())
+        % u" Items - " % QString::number(points) % u" Points) | TIME LIMIT: " % QString::number(*exam.timeLimit)
+        % u" mins.";
 }
 
 ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBloc, QWidget *parent)
@@ -91,7 +97,7 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
     layout->addWidget(m_close);
 
     // The screen saves the answers on every close request, "Exit" included.
-    connect(m_close, &QToolButton::clicked, this, [this] { showCloseDialog(this, [] {}); });
+    connect(m_close, &QToolButton::clicked, this, [this] { showCloseDialog(this); });
     if (examTimerBloc)
         connect(examTimerBloc, &BlocNotifier::stateChanged, this, &ExamFormAppbar::showTimerState);
     showTimerState();

@@ -28,14 +28,14 @@ ExamFormButtons::ExamFormButtons(QuestionPager *tabController, QWidget *parent)
     connect(m_previous, &QPushButton::clicked, this, &ExamFormButtons::goBack);
     connect(m_forward, &QPushButton::clicked, this, &ExamFormButtons::goForward);
     if (tabController)
-        connect(tabController, &QuestionPager::indexChanging, this, &ExamFormButtons::updateForwardButton);
+        connect(tabController, &QuestionPager::indexChanged, this, &ExamFormButtons::updateForwardButton);
     updateForwardButton();
 }
 
 void ExamFormButtons::goBack()
 {
     if (m_tabController)
-        m_tabController->animateTo(m_tabController->index() - 1);
+        m_tabController->moveTo(m_tabController->index() - 1);
 }
 
 void ExamFormButtons::goForward()
@@ -48,7 +48,7 @@ void ExamFormButtons::goForward()
     }
     // The save takes its copy of the answers right here, before the move.
     Q_EMIT saveRequested();
-    m_tabController->animateTo(m_tabController->index() + 1);
+    m_tabController->moveTo(m_tabController->index() + 1);
 }
 
 void ExamFormButtons::updateForwardButton()

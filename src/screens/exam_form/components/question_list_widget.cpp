@@ -67,11 +67,11 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
 
     connect(group, &QButtonGroup::idClicked, this, [this](int index) {
         if (m_tabController)
-            m_tabController->animateTo(index);
+            m_tabController->moveTo(index);
     });
     connect(m_submit, &QPushButton::clicked, this, &QuestionListWidget::submitRequested);
     if (tabController) {
-        connect(tabController, &QuestionPager::indexChanging, this, &QuestionListWidget::highlight);
+        connect(tabController, &QuestionPager::indexChanged, this, &QuestionListWidget::highlight);
         highlight(tabController->index());
     }
 }

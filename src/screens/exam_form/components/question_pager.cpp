@@ -4,11 +4,11 @@
 
 QuestionPager::QuestionPager(int length, QObject *parent) : QObject(parent), m_length(std::max(length, 0)) {}
 
-void QuestionPager::animateTo(int index)
+void QuestionPager::moveTo(int index)
 {
     index = std::clamp(index, 0, std::max(m_length - 1, 0));
     if (index == m_index)
         return;
     m_index = index;
-    Q_EMIT indexChanging(index);
+    Q_EMIT indexChanged(index);
 }

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // Which question of the exam is shown: an index among a fixed number of
-// questions. A move to another index is announced before anything follows it.
+// questions. The page switch itself is instant; every move is announced once
+// the index has changed, and the screen follows it.
 class QuestionPager final : public QObject {
     Q_OBJECT
 
@@ -15,10 +16,11 @@ public:
     bool isLast() const { return m_index == m_length - 1; }
 
     // Moves to index, kept inside the questions; staying put announces nothing.
-    void animateTo(int index);
+    void moveTo(int index);
 
 Q_SIGNALS:
-    void indexChanging(int index);
+    // The index is now index.
+    void indexChanged(int index);
 
 private:
     int m_index = 0;

@@ -1,6 +1,6 @@
 #include "screens/login/components/form_content.h"
 
-#include "data/database/remembered_credentials_dao.h"
+#include "blocs/auth/auth_bloc.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
 #include "platform/settings.h"
@@ -13,10 +13,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
-FormContent::FormContent(QWidget *parent)
+FormContent::FormContent(AuthBloc &authBloc, QWidget *parent)
     : QWidget(parent),
+      m_authBloc(authBloc),
       m_username(new InputFieldWidget(QStringLiteral("Username"), QStringLiteral("Enter your Username"),
                                       AppIcons::icon(IconGlyph::Person), this)),
       m_password(new PasswordField(this)),
@@ -66,18 +68,27 @@ FormContent::FormContent(QWidget *parent)
     column->addWidget(m_rememberMeCheckbox);
     column->addWidget(m_signIn);
     column->addStretch();
+}
 
-    loadCredentials();
+void FormContent::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    // Read once the form is on screen: the first frame waits neither for the
+    // database nor for the secure store. The busy indicator shows meanwhile.
+    QTimer::singleShot(0, this, [this] { loadCredentials(); });
 }
 
 QCoro::Task<> FormContent::loadCredentials()
 {
     // The form may be gone by the time the secure store answers.
     const QPointer<FormContent> self(this);
-    std::optional<std::map<std::string, std::string>> credentials;
+    std::optional<RememberedSignIn> remembered;
     try {
         // With remembering turned off this forgets what an earlier run kept.
-        credentials = co_await RememberedCredentialsDao::instance().getCredentials();
+        remembered = co_await m_authBloc.rememberedSignIn();
     } catch (const std::exception &error) {
         // The box stays hidden behind the busy indicator; signing in still works.
         printToConsole("Failed to read the remembered sign-in: " + textFormOf(error));
@@ -85,13 +96,8 @@ QCoro::Task<> FormContent::loadCredentials()
     }
     if (!self)
         co_return;
-    if (credentials) {
-        auto textOf = [&credentials](const std::string &key) {
-            const auto found = credentials->find(key);
-            return found == credentials->end() ? QString() : QString::fromStdString(found->second);
-        };
-        fillCredentials(textOf("username"), textOf("password"));
-    }
+    if (remembered)
+        fillCredentials(QString::fromStdString(remembered->username), QString::fromStdString(remembered->password));
     showCredentialsLoaded();
 }
 

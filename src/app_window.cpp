@@ -1,0 +1,47 @@
+#include "app_window.h"
+
+#include "app_config.h"
+#include "platform/pending_writes.h"
+#include "platform/process_services.h"
+#include "platform/quit_requests.h"
+#include "platform/window/window_manager.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+AppWindow::AppWindow(ProcessServices &services) : m_windowManager(services.windowManager())
+{
+    // The window exists from the start so that the window manager can apply
+    // its options before anything is shown.
+    m_windowManager.ensureInitialized();
+    m_windowManager.setWindow(this);
+
+    // Closing the window ends the process once the answers being saved are
+    // written, not at once.
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QGuiApplication::lastWindowClosed, &services.pendingWrites(), &PendingWrites::quitWhenIdle);
+    // A shutdown, a logout or a closed terminal takes the same way out.
+    m_quitRequests = new QuitRequests(m_windowManager, services.pendingWrites(), this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+AppWindow::~AppWindow()
+{
+    m_windowManager.setWindow(nullptr);
+}
+
+void AppWindow::setContent(QWidget *content)
+{
+    layout()->addWidget(content);
+}
+
+void AppWindow::showWhenReady()
+{
+    WindowManager &windowManager = m_windowManager;
+    windowManager.waitUntilReadyToShow(startupWindowOptions(), [&windowManager] {
+        windowManager.show();
+        windowManager.focus();
+    });
+}
