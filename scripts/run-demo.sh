@@ -11,11 +11,14 @@ bash scripts/build.sh release veltra school_server
 demo=build/demo
 rm -rf "$demo/school"
 mkdir -p "$demo"
+# The previous run's port file would be read before the new server writes its own.
+rm -f "$demo/port"
 build/tools/school_server/school_server --generate demo --out "$demo/school" >/dev/null
 build/tools/school_server/school_server --data "$demo/school" --port 0 --port-file "$demo/port" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$demo/port" ] && break; sleep 0.1; done
+[ -s "$demo/port" ] || { echo "the demo school server did not start" >&2; exit 1; }
 port=$(cat "$demo/port")
 
 export VELTRA_SERVER_BASE_URL="http://127.0.0.1:$port"

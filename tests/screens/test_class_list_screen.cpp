@@ -29,6 +29,9 @@ void enrolStudents(TestDatabase &database)
     database.execute("INSERT INTO class_list_students (id, class_list_id, student_id, deleted_at) VALUES"
                      " (100, 7, 10, NULL), (101, 3, 10, NULL), (102, 8, 10, NULL),"
                      " (103, 9, 10, '2026-01-01 00:00:00'), (104, 4, 20, NULL)");
+    database.execute("INSERT INTO exams (id, classlist_id, term, deleted_at) VALUES"
+                     " (31, 3, 'Midterm', NULL), (32, 3, 'Final', NULL), (33, 3, 'Old', '2026-01-01 00:00:00'),"
+                     " (41, 4, 'History test', NULL), (81, 8, 'Quiz', NULL)");
 }
 
 StudentModel student(std::int64_t id, std::int64_t userId)
@@ -100,8 +103,12 @@ private Q_SLOTS:
         QCOMPARE(cards[0]->y(), cards[1]->y());
         QCOMPARE(cards[1]->x() - cards[0]->geometry().right() - 1, ClassListScreen::Spacing);
         QCOMPARE(cards[0]->height(), 200);
+        // As many exams as each class's exam list shows: deleted ones and
+        // other classes' left out.
+        QStringList examCounts;
         for (const ClassListItemWidget *card : cards)
-            QCOMPARE(card->findChild<QLabel *>(QStringLiteral("classListItemExams"))->text(), QStringLiteral("Exams: 1"));
+            examCounts << card->findChild<QLabel *>(QStringLiteral("classListItemExams"))->text();
+        QCOMPARE(examCounts, (QStringList{QStringLiteral("Exams: 2"), QStringLiteral("Exams: 0"), QStringLiteral("Exams: 1")}));
         // A long name is cut to two lines; a screen reader still gets all of it.
         auto *longName = cards[0]->findChild<QLabel *>(QStringLiteral("classListItemName"));
         QVERIFY(longName->text().count(u'\n') <= 1);

@@ -69,6 +69,15 @@ QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t c
     }
 }
 
+QCoro::Task<std::int64_t> ExamDao::countExams(std::int64_t classId)
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    const auto rows = database->rawQuery("SELECT COUNT(*) AS exams FROM exams WHERE classlist_id = ? AND deleted_at IS NULL",
+                                         {classId});
+    const SqlValue *count = rows.empty() ? nullptr : rows.front().value("exams");
+    co_return count && std::holds_alternative<std::int64_t>(*count) ? std::get<std::int64_t>(*count) : 0;
+}
+
 QCoro::Task<ReadResult<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();

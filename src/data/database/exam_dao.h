@@ -35,6 +35,9 @@ public:
     // cause, when any exam cannot be read. A failing connection is passed up.
     QCoro::Task<ReadResult<std::vector<ExamModel>>> getExams(std::int64_t classId, std::int64_t userId);
 
+    // How many exams getExams lists for the class: those stored and not deleted.
+    QCoro::Task<std::int64_t> countExams(std::int64_t classId);
+
     // The exam, if stored and not deleted, with its items and this user's
     // answers; nothing, after printing the cause, otherwise.
     QCoro::Task<ReadResult<ExamModel>> getExamWithResponses(std::int64_t examId, std::int64_t userId);

@@ -1,6 +1,7 @@
 #include "data/database/record_attaching.h"
 
 #include "data/database/class_list_dao.h"
+#include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/database/responses_log_dao.h"
 #include "data/database/student_dao.h"
@@ -46,6 +47,7 @@ QCoro::Task<> withClass(ClassListStudentModel &enrolment)
     if (!enrolment.classListId)
         throw NullValueError("class_list_id of the enrolment");
     enrolment.classList = co_await ClassListDao::instance().getClass(*enrolment.classListId);
+    enrolment.examCount = co_await ExamDao::instance().countExams(*enrolment.classListId);
 }
 
 QCoro::Task<> withStudent(UserModel &user)

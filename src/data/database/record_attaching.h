@@ -27,8 +27,8 @@ QCoro::Task<> withExamItemsAndResponses(ExamModel &exam, std::int64_t userId);
 // Fails with NullValueError when examId is absent.
 QCoro::Task<> withResponse(ExamItemModel &item, std::int64_t userId, std::int64_t classId);
 
-// Attaches the enrolment's class (an empty one when it is not stored).
-// Fails with NullValueError when classListId is absent.
+// Attaches the enrolment's class (an empty one when it is not stored) and
+// the number of its exams. Fails with NullValueError when classListId is absent.
 QCoro::Task<> withClass(ClassListStudentModel &enrolment);
 
 // Attaches the user's student (the one that is not deleted). A failing lookup

@@ -12,6 +12,7 @@ struct ClassListStudentModel final : Record<ClassListStudentModel>, AuditColumns
     std::optional<std::int64_t> studentId;
 
     AttachedRecord<ClassListModel> classList; // attached by withClass (database layer)
+    std::int64_t examCount = 0;               // the class's exams, counted by withClass; not a column
 
     static const RecordDescription<ClassListStudentModel> &recordDescription();
 };

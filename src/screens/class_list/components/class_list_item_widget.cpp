@@ -120,7 +120,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 30%);"));
 
-    auto *exams = new QLabel(QStringLiteral("Exams: 1"), this);
+    auto *exams = new QLabel(QStringLiteral("Exams: %1").arg(m_classListStudent.examCount), this);
     exams->setObjectName(QStringLiteral("classListItemExams"));
     auto *examsRow = new QHBoxLayout;
     examsRow->setSpacing(8);
