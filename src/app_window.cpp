@@ -22,9 +22,6 @@ AppWindow::AppWindow(ProcessServices &services) : m_windowManager(services.windo
     connect(qApp, &QGuiApplication::lastWindowClosed, &services.pendingWrites(), &PendingWrites::quitWhenIdle);
     // A shutdown, a logout or a closed terminal takes the same way out.
     m_quitRequests = new QuitRequests(m_windowManager, services.pendingWrites(), this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
 }
 
 AppWindow::~AppWindow()
@@ -34,6 +31,12 @@ AppWindow::~AppWindow()
 
 void AppWindow::setContent(QWidget *content)
 {
+    // Made with the content, not before: a window shown while still empty
+    // takes the platform's default size, as it always has, rather than the
+    // size of an empty layout.
+    if (!layout())
+        new QVBoxLayout(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
     layout()->addWidget(content);
 }
 
