@@ -1,5 +1,6 @@
 #include "app_config.h"
 #include "platform/ui/app_icons.h"
+#include "screens/login/components/logo_widget.h"
 
 #include <QIcon>
 #include <QImage>
@@ -21,6 +22,30 @@ private Q_SLOTS:
         QCOMPARE(logo.pixelColor(0, 0).alpha(), 0);
         const QColor tile = logo.pixelColor(40, 256);
         QVERIFY(tile.blue() > tile.red() + 100);
+    }
+
+    // The login screen's sizes are made from the logo ahead of time; they must
+    // stay exactly what scaling the logo gives (remake them with
+    // tools/make_logo --sizes after the logo changes).
+    void readyMadeLogoSizesAreTheLogoScaled_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("small") << 100;
+        QTest::newRow("large") << 200;
+        QTest::newRow("large, twice the pixels") << 400;
+    }
+
+    void readyMadeLogoSizesAreTheLogoScaled()
+    {
+        QFETCH(int, pixels);
+        const QImage readyMade(QStringLiteral(":/assets/images/veltra_blue_%1.png").arg(pixels));
+        QVERIFY(!readyMade.isNull());
+        const QImage scaled = QImage(QStringLiteral(":/assets/images/veltra_blue.png"))
+                                  .scaled(QSize(pixels, pixels), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // As the screen's pixmap holds them.
+        QCOMPARE(readyMade.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(LogoWidget::logoImage(pixels), readyMade);
     }
 
     void theBorderRadiusIsFourOnEveryCorner()

@@ -6,6 +6,9 @@
 //   make_logo --icons DIR     the desktop icons: DIR/<N>x<N>/apps/veltra.png at
 //                             the usual sizes and DIR/scalable/apps/veltra.svg,
 //                             drawn from the same geometry
+//   make_logo --sizes LOGO    next to LOGO (the 512-pixel logo), the sizes the
+//                             login screen shows, scaled from it as the app
+//                             would scale it: LOGO_<N>.png for 100, 200 and 400
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -142,6 +145,23 @@ bool writeIcons(const QString &directory)
 
 } // namespace
 
+// The login screen's logo at 100 and 200 pixels, and 200 at twice the
+// pixels, scaled from the logo file as the screen would scale it itself.
+bool writeSizes(const QString &logoPath)
+{
+    const QImage logo(logoPath, "PNG");
+    if (logo.isNull())
+        return false;
+    QString stem = logoPath;
+    stem.chop(4); // ".png"
+    for (const int pixels : {100, 200, 400}) {
+        const QImage scaled = logo.scaled(QSize(pixels, pixels), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!scaled.save(stem + QStringLiteral("_%1.png").arg(pixels), "PNG"))
+            return false;
+    }
+    return true;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -153,8 +173,15 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--sizes")) {
+        if (!writeSizes(arguments[2])) {
+            std::fprintf(stderr, "cannot write the sizes of %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: make_logo OUTPUT.png | make_logo --icons DIRECTORY\n");
+        std::fprintf(stderr, "usage: make_logo OUTPUT.png | make_logo --icons DIRECTORY | make_logo --sizes LOGO.png\n");
         return 2;
     }
     if (!drawLogo(Size).save(arguments[1], "PNG")) {

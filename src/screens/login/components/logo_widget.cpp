@@ -9,16 +9,33 @@ namespace {
 constexpr int SmallHeadingPixels = 24;
 constexpr int LargeHeadingPixels = 34;
 
+// A known PNG: left to guess, the reader would load every image plug-in to
+// ask it, a few milliseconds before the first frame.
+QImage readPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
+
+QImage LogoWidget::logoImage(int pixels)
+{
+    // The sizes the screen shows at one and two device pixels per pixel are
+    // made from the logo ahead of time (tools/make_logo --sizes), exactly as
+    // it is scaled below: decoding the 512-pixel file and scaling it would
+    // hold up the first frame.
+    const QImage ready = readPng(QStringLiteral(":/assets/images/veltra_blue_%1.png").arg(pixels));
+    if (!ready.isNull())
+        return ready;
+    return readPng(QStringLiteral(":/assets/images/veltra_blue.png"))
+        .scaled(QSize(pixels, pixels), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 
 LogoWidget::LogoWidget(QWidget *parent) : QWidget(parent), m_logo(new QLabel(this)), m_welcome(new QLabel(this))
 {
     setObjectName(QStringLiteral("logoWidget"));
-    // A known PNG: left to guess, the reader would load every image plug-in
-    // to ask it, a few milliseconds before the first frame.
-    QImageReader reader(QStringLiteral(":/assets/images/veltra_blue.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    m_image = reader.read();
 
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setAccessibleName(QStringLiteral("Veltra"));
@@ -56,8 +73,7 @@ void LogoWidget::fitWindowWidth(int windowWidth)
         return;
     m_logoSize = size;
     const qreal ratio = devicePixelRatioF();
-    QPixmap logo = QPixmap::fromImage(
-        m_image.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap logo = QPixmap::fromImage(logoImage(qRound(size * ratio)));
     logo.setDevicePixelRatio(ratio);
     m_logo->setFixedSize(size, size);
     m_logo->setPixmap(logo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QLabel;
@@ -20,9 +21,11 @@ public:
     void fitWindowWidth(int windowWidth);
     int logoSize() const;
 
+    // The logo at pixels by pixels, as the screen shows it.
+    static QImage logoImage(int pixels);
+
 private:
     QLabel *m_logo;
     QLabel *m_welcome;
-    QImage m_image;
     int m_logoSize = 0;
 };
