@@ -49,6 +49,7 @@ REDIRECTS = [
     (0, 0, "http://school.example//apis/x", "../../y?z#w"),
     (0, 0, "http://user@school.example//apis/x", "http://school.example@other.example/"),
     (0, 0, "http://[::1]:8080/x", "http://[::1]:8080/y"),
+    (0, 0, "http://u@school.example/xt", "http://u\0\0@school.example/x"),
 ]
 
 SETTINGS = [

@@ -1,3 +1,4 @@
+#include "platform/errors/http_error.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_redirect.h"
 #include "platform/process_services.h"
@@ -96,6 +97,30 @@ private Q_SLOTS:
 
         QCOMPARE(raisedTextOf(HttpClient::instance().get(fixture.server().baseUrl() + "/from")),
                  QStringLiteral("HttpException: A redirect to an address that is neither http nor https"));
+    }
+
+    // Found by fuzzing: curl reads an address only up to a NUL, so the key
+    // would have gone to the host written before it. No server sends these
+    // through the stand-in server's library: the rule is checked directly.
+    void refusesARedirectWithControlCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::newRow("NUL before the user name") << QByteArray("http://u\0\0@school.example/x", 27);
+        QTest::newRow("line feed") << QByteArray("http://school.example/\nx");
+        QTest::newRow("tab") << QByteArray("/x\ty");
+        QTest::newRow("delete") << QByteArray("/x\x7fy");
+    }
+
+    void refusesARedirectWithControlCharacters()
+    {
+        QFETCH(QByteArray, location);
+        HttpRequest request{HttpRequest::Method::Post, "http://u@school.example/xt"};
+        request.originOnlyHeaders = {{"x-api-key", "secret"}};
+        HttpResponse response;
+        response.status = 301;
+        response.headers.emplace_back("Location", location.toStdString());
+
+        QVERIFY_THROWS_EXCEPTION(HttpError, HttpRedirect::follow(request, response));
     }
 };
 

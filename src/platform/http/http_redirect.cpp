@@ -13,6 +13,19 @@ QUrl urlOf(std::string_view address)
     return QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
 }
 
+// A control character has no place in an address. curl reads the address
+// only up to a NUL, so a Location such as "http://a\0@school.example/" would
+// be judged by its whole text here and sent by curl to "a".
+bool hasControlCharacter(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return true;
+    }
+    return false;
+}
+
 int portOf(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -36,6 +49,8 @@ std::optional<HttpRequest> follow(const HttpRequest &request, const HttpResponse
     const std::string location = response.header("Location");
     if (location.empty())
         return std::nullopt;
+    if (hasControlCharacter(location))
+        throw HttpError("A redirect to an address with control characters in it");
 
     const QUrl written = urlOf(location);
     // An absolute address is used as written; only a relative one is resolved.
