@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -132,7 +133,6 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // screens and containers it holds with it.
     AppWindow window(services);
     WindowManager &windowManager = services.windowManager();
-    instanceLock.listenForRaiseRequests();
     QObject::connect(&instanceLock, &InstanceLock::raiseRequested, &windowManager, [&windowManager] {
         windowManager.show();
         windowManager.focus();
@@ -140,14 +140,27 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     window.showWhenReady();
 
     // The sync starts now, but its requests go out after the first frame:
-    // loading curl would hold that frame up. A window that is never exposed
-    // must not stop the sync, hence the timer.
+    // loading curl would hold that frame up.
     HttpClient &httpClient = services.httpClient();
     httpClient.holdRequests();
-    QTimer::singleShot(2000, &httpClient, &HttpClient::releaseRequests);
 
     auto *veltraApp = new VeltraApp;
     window.setContent(veltraApp);
+    if (parser.isSet(ExitAfterFirstFrameOption)) {
+        QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &app, [] {
+            reportFirstFrame();
+            QCoreApplication::quit();
+        });
+    }
+    // What the first frame need not wait for starts once it is out, or after
+    // two seconds in a window that is never exposed: the requests, and
+    // listening for later starts (a socket in the temporary directory).
+    const auto afterFirstFrame = [veltraApp](QObject *context, const std::function<void()> &work) {
+        QObject::connect(veltraApp, &VeltraApp::firstFramePainted, context, work);
+        QTimer::singleShot(2000, context, work);
+    };
+    afterFirstFrame(&httpClient, [&httpClient] { httpClient.releaseRequests(); });
+    afterFirstFrame(&instanceLock, [&instanceLock] { instanceLock.listenForRaiseRequests(); });
     ApiBloc &apiBloc = veltraApp->apiBloc();
     if (parser.isSet(ExitAfterSyncOption)) {
         QObject::connect(&apiBloc, &BlocNotifier::stateChanged, &app, [&apiBloc] {
@@ -167,13 +180,6 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     });
     apiBloc.add(SyncApiToLocalEvent{});
 
-    QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &httpClient, &HttpClient::releaseRequests);
-    if (parser.isSet(ExitAfterFirstFrameOption)) {
-        QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &app, [] {
-            reportFirstFrame();
-            QCoreApplication::quit();
-        });
-    }
     return QApplication::exec();
 }
 

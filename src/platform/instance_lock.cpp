@@ -4,9 +4,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,19 +21,54 @@ const QByteArray RaiseRequest = "raise\n";
 } // namespace
 
 InstanceLock::InstanceLock(const QString &dataDirectory, QObject *parent)
-    : QObject(parent),
-      m_dataDirectory(QDir(dataDirectory).absolutePath()),
-      m_lock(QDir(dataDirectory).filePath(QStringLiteral("veltra.lock")))
+    : QObject(parent), m_dataDirectory(QDir(dataDirectory).absolutePath())
 {
-    // Only a dead holder makes a lock stale, never its age: an exam runs for hours.
-    m_lock.setStaleLockTime(0);
 }
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock()
+{
+    // Removed while still held: a start that opened the old file meanwhile
+    // sees it is no longer the one at the path, and tries again.
+    if (m_lockFile >= 0) {
+        ::unlink(lockPath().constData());
+        ::close(m_lockFile);
+    }
+}
+
+QByteArray InstanceLock::lockPath() const
+{
+    return QFile::encodeName(QDir(m_dataDirectory).filePath(QStringLiteral("veltra.lock")));
+}
 
 bool InstanceLock::tryLock()
 {
-    return m_lock.tryLock(0);
+    if (m_lockFile >= 0)
+        return true;
+    const QByteArray path = lockPath();
+    for (;;) {
+        const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (file < 0)
+            return false;
+        if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+            ::close(file);
+            return false;
+        }
+        struct stat held = {};
+        struct stat atPath = {};
+        if (::fstat(file, &held) == 0 && ::stat(path.constData(), &atPath) == 0 && held.st_dev == atPath.st_dev
+            && held.st_ino == atPath.st_ino) {
+            m_lockFile = file;
+            break;
+        }
+        // The holder removed it as it quit, after we opened it.
+        ::close(file);
+    }
+    // Who holds it, for a person looking. Nothing reads it back, so a failed
+    // write leaves the lock held all the same.
+    const QByteArray holder = QByteArray::number(::getpid()) + '\n';
+    [[maybe_unused]] const bool noted =
+        ::ftruncate(m_lockFile, 0) == 0 && ::write(m_lockFile, holder.constData(), holder.size()) == holder.size();
+    return true;
 }
 
 QString InstanceLock::serverName() const

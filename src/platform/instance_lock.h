@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -9,9 +8,11 @@
 class QLocalServer;
 
 // One app per data directory: two processes on one veltra.db would sync,
-// save and submit over each other. The first start holds a lock file in the
-// data directory for as long as it runs; a lock left by a process that died
-// is taken over. The windowed app also listens, under a name derived from
+// save and submit over each other. The first start holds an exclusive
+// flock on veltra.lock in the data directory for as long as it runs, and
+// removes the file as it quits. The kernel drops the lock with the process,
+// so a file left by one that died (a crash, a kill, a power cut) blocks
+// nothing, and taking the lock costs no disk flush before the first frame. The windowed app also listens, under a name derived from
 // the data directory, for a later start asking it to come to the front.
 class InstanceLock final : public QObject {
     Q_OBJECT
@@ -40,8 +41,10 @@ Q_SIGNALS:
 
 private:
     QString serverName() const;
+    QByteArray lockPath() const;
 
     QString m_dataDirectory;
-    QLockFile m_lock;
+    // The open lock file while the lock is held, -1 otherwise.
+    int m_lockFile = -1;
     QLocalServer *m_server = nullptr;
 };
