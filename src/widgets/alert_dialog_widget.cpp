@@ -2,6 +2,7 @@
 
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "widgets/dialog_text.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -53,6 +54,7 @@ QString AlertDialogWidget::title() const
 void AlertDialogWidget::setTitle(const QString &title)
 {
     m_title->setText(title);
+    keepToOneLineWhereItFits(m_title);
     m_titleRow->setVisible(!title.isEmpty());
     setAccessibleName(title);
 }
@@ -70,6 +72,7 @@ void AlertDialogWidget::setTitleStyle(const QColor &color, int pixelSize)
     font.setPixelSize(pixelSize);
     font.setBold(true);
     m_title->setFont(font);
+    keepToOneLineWhereItFits(m_title);
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, color);
     m_title->setPalette(palette);
@@ -92,6 +95,7 @@ void AlertDialogWidget::setMessage(const QString &message)
     PlainText::makePlain(label);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keepToOneLineWhereItFits(label);
     setBody(label);
 }
 

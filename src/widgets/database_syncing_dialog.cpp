@@ -5,6 +5,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "widgets/dialog_text.h"
 #include "widgets/theme.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ DatabaseSyncingDialog::DatabaseSyncingDialog(ApiBloc &bloc, QWidget *parent)
     // A failure may quote the server's data: never read it as markup.
     PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
-    m_text->setMaximumWidth(560);
+    m_text->setMaximumWidth(640); // the widest a dialog's text is
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_close->setObjectName(QStringLiteral("syncCloseButton"));
 
@@ -54,6 +55,8 @@ void DatabaseSyncingDialog::showState()
                                      synced ? Theme::SuccessGreen : Theme::ErrorRed)
                           .pixmap(48, 48));
     m_text->setText(QString::fromStdString(ApiBloc::textOf(state)));
+    // A failure shows in full: the dialog widens to the text, then wraps it at words.
+    keepToOneLineWhereItFits(m_text);
     m_close->setVisible(!syncing);
     adjustSize();
 }

@@ -28,12 +28,20 @@ QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget 
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    // A text keeps to one line as long as it fits the widest a text may be,
-    // rather than wrap early into a narrow column.
-    // (Layout works in fractions of a pixel: round up, with a hair to spare.)
-    const int oneLine = qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 2;
-    label->setMinimumWidth(std::min(oneLine, MaximumTextWidth));
+    keepToOneLineWhereItFits(label);
     return label;
+}
+
+void keepToOneLineWhereItFits(QLabel *label)
+{
+    // The widest line of the text, as it would be drawn unwrapped.
+    // (Layout works in fractions of a pixel: round up, with a hair to spare.)
+    const QFontMetricsF metrics(label->font());
+    qreal widest = 0;
+    for (const QString &line : label->text().split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int oneLine = qCeil(widest) + 2 + 2 * label->margin();
+    label->setMinimumWidth(std::min(oneLine, MaximumTextWidth));
 }
 
 AlertDialogWidget *createWarningAlert(const QString &title, QWidget *parent)

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -112,13 +114,16 @@ QList<ModalDialog *> ModalDialog::openDialogs(const QWidget *window)
 QRect ModalDialog::surfaceGeometry() const
 {
     // Content that hides itself leaves only the barrier.
-    return m_content && !m_content->isHidden() ? m_content->geometry() : QRect();
+    if (!m_content || m_content->isHidden())
+        return QRect();
+    return m_scroll ? m_scroll->geometry() : m_content->geometry();
 }
 
 void ModalDialog::layoutContent()
 {
-    if (!m_content)
+    if (!m_content || m_laying)
         return;
+    m_laying = true;
     const QRect area = rect().marginsRemoved(Inset);
     const int availableWidth = std::max(0, area.width());
     const int availableHeight = std::max(0, area.height());
@@ -130,12 +135,52 @@ void ModalDialog::layoutContent()
     int height = hint.height();
     if (m_content->hasHeightForWidth())
         height = std::max(height, m_content->heightForWidth(width));
-    height = std::min(height, availableHeight);
 
-    QRect geometry(0, 0, width, height);
+    // Taller than the window has room for: the content scrolls, in a box
+    // as tall as the room, rather than being cut.
+    const bool scroll = height > availableHeight;
+    scrollContent(scroll);
+    QRect geometry(0, 0, width, std::min(height, availableHeight));
     geometry.moveCenter(rect().center());
-    m_content->setGeometry(geometry);
+    if (m_scroll)
+        m_scroll->setGeometry(geometry);
+    else
+        m_content->setGeometry(geometry);
     update();
+    m_laying = false;
+}
+
+void ModalDialog::scrollContent(bool scroll)
+{
+    if (scroll == (m_scroll != nullptr))
+        return;
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusInContent = focused && m_content->isAncestorOf(focused);
+    const bool hiddenOnPurpose = m_content->isHidden();
+    // The scroll area keeps the content's own background: the surface shows through.
+    const bool fills = m_content->autoFillBackground();
+    if (scroll) {
+        m_scroll = new QScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("modalDialogScroll"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setFocusPolicy(Qt::NoFocus);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll->setAutoFillBackground(false);
+        m_scroll->setWidget(m_content);
+        m_scroll->show();
+    } else {
+        m_scroll->takeWidget();
+        m_content->setParent(this);
+        delete m_scroll;
+        m_scroll = nullptr;
+    }
+    m_content->setAutoFillBackground(fills);
+    if (!hiddenOnPurpose)
+        m_content->show();
+    if (focusInContent && focused)
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void ModalDialog::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QScrollArea;
 
 // A dialog inside the app window: the content sits centred on a barrier that
 // dims the page and takes every click, and keyboard focus stays inside the
@@ -58,6 +59,9 @@ private:
     ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDialogOptions options);
 
     void layoutContent();
+    // Puts the content in a scroll area when it is taller than the window
+    // has room for, and back directly on the dialog when it fits again.
+    void scrollContent(bool scroll);
     bool isTopmost() const;
     void focusInside();
     void keepFocusInside(QWidget *now);
@@ -68,7 +72,9 @@ private:
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_focusBefore;
     QPointer<QWidget> m_lastFocusInside;
+    QScrollArea *m_scroll = nullptr;
     ModalDialogOptions m_options;
     bool m_pressOnBarrier = false;
     bool m_closing = false;
+    bool m_laying = false;
 };

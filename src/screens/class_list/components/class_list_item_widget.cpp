@@ -30,6 +30,8 @@ public:
         PlainText::makePlain(this);
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setAccessibleName(text);
+        // Cut with an ellipsis on purpose, not by a layout that ran short.
+        setProperty("elidesByDesign", true);
         setMinimumWidth(1);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }

@@ -57,8 +57,10 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
 
     m_title->setObjectName(QStringLiteral("examTitle"));
     PlainText::makePlain(m_title);
-    // A long title gives way to the time and the close button.
+    // A long title gives way to the time and the close button, and wraps
+    // at words onto a second line rather than be cut.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->setWordWrap(true);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(18);
     titleFont.setBold(true);

@@ -120,6 +120,8 @@ QHBoxLayout *ExamListCardWidget::createHeader(const QString &term, const ExamCar
     PlainText::makePlain(m_title);
     m_title->setAccessibleName(term);
     PlainText::setToolTip(m_title, term);
+    // One line, cut with an ellipsis on purpose (see resizeEvent).
+    m_title->setProperty("elidesByDesign", true);
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont titleFont = m_title->font();

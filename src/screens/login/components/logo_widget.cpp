@@ -1,13 +1,19 @@
 #include "screens/login/components/logo_widget.h"
 
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int SmallHeadingPixels = 24;
 constexpr int LargeHeadingPixels = 34;
+// The most the login screen's row gives its logo half, margins taken off.
+constexpr int MaximumHalfWidth = 800 / 2 - 24;
 
 // A known PNG: left to guess, the reader would load every image plug-in to
 // ask it, a few milliseconds before the first frame.
@@ -69,8 +75,18 @@ void LogoWidget::fitWindowWidth(int windowWidth)
 {
     const bool narrow = windowWidth < NarrowWindowWidth;
     const int size = narrow ? SmallLogoSize : LargeLogoSize;
-    if (size == m_logoSize)
-        return;
+    if (size != m_logoSize)
+        showLogoAndHeading(narrow);
+    // The row sizes itself to its halves: the heading keeps to one line
+    // where half the row has room for it, and wraps at words where not.
+    const qreal oneLine = QFontMetricsF(m_welcome->font()).horizontalAdvance(m_welcome->text());
+    const int room = std::min(MaximumHalfWidth, windowWidth / 2 - 24);
+    m_welcome->setMinimumWidth(std::clamp(qCeil(oneLine) + 2, 0, std::max(0, room)));
+}
+
+void LogoWidget::showLogoAndHeading(bool narrow)
+{
+    const int size = narrow ? SmallLogoSize : LargeLogoSize;
     m_logoSize = size;
     const qreal ratio = devicePixelRatioF();
     QPixmap logo = QPixmap::fromImage(logoImage(qRound(size * ratio)));

@@ -21,6 +21,9 @@ public:
     void fitWindowWidth(int windowWidth);
     int logoSize() const;
 
+private:
+    void showLogoAndHeading(bool narrow);
+
     // The logo at pixels by pixels, as the screen shows it.
     static QImage logoImage(int pixels);
 

@@ -1,0 +1,469 @@
+#include "support/screen_gallery.h"
+
+#include "blocs/api/api_bloc.h"
+#include "blocs/auth/auth_bloc.h"
+#include "blocs/class_list_student/class_list_student_bloc.h"
+#include "blocs/exam/exam_bloc.h"
+#include "blocs/exam_form/exam_form_bloc.h"
+#include "blocs/exam_resubmit/exam_resubmit_bloc.h"
+#include "data/models/answer_receipt.h"
+#include "data/repositories/exam_repository.h"
+#include "platform/clock.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/snack_bar.h"
+#include "screens/class_list/class_list_screen.h"
+#include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/exam_form_screen.h"
+#include "screens/exam_list/components/exam_list_card_widget.h"
+#include "screens/exam_list/components/reopen_dialog.h"
+#include "screens/exam_list/exam_list_screen.h"
+#include "screens/error_page/error_page.h"
+#include "screens/login/login_screen.h"
+#include "support/bloc_state_setter.h"
+#include "support/school_fixtures.h"
+#include "support/school_server_fixture.h"
+#include "support/test_helpers.h"
+#include "veltra_app.h"
+#include "widgets/blur_dialog.h"
+#include "widgets/confirm_close_dialog.h"
+#include "widgets/confirm_submit_dialog.h"
+#include "widgets/exam_time_reminder_snackbar.h"
+#include "widgets/manual_submission_dialog.h"
+#include "widgets/resubmitting_response_dialog.h"
+#include "widgets/submitting_response_dialog.h"
+#include "widgets/time_extension_dialog.h"
+#include "widgets/time_ran_out_dialog.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Long texts, so that a dialog or a page has to wrap, grow or scroll.
+const std::string LongFailure =
+    "Failed to sync from the api: Exception: Failed to fetch students: the school's server answered with an "
+    "error page instead of the list of students. The server may be under maintenance or overloaded at the "
+    "start of the exam period. Please tell your teacher or the school's IT staff; you can still sign in and "
+    "take your exams with the data synced earlier. Signing in works from the local copy of the accounts, and "
+    "the answers you give are saved on this computer until they reach the school.";
+
+const std::string LongSubmissionFailure =
+    "Exception: Failed To Submit you answers. Please Check your internet Connection. The school's server did "
+    "not answer within 30 seconds, so the answers stay marked as pending on this computer. Your answers are "
+    "saved here and are not lost. Open the application again while the exam is still running and use "
+    "\"Resubmit\" on its card, or ask your teacher for help.";
+
+const QString LongQuestion = QStringLiteral(
+    "Read the passage below carefully before you answer. Photosynthesis is the process by which green plants, "
+    "algae and some bacteria turn light energy into chemical energy. It takes place mostly in the leaves, inside "
+    "the chloroplasts, where the pigment chlorophyll absorbs light, chiefly in the blue and red parts of the "
+    "spectrum.\n\n"
+    "In the light-dependent reactions, water is split, oxygen is released, and the energy carriers ATP and NADPH "
+    "are made. In the light-independent reactions, also called the Calvin cycle, carbon dioxide from the air is "
+    "fixed into sugars using the energy that those carriers hold.\n\n"
+    "Explain, in your own words and in at least three paragraphs, how the two stages depend on each other, what "
+    "would happen to a plant kept in the dark for a week, and why the rate of photosynthesis levels off when the "
+    "light becomes very bright. Give one experiment that a class could run to test your explanation, and say "
+    "what you would measure and how you would keep the test fair.");
+
+QString longAnswer()
+{
+    QString answer;
+    for (int paragraph = 1; paragraph <= 6; ++paragraph) {
+        answer += QStringLiteral("Paragraph %1. The light-dependent reactions make ATP and NADPH, which the Calvin "
+                                 "cycle uses to fix carbon dioxide into sugars; without light the carriers run "
+                                 "out and sugar making stops, so the plant lives on its stores and then starves.\n\n")
+                      .arg(paragraph);
+    }
+    return answer;
+}
+
+// Class 5 with exam 7 (08:00 to 09:00, password "secret") whose first
+// question is long, a second exam with a long term, and a third taken
+// but not sent; student 10 (user 1) is enrolled in classes 5 and 3.
+void storeSchool(SchoolServerFixture &fixture)
+{
+    TestDatabase &database = fixture.database();
+    database.execute("INSERT INTO class_list (id, name, code) VALUES"
+                     " (5, 'Biology', 'BIO-7'),"
+                     " (3, 'Chemistry for the second year, with laboratory work every week and a field trip in "
+                     "spring to the water works', 'CHEM-3-LAB-AND-FIELD-WORK-SECOND-YEAR')");
+    database.execute("INSERT INTO class_list_students (id, class_list_id, student_id) VALUES"
+                     " (100, 5, 10), (101, 3, 10)");
+    database.execute("INSERT INTO exams (id, classlist_id, term, start_date_time, end_date_time, time_limit,"
+                     " time_limit_extension, exam_password, reopen_password, extension_password,"
+                     " exam_status_id, transmission_status_id) VALUES"
+                     " (7, 5, 'Midterm', '2026-12-15T08:00:00', '2026-12-15T09:00:00', 60, 10, 'secret',"
+                     " 'again', 'more time', NULL, NULL),"
+                     " (8, 5, 'Second periodical examination in general biology and laboratory safety',"
+                     " '2026-12-15T08:00:00', '2026-12-15T09:00:00', 90, 10, 'secret', 'again', 'x', NULL,"
+                     " NULL),"
+                     " (9, 5, 'Quiz', '2026-12-15T08:00:00', '2026-12-15T09:00:00', 15, 0, 'secret', 'again',"
+                     " 'x', 1, 0)");
+    std::string question = LongQuestion.toStdString();
+    database.execute("INSERT INTO exam_items (id, exam_id, points, description) VALUES"
+                     " (70, 7, 10, '"
+                     + question + "'), (71, 7, 20, 'What is 2?'), (72, 7, 5, 'What is 3?'),"
+                                  " (80, 8, 10, 'What is 1?'), (90, 9, 10, 'What is 1?')");
+}
+
+// Fills window with content, as the app window holds its one content widget.
+void putContent(QWidget *window, QWidget *content)
+{
+    if (!window->layout()) {
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    window->layout()->addWidget(content);
+}
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 20000);
+}
+
+// What one entry works with while it is put up.
+struct Stage {
+    SchoolServerFixture &fixture;
+    QWidget *window;
+    QString &error;
+
+    bool fail(const QString &why)
+    {
+        error = why;
+        return false;
+    }
+
+    VeltraApp *putApp()
+    {
+        auto *app = new VeltraApp;
+        putContent(window, app);
+        return app;
+    }
+
+    // The sync dialog, once the login screen has opened it and it shows text.
+    QLabel *syncText() const
+    {
+        auto *text = window->findChild<QLabel *>(QStringLiteral("syncText"));
+        return text && text->isVisible() && !text->text().isEmpty() ? text : nullptr;
+    }
+
+    // The login screen after a sync that went well, its dialog closed.
+    VeltraApp *putSignedOutLogin()
+    {
+        VeltraApp *app = putApp();
+        app->apiBloc().add(SyncApiToLocalEvent{});
+        if (!waitFor([&] { return std::holds_alternative<SyncedApiToLocalState>(app->apiBloc().state()); }))
+            return fail(QStringLiteral("the sync did not end in Synced")), nullptr;
+        QPushButton *close = nullptr;
+        if (!waitFor([&] {
+                close = window->findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
+                return close && close->isVisible();
+            }))
+            return fail(QStringLiteral("no sync dialog to close")), nullptr;
+        close->click();
+        if (!waitFor([&] { return ModalDialog::openDialogs(window).isEmpty(); }))
+            return fail(QStringLiteral("the sync dialog stayed open")), nullptr;
+        return app;
+    }
+
+    // A navigator whose first page is page, as the app stacks its screens.
+    Navigator *putNavigator(QWidget *page)
+    {
+        auto *navigator = new Navigator([page] { return page; });
+        putContent(window, navigator);
+        return navigator;
+    }
+
+    ClassListScreen *putClassList(ClassListStudentBloc &bloc)
+    {
+        StudentModel student;
+        student.id = 10;
+        student.userId = 1;
+        auto *screen = new ClassListScreen(bloc, student);
+        putNavigator(screen);
+        bloc.add(FetchClassListStudentEvent{10});
+        if (!waitFor([&] { return std::holds_alternative<ClassListStudentLoadedState>(bloc.state()); }))
+            return fail(QStringLiteral("the class list did not load")), nullptr;
+        return screen;
+    }
+
+    ExamListScreen *putExamList()
+    {
+        auto *screen = new ExamListScreen(5, 1);
+        putNavigator(screen);
+        if (!waitFor([&] { return std::holds_alternative<ExamLoadedState>(screen->examBloc()->state()); }))
+            return fail(QStringLiteral("the exam list did not load")), nullptr;
+        return screen;
+    }
+
+    static ExamModel storedExam(std::int64_t id)
+    {
+        ExamRepository repository;
+        for (ExamModel &exam : waitForTask(repository.getExams(5, 1))) {
+            if (exam.id == id)
+                return std::move(exam);
+        }
+        return {};
+    }
+
+    // The exam page on its long first question, with a long answer typed.
+    ExamFormScreen *putExamPage()
+    {
+        auto *screen = new ExamFormScreen(storedExam(7), 1);
+        putNavigator(screen);
+        ExamFormItemWidget *page = screen->currentPage();
+        if (!page)
+            return fail(QStringLiteral("the exam page has no question")), nullptr;
+        page->answerField()->setPlainText(longAnswer());
+        return screen;
+    }
+
+    // A dialog opened over page, with what it shows settled.
+    bool putDialog(QWidget *page, const std::function<ModalDialog *(QWidget *)> &open)
+    {
+        if (!page)
+            return false;
+        if (!open(page))
+            return fail(QStringLiteral("the dialog did not open"));
+        return true;
+    }
+
+    bool putOverExamPage(const std::function<ModalDialog *(ExamFormScreen *)> &open)
+    {
+        ExamFormScreen *screen = putExamPage();
+        return screen && putDialog(screen, [&](QWidget *) { return open(screen); });
+    }
+
+    // The submitting dialog over the exam page once it shows what done says.
+    bool putSubmitting(const std::function<void(ExamFormScreen *)> &start, const std::function<bool(QWidget *)> &done)
+    {
+        ExamFormScreen *screen = putExamPage();
+        if (!screen)
+            return false;
+        start(screen);
+        ModalDialog *dialog = submittingResponseDialog(screen, screen->examFormBloc());
+        if (!dialog)
+            return fail(QStringLiteral("the submitting dialog did not open"));
+        QWidget *content = dialog->content();
+        if (!waitFor([&] { return content->isVisible() && done(content); }))
+            return fail(QStringLiteral("the submitting dialog did not get there"));
+        return true;
+    }
+
+    bool putResubmitting(ExamResubmitState state)
+    {
+        ExamListScreen *screen = putExamList();
+        if (!screen)
+            return false;
+        auto *bloc = new ExamResubmitBloc;
+        setBlocState(*bloc, std::move(state));
+        return putDialog(screen, [bloc](QWidget *page) { return reSubmittingResponseDialog(page, bloc); });
+    }
+};
+
+bool progressShown(QWidget *content, const char *part)
+{
+    auto *widget = content->findChild<QWidget *>(QString::fromLatin1(part));
+    return widget && widget->isVisible();
+}
+
+using EntryShow = std::function<bool(Stage &)>;
+
+const std::vector<std::pair<QString, EntryShow>> &entries()
+{
+    static const std::vector<std::pair<QString, EntryShow>> all{
+        {QStringLiteral("sync-syncing"),
+         [](Stage &stage) {
+             stage.fixture.server().stall(SchoolServer::endpointOf("users"));
+             VeltraApp *app = stage.putApp();
+             app->apiBloc().add(SyncApiToLocalEvent{});
+             return waitFor([&] { return stage.syncText() && stage.syncText()->text() == u"Fetching..."; })
+                 || stage.fail(QStringLiteral("no \"Fetching...\""));
+         }},
+        {QStringLiteral("sync-synced"),
+         [](Stage &stage) {
+             VeltraApp *app = stage.putApp();
+             app->apiBloc().add(SyncApiToLocalEvent{});
+             return waitFor([&] { return stage.syncText() && stage.syncText()->text() == u"Synced"; })
+                 || stage.fail(QStringLiteral("no \"Synced\""));
+         }},
+        {QStringLiteral("sync-failed"),
+         [](Stage &stage) {
+             VeltraApp *app = stage.putApp();
+             setBlocState(app->apiBloc(), ApiState{SyncApiToLocalFailedState{LongFailure}});
+             return waitFor([&] { return stage.syncText() && stage.syncText()->text().startsWith(u"Failed"); })
+                 || stage.fail(QStringLiteral("no failure text"));
+         }},
+        {QStringLiteral("login"), [](Stage &stage) { return stage.putSignedOutLogin() != nullptr; }},
+        {QStringLiteral("login-failed"),
+         [](Stage &stage) {
+             VeltraApp *app = stage.putSignedOutLogin();
+             if (!app)
+                 return false;
+             app->authBloc().add(LoginEvent{"nobody", "wrong password", false});
+             return waitFor([&] { return !ModalDialog::openDialogs(stage.window).isEmpty(); })
+                 || stage.fail(QStringLiteral("no login failure dialog"));
+         }},
+        {QStringLiteral("class-list"),
+         [](Stage &stage) {
+             // The app's root holds it; here the window does.
+             auto *bloc = new ClassListStudentBloc(stage.window);
+             return stage.putClassList(*bloc) != nullptr;
+         }},
+        {QStringLiteral("exam-list"), [](Stage &stage) { return stage.putExamList() != nullptr; }},
+        {QStringLiteral("declaration"),
+         [](Stage &stage) {
+             ExamListScreen *screen = stage.putExamList();
+             if (!screen)
+                 return false;
+             // As the student does it: "Start Exam" on the exam's card.
+             for (QPushButton *button : screen->findChildren<QPushButton *>()) {
+                 if (button->text() == u"Start Exam" && button->isEnabled()) {
+                     button->click();
+                     break;
+                 }
+             }
+             return !ModalDialog::openDialogs(stage.window).isEmpty()
+                 || stage.fail(QStringLiteral("\"Start Exam\" opened nothing"));
+         }},
+        {QStringLiteral("reopen"),
+         [](Stage &stage) {
+             ExamListScreen *screen = stage.putExamList();
+             return stage.putDialog(screen, [screen](QWidget *page) {
+                 return showReopenDialog(page, Stage::storedExam(9), screen->examBloc());
+             });
+         }},
+        {QStringLiteral("error-401"),
+         [](Stage &stage) {
+             ExamListScreen *screen = stage.putExamList();
+             if (!screen)
+                 return false;
+             screen->examBloc()->add(ConfirmDeclarationEvent{"not the password", Stage::storedExam(7)});
+             return waitFor([&] {
+                 Navigator *navigator = Navigator::of(screen);
+                 return navigator && qobject_cast<ErrorPage *>(navigator->current());
+             }) || stage.fail(QStringLiteral("no ERROR 401 page"));
+         }},
+        {QStringLiteral("exam-page"), [](Stage &stage) { return stage.putExamPage() != nullptr; }},
+        {QStringLiteral("time-reminder"),
+         [](Stage &stage) {
+             ExamFormScreen *screen = stage.putExamPage();
+             if (!screen)
+                 return false;
+             showExamTimeReminderSnackbar(screen);
+             return waitFor([&] { return SnackBar::of(screen) && SnackBar::of(screen)->isVisible(); })
+                 || stage.fail(QStringLiteral("no snack bar"));
+         }},
+        {QStringLiteral("confirm-close"),
+         [](Stage &stage) { return stage.putOverExamPage([](ExamFormScreen *page) { return showCloseDialog(page); }); }},
+        {QStringLiteral("submit-confirmation"),
+         [](Stage &stage) {
+             return stage.putOverExamPage([](ExamFormScreen *page) { return showSubmitDialog(page, [] {}); });
+         }},
+        {QStringLiteral("time-ran-out"),
+         [](Stage &stage) {
+             return stage.putOverExamPage([](ExamFormScreen *page) {
+                 return showTimeRanOutDialog(page, [] {}, page->exam(), page->examTimerBloc());
+             });
+         }},
+        {QStringLiteral("time-extension"),
+         [](Stage &stage) {
+             return stage.putOverExamPage([](ExamFormScreen *page) {
+                 return showTimeExtensionDialog(page, page->exam(), page->examTimerBloc());
+             });
+         }},
+        {QStringLiteral("invalid-extension"),
+         [](Stage &stage) {
+             return stage.putOverExamPage([](ExamFormScreen *page) { return showInvalidExtension(page, [] {}); });
+         }},
+        {QStringLiteral("focus-loss-warning"),
+         [](Stage &stage) { return stage.putOverExamPage([](ExamFormScreen *page) { return showBlurDialog(page); }); }},
+        {QStringLiteral("excessive-focus-losses"),
+         [](Stage &stage) {
+             return stage.putOverExamPage([](ExamFormScreen *page) { return showDeactivateDialog(page, [] {}); });
+         }},
+        {QStringLiteral("submitting-sending"),
+         [](Stage &stage) {
+             stage.fixture.server().stall(std::string(SchoolServer::SubmissionPath));
+             return stage.putSubmitting(
+                 [](ExamFormScreen *screen) { screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()}); },
+                 [](QWidget *content) { return progressShown(content, "submittingSpinner"); });
+         }},
+        {QStringLiteral("submitting-submitted"),
+         [](Stage &stage) {
+             return stage.putSubmitting(
+                 [](ExamFormScreen *screen) { screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()}); },
+                 [](QWidget *content) { return progressShown(content, "submittingReceipt"); });
+         }},
+        {QStringLiteral("submitting-failed"),
+         [](Stage &stage) {
+             return stage.putSubmitting(
+                 [](ExamFormScreen *screen) {
+                     setBlocState(*screen->examFormBloc(),
+                                  ExamFormState{ExamSubmittingResponsesFailedState{LongSubmissionFailure}});
+                 },
+                 [](QWidget *content) { return progressShown(content, "submittingCloseButton"); });
+         }},
+        {QStringLiteral("resubmitting-sending"),
+         [](Stage &stage) { return stage.putResubmitting(ExamResubmittingState{}); }},
+        {QStringLiteral("resubmitting-submitted"),
+         [](Stage &stage) {
+             return stage.putResubmitting(ExamResubmittingSuccessState{AnswerReceipt::of(9, 1, "[]", 1)});
+         }},
+        {QStringLiteral("resubmitting-failed"),
+         [](Stage &stage) {
+             return stage.putResubmitting(ExamResubmittingFailedState{
+                 "Exception: Failed To Resubmit you answers. Please Check your internet Connection. The school's "
+                 "server did not answer within 30 seconds, so the answers stay marked as pending. Try again while "
+                 "the exam is still running, or ask your teacher for help."});
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+ScreenGallery::ScreenGallery() : m_fixture(std::make_unique<SchoolServerFixture>(smallSchool()))
+{
+    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+}
+
+ScreenGallery::~ScreenGallery()
+{
+    Clock::useRealTime();
+}
+
+QStringList ScreenGallery::names()
+{
+    QStringList names;
+    for (const auto &[name, show] : entries())
+        names << name;
+    return names;
+}
+
+bool ScreenGallery::show(const QString &name, QWidget *window)
+{
+    m_error.clear();
+    for (const auto &[entryName, entryShow] : entries()) {
+        if (entryName != name)
+            continue;
+        // The school's tables go in after the sync entries' sync would have
+        // replaced them; the entries that sync use the small school alone.
+        if (!name.startsWith(u"sync") && !name.startsWith(u"login"))
+            storeSchool(*m_fixture);
+        Stage stage{*m_fixture, window, m_error};
+        return entryShow(stage) && m_error.isEmpty();
+    }
+    m_error = QStringLiteral("no entry named ") + name;
+    return false;
+}
