@@ -30,8 +30,6 @@ protected:
     // The statement the student attests to, as the declaration and the time
     // extension dialogs show it.
     static QStringList declarationStatement();
-    // The raised button that goes on, named as shown.
-    static QPushButton *createRaisedButton(const QString &text, QWidget *parent);
 
 private:
     QVBoxLayout *m_column;

@@ -33,6 +33,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -616,6 +618,50 @@ private Q_SLOTS:
         QVERIFY(!m_shell->window->isVisible());
         for (int question = 0; question < 3; ++question)
             QTRY_VERIFY(containsAnswer(itemIdAt(question), "Answer " + std::to_string(question + 1)));
+    }
+
+    // At 1366x768 the answer field once ran under the buttons, and the wheel
+    // scrolled the question out of view with it.
+    void theAnswerAndTheButtonsStayInView_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("paragraphs");
+        const QList<QSize> windows = {{1280, 720}, {1366, 768}, {1920, 1080}, {911, 512}};
+        for (const QSize &window : windows) {
+            const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
+            QTest::newRow(size + ", short question") << window << 0;
+            QTest::newRow(size + ", long question") << window << 20;
+        }
+    }
+
+    void theAnswerAndTheButtonsStayInView()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, paragraphs);
+        std::string description = "Explain photosynthesis.";
+        for (int paragraph = 0; paragraph < paragraphs; ++paragraph)
+            description += "\\n\\nDescribe what the plant takes in, what it gives off, where in the leaf it happens"
+                           " and why the light matters, in full sentences.";
+        ExamFixtures::storeExam(1);
+        waitForTask(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(
+            R"([{"id":70,"exam_id":7,"points":10,"description":")" + description + R"("}])")));
+        m_shell->window->resize(window);
+        openStoredExam();
+
+        ExamFormItemWidget *page = m_screen->currentPage();
+        const QRect inside = m_shell->window->rect();
+        const auto rectOf = [this](const QWidget *widget) {
+            return QRect(widget->mapTo(m_shell->window.get(), QPoint(0, 0)), widget->size());
+        };
+        QTRY_VERIFY(inside.contains(rectOf(page->answerField())));
+        QVERIFY(page->answerField()->height() >= ExamFormItemWidget::MinimumAnswerHeight);
+        QVERIFY(inside.contains(rectOf(page->buttons()->previousButton())));
+        QVERIFY(inside.contains(rectOf(page->buttons()->forwardButton())));
+        QVERIFY(rectOf(page->answerField()).bottom() < rectOf(page->buttons()).top());
+        // A long question scrolls on its own; a short one is shown whole.
+        auto *question = page->findChild<QScrollArea *>(QStringLiteral("questionScroll"));
+        QVERIFY(question);
+        QCOMPARE(question->verticalScrollBar()->maximum() > 0, paragraphs > 0);
     }
 
     void screenshotWithATypedAnswerAndTheTime()

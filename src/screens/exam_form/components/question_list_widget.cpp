@@ -27,13 +27,6 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
 {
     setObjectName(QStringLiteral("questionList"));
     setAttribute(Qt::WA_StyledBackground);
-    // Light grey behind the entries; the current question tinted blue at 30 %.
-    setStyleSheet(QStringLiteral(
-        "#questionList, #questionList QScrollArea, #questionListEntries { background: #eeeeee; border: none; }"
-        "#questionList QPushButton { text-align: left; padding: 0 16px; border: none; border-radius: 0;"
-        " background: transparent; font-size: 16px; }"
-        "#questionList QPushButton:hover { background: rgba(0, 0, 0, 6%); }"
-        "#questionList QPushButton:checked { background: rgba(33, 150, 243, 30%); }"));
 
     auto *entries = new QWidget;
     entries->setObjectName(QStringLiteral("questionListEntries"));

@@ -3,6 +3,7 @@
 #include "blocs/exam/exam_bloc.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/raised_button.h"
 #include "platform/ui/text_button.h"
 #include "widgets/input_field_widget.h"
 
