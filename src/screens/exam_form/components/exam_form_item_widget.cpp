@@ -53,7 +53,9 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
                                   % u" Points) : ",
                               this)),
       m_answer(new QPlainTextEdit),
-      m_buttons(new ExamFormButtons(tabController, this))
+      // Parentless until laid out below the answer: the bar joins the focus
+      // chain after it, so Tab goes down the page as it reads.
+      m_buttons(new ExamFormButtons(tabController))
 {
     setObjectName(QStringLiteral("examFormItem"));
 
@@ -97,6 +99,8 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("questionScroll"));
+    // Not a stop of its own: Tab goes to the controls in it and scrolls them into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(body);
