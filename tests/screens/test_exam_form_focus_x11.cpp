@@ -6,6 +6,7 @@
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
@@ -222,6 +223,8 @@ private Q_SLOTS:
         shell.navigator->push(screen);
         QVERIFY(shell.showActive());
         screen->tabController()->moveTo(1);
+        // Tabbed to the list before switching away.
+        screen->questionList()->submitEntry()->setFocus(Qt::TabFocusReason);
 
         Child other = spawn({QCoreApplication::applicationFilePath().toStdString(), OtherWindowOption});
         QVERIFY(other.started());

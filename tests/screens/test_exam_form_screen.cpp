@@ -524,7 +524,9 @@ private Q_SLOTS:
         } else if (move == QStringLiteral("Previous")) {
             QTest::mouseClick(buttons->previousButton(), Qt::LeftButton);
         } else {
-            // The student switched away and came back to the warning.
+            // The student had tabbed to the list, switched away and came back
+            // to the warning.
+            m_screen->questionList()->submitEntry()->setFocus(Qt::TabFocusReason);
             loseFocus();
             QTRY_VERIFY(topDialog<BlurDialog>());
             QVERIFY(m_shell->showActive());
