@@ -239,8 +239,8 @@ void ExamFormScreen::reactToWindowGuard()
     const WindowState &state = m_windowBloc->state();
     if (std::holds_alternative<WindowBlurState>(state)) {
         saveResponse();
-        // The warning opens while the window is away, when there is no
-        // focus to give back: "Go back" returns to the answer.
+        // "Go back" returns to the answer, wherever the keyboard was when
+        // the student switched away.
         if (ModalDialog *warning = showBlurDialog(this))
             connect(warning, &ModalDialog::closed, this, &ExamFormScreen::focusAnswerAfterDialog);
     } else if (std::holds_alternative<WindowBlurNoMoreAttempts>(state)) {
