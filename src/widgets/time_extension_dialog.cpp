@@ -40,6 +40,11 @@ TimeExtensionDialog::TimeExtensionDialog(ExamModel exam, ExamTimerBloc *examTime
     connect(m_close, &QPushButton::clicked, this, [] { WindowManager::instance().close(); });
 }
 
+QAbstractButton *TimeExtensionDialog::confirmButton() const
+{
+    return m_extend;
+}
+
 void TimeExtensionDialog::extend()
 {
     // Sent as typed, empty or not: the countdown judges the password.

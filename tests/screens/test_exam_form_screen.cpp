@@ -14,6 +14,7 @@
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/accessibility.h"
+#include "support/tab_order.h"
 #include "platform/ui/snack_bar.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -487,6 +488,85 @@ private Q_SLOTS:
         QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
         QTRY_COMPARE(ModalDialog::openDialogs(m_shell->window.get()).size(), 1);
         QVERIFY(topManualSubmission(QStringLiteral("deactivateDialog")));
+    }
+
+    void typingGoesIntoTheCurrentAnswerAfterEachMove_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("landsOn");
+        QTest::newRow("a question in the list") << 0 << QStringLiteral("list 3") << 2;
+        QTest::newRow("the current question in the list") << 1 << QStringLiteral("list 2") << 1;
+        QTest::newRow("Next") << 0 << QStringLiteral("Next") << 1;
+        QTest::newRow("Next from the keyboard") << 0 << QStringLiteral("Next by Space") << 1;
+        QTest::newRow("Previous") << 2 << QStringLiteral("Previous") << 1;
+        QTest::newRow("Previous on the first question") << 0 << QStringLiteral("Previous") << 0;
+        QTest::newRow("Go back on the focus-loss warning") << 1 << QStringLiteral("Go back") << 1;
+        QTest::newRow("Escape on the focus-loss warning") << 1 << QStringLiteral("Escape") << 1;
+    }
+
+    void typingGoesIntoTheCurrentAnswerAfterEachMove()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, move);
+        QFETCH(int, landsOn);
+        openExam(3);
+        m_screen->tabController()->moveTo(from);
+        QCOMPARE(m_screen->tabController()->index(), from);
+        ExamFormButtons *buttons = m_screen->currentPage()->buttons();
+
+        if (move.startsWith(QStringLiteral("list "))) {
+            const int entry = move.mid(5).toInt() - 1;
+            QTest::mouseClick(m_screen->questionList()->questionEntries().at(entry), Qt::LeftButton);
+        } else if (move == QStringLiteral("Next")) {
+            QTest::mouseClick(buttons->forwardButton(), Qt::LeftButton);
+        } else if (move == QStringLiteral("Next by Space")) {
+            buttons->forwardButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(buttons->forwardButton(), Qt::Key_Space);
+        } else if (move == QStringLiteral("Previous")) {
+            QTest::mouseClick(buttons->previousButton(), Qt::LeftButton);
+        } else {
+            // The student had tabbed to the list, switched away and came back
+            // to the warning.
+            m_screen->questionList()->submitEntry()->setFocus(Qt::TabFocusReason);
+            loseFocus();
+            QTRY_VERIFY(topDialog<BlurDialog>());
+            QVERIFY(m_shell->showActive());
+            QTRY_VERIFY(topDialog<BlurDialog>()->isAncestorOf(QApplication::focusWidget()));
+            if (move == QStringLiteral("Go back"))
+                QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
+        }
+
+        QCOMPARE(m_screen->tabController()->index(), landsOn);
+        // The list shows the current question, and only it.
+        const QList<QPushButton *> entries = m_screen->questionList()->questionEntries();
+        for (qsizetype entry = 0; entry < entries.size(); ++entry)
+            QCOMPARE(entries.at(entry)->isChecked(), entry == landsOn);
+        QPlainTextEdit *answer = m_screen->currentPage()->answerField();
+        QCOMPARE(QApplication::focusWidget(), answer);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed at once"));
+        QCOMPARE(answer->toPlainText(), QStringLiteral("typed at once"));
+        QCOMPARE(m_screen->getResponses().at(landsOn).responses, std::optional<std::string>("typed at once"));
+        // Focus moved inside the window only: no focus loss was counted for it.
+        const bool switchedAway = move == QStringLiteral("Go back") || move == QStringLiteral("Escape");
+        QCOMPARE(m_screen->windowBloc()->blurCount(), switchedAway ? 1 : 0);
+    }
+
+    void tabFollowsReadingOrder()
+    {
+        openExam(3);
+        // The app bar, the list from top to bottom, then the question.
+        QCOMPARE(TabOrder::stopNames(m_screen), (QStringList{QStringLiteral("Close App"), QStringLiteral("Question 1"),
+                                     QStringLiteral("Question 2"), QStringLiteral("Question 3"),
+                                     QStringLiteral("Submit"), QStringLiteral("Answer"), QStringLiteral("Previous"),
+                                     QStringLiteral("Next")}.join(QStringLiteral(", "))));
+        QCOMPARE(TabOrder::tabRound(m_screen), TabOrder::expectedRound(m_screen));
+        // Also on a page built later than the list, and on the last page.
+        QTest::mouseClick(m_screen->questionList()->questionEntries().at(2), Qt::LeftButton);
+        QCOMPARE(TabOrder::tabRound(m_screen), TabOrder::expectedRound(m_screen));
     }
 
     void anUnansweredWarningClosesTheWindowElevenSecondsAfterTheLoss()

@@ -58,7 +58,9 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
       m_description(new QLabel),
       m_questionScroll(new QScrollArea),
       m_answer(new QPlainTextEdit),
-      m_buttons(new ExamFormButtons(tabController, this))
+      // Parentless until laid out below the answer: the bar joins the focus
+      // chain after it, so Tab goes down the page as it reads.
+      m_buttons(new ExamFormButtons(tabController))
 {
     setObjectName(QStringLiteral("examFormItem"));
 
@@ -99,6 +101,8 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     questionLayout->addWidget(m_description);
     questionLayout->addStretch(1);
     m_questionScroll->setObjectName(QStringLiteral("questionScroll"));
+    // Not a stop of its own: Tab goes from the question list to the answer.
+    m_questionScroll->setFocusPolicy(Qt::NoFocus);
     m_questionScroll->setFrameShape(QFrame::NoFrame);
     m_questionScroll->setWidgetResizable(true);
     m_questionScroll->setWidget(question);

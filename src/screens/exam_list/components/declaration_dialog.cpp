@@ -47,6 +47,16 @@ DeclarationDialog::DeclarationDialog(ExamModel exam, ExamBloc *examBloc, QWidget
     });
 }
 
+QAbstractButton *DeclarationDialog::confirmButton() const
+{
+    return m_agree;
+}
+
+QAbstractButton *DeclarationDialog::dismissButton() const
+{
+    return m_goBack;
+}
+
 ModalDialog *showDeclarationDialog(QWidget *context, const ExamModel &exam, ExamBloc *examBloc)
 {
     return ModalDialog::open(context, new DeclarationDialog(exam, examBloc), PromptDialogFrame::openingOptions(Title));

@@ -40,6 +40,16 @@ ReopenDialog::ReopenDialog(ExamModel exam, ExamBloc *examBloc, QWidget *parent)
     });
 }
 
+QAbstractButton *ReopenDialog::confirmButton() const
+{
+    return m_reopen;
+}
+
+QAbstractButton *ReopenDialog::dismissButton() const
+{
+    return m_goBack;
+}
+
 ModalDialog *showReopenDialog(QWidget *context, const ExamModel &exam, ExamBloc *examBloc)
 {
     return ModalDialog::open(context, new ReopenDialog(exam, examBloc), PromptDialogFrame::openingOptions(Title));
