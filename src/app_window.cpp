@@ -5,6 +5,7 @@
 #include "platform/process_services.h"
 #include "platform/quit_requests.h"
 #include "platform/window/window_manager.h"
+#include "widgets/app_style.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -13,6 +14,8 @@ AppWindow::AppWindow(ProcessServices &services) : m_windowManager(services.windo
 {
     // The window exists from the start so that the window manager can apply
     // its options before anything is shown.
+    // The app's look, before any screen is made.
+    AppStyle::apply();
     m_windowManager.ensureInitialized();
     m_windowManager.setWindow(this);
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/dialog_keys.h"
+
+#include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +16,7 @@ class QVBoxLayout;
 
 // The common dialog layout: a title, a body and a row of text-button actions
 // at the end. Open it with ModalDialog::open().
-class AlertDialogWidget final : public QWidget {
+class AlertDialogWidget final : public QWidget, public DialogKeys {
     Q_OBJECT
 
 public:
@@ -36,6 +39,13 @@ public:
     QPushButton *addAction(const QString &text);
     QList<QPushButton *> actions() const;
 
+    // The actions Return and Escape press once the alert lies in a dialog;
+    // none until set.
+    void setConfirmButton(QAbstractButton *button) { m_confirm = button; }
+    void setDismissButton(QAbstractButton *button) { m_dismiss = button; }
+    QAbstractButton *confirmButton() const override { return m_confirm; }
+    QAbstractButton *dismissButton() const override { return m_dismiss; }
+
 private:
     QVBoxLayout *m_layout;
     QWidget *m_titleRow;
@@ -44,4 +54,6 @@ private:
     QPointer<QWidget> m_body;
     QWidget *m_actions;
     QHBoxLayout *m_actionsLayout;
+    QPointer<QAbstractButton> m_confirm;
+    QPointer<QAbstractButton> m_dismiss;
 };

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "platform/ui/dialog_keys.h"
+
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
 
 class AlertDialogWidget;
 class ModalDialog;
-class QPushButton;
 
 // "Confirm Exit": "Cancel" asks to close the dialog, "Exit" runs onConfirm
 // and then asks the window manager to close the app window.
-class ConfirmCloseDialog final : public QWidget {
+class ConfirmCloseDialog final : public QWidget, public DialogKeys {
     Q_OBJECT
 
 public:
@@ -18,6 +20,8 @@ public:
 
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *exitButton() const { return m_exit; }
+    // Escape cancels; leaving the app takes a deliberate "Exit".
+    QAbstractButton *dismissButton() const override { return m_cancel; }
 
 Q_SIGNALS:
     void cancelled();

@@ -61,6 +61,16 @@ void DatabaseSyncingDialog::showState()
     adjustSize();
 }
 
+QAbstractButton *DatabaseSyncingDialog::confirmButton() const
+{
+    return m_close;
+}
+
+QAbstractButton *DatabaseSyncingDialog::dismissButton() const
+{
+    return m_close;
+}
+
 ModalDialog *databaseSyncingDialog(QWidget *context, ApiBloc &bloc)
 {
     ModalDialogOptions options;

@@ -1,7 +1,6 @@
 #include "widgets/input_field_widget.h"
 
 #include "platform/ui/plain_text.h"
-#include "widgets/theme.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,15 +30,10 @@ InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, co
     // The icon is drawn as a small button; a screen reader names it by the field.
     if (!icon.isNull())
         m_edit->addAction(new QAction(icon, label, m_edit), QLineEdit::LeadingPosition);
-    m_edit->setStyleSheet(u"QLineEdit { border: 1px solid rgba(0, 0, 0, 45%); border-radius: 4px;"
-                          u" padding: 9px 8px; background: palette(base); }"
-                          u"QLineEdit:focus { border: 2px solid palette(highlight); padding: 8px 7px; }"
-                          u"QLineEdit[error=\"true\"] { border: 2px solid " + Theme::FieldErrorRed.name() + u"; padding: 8px 7px; }");
 
     m_error->setObjectName(QStringLiteral("inputFieldError"));
     PlainText::makePlain(m_error);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(u"color: " + Theme::FieldErrorRed.name() + u';');
     QFont small = m_error->font();
     small.setPixelSize(12);
     m_error->setFont(small);

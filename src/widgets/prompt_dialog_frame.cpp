@@ -91,16 +91,6 @@ QStringList PromptDialogFrame::declarationStatement()
                            "disciplinary action")};
 }
 
-QPushButton *PromptDialogFrame::createRaisedButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    // Named as shown: an escaped ampersand is read as one.
-    button->setAccessibleName(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 ModalDialogOptions PromptDialogFrame::openingOptions(const QString &title)
 {
     ModalDialogOptions options;

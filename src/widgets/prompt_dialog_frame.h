@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/modal_dialog_options.h"
 
 #include <QString>
@@ -13,7 +14,8 @@ class QVBoxLayout;
 // declaration, reopen and time extension dialogs): in a column, the
 // application logo at 80 by 80, a light-blue warning icon before the bold
 // title, the centred texts, then the fields and, at the right, the actions.
-class PromptDialogFrame : public QWidget {
+// Each dialog names which of its actions Return and Escape press.
+class PromptDialogFrame : public QWidget, public DialogKeys {
     Q_OBJECT
 
 public:
@@ -30,8 +32,6 @@ protected:
     // The statement the student attests to, as the declaration and the time
     // extension dialogs show it.
     static QStringList declarationStatement();
-    // The raised button that goes on, named as shown.
-    static QPushButton *createRaisedButton(const QString &text, QWidget *parent);
 
 private:
     QVBoxLayout *m_column;

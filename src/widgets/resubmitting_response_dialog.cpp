@@ -40,6 +40,13 @@ void ReSubmittingResponseDialog::showState()
         showNothing();
 }
 
+QAbstractButton *ReSubmittingResponseDialog::dismissButton() const
+{
+    const bool failed =
+        m_examResubmitBloc && std::holds_alternative<ExamResubmittingFailedState>(m_examResubmitBloc->state());
+    return failed ? closeButton() : nullptr;
+}
+
 void ReSubmittingResponseDialog::closeAfterOutcome()
 {
     if (m_examResubmitBloc && std::holds_alternative<ExamResubmittingSuccessState>(m_examResubmitBloc->state())) {

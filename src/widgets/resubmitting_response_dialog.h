@@ -16,6 +16,11 @@ public:
     // Takes ownership of examResubmitBloc.
     explicit ReSubmittingResponseDialog(ExamResubmitBloc *examResubmitBloc, QWidget *parent = nullptr);
 
+    // After a failure "Close" returns to the exam list, and Escape presses
+    // it. After a success it closes the app, which only a deliberate press
+    // may do: then, as while sending, Escape does nothing.
+    QAbstractButton *dismissButton() const override;
+
 private:
     void showState();
     void closeAfterOutcome();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/answer_receipt.h"
+#include "platform/ui/dialog_keys.h"
 
 #include <QWidget>
 
@@ -12,8 +13,8 @@ class QPushButton;
 // answers are sent a busy bar and "Submitting your response..."; then the
 // outcome, a check with "Submitted" and the receipt's line or an error icon
 // with the failure text, and "Close". The dialogs built on it decide which
-// state their container is in and what "Close" does.
-class SubmissionProgressView : public QWidget {
+// state their container is in, what "Close" does and whether a key presses it.
+class SubmissionProgressView : public QWidget, public DialogKeys {
     Q_OBJECT
 
 public:

@@ -12,6 +12,10 @@ class QWidget;
 namespace Theme {
 
 inline const QColor Blue(0x21, 0x96, 0xf3);
+// Darker shades of the blue, for a raised button hovered, pressed, focused.
+inline const QColor Blue600(0x1e, 0x88, 0xe5);
+inline const QColor Blue700(0x19, 0x76, 0xd2);
+inline const QColor Blue900(0x0d, 0x47, 0xa1);
 inline const QColor LightBlue(0x03, 0xa9, 0xf4);
 inline const QColor Grey(0x9e, 0x9e, 0x9e);
 inline const QColor Grey400(0xbd, 0xbd, 0xbd);

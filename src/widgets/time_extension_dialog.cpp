@@ -3,6 +3,7 @@
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/raised_button.h"
 #include "platform/ui/text_button.h"
 #include "platform/window/window_manager.h"
 #include "widgets/input_field_widget.h"
@@ -37,6 +38,11 @@ TimeExtensionDialog::TimeExtensionDialog(ExamModel exam, ExamTimerBloc *examTime
     // Through the window manager, never by closing the window directly: its
     // closeRequested() is what the rest of the app hears before the end.
     connect(m_close, &QPushButton::clicked, this, [] { WindowManager::instance().close(); });
+}
+
+QAbstractButton *TimeExtensionDialog::confirmButton() const
+{
+    return m_extend;
 }
 
 void TimeExtensionDialog::extend()

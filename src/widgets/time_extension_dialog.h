@@ -23,6 +23,9 @@ public:
     InputFieldWidget *passwordField() const { return m_password; }
     QPushButton *closeButton() const { return m_close; }
     QPushButton *extendButton() const { return m_extend; }
+    // Return sends the password. Escape does nothing: "Close" closes the
+    // app without saving, which only a deliberate press may do.
+    QAbstractButton *confirmButton() const override;
 
 private:
     void extend();

@@ -5,6 +5,7 @@
 #include "screens/class_list/components/class_list_item_widget.h"
 #include "screens/class_list/components/class_list_shimmer_loading.h"
 #include "screens/exam_list/exam_list_screen.h"
+#include "support/tab_order.h"
 #include "support/test_database.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/test_shell.h"
@@ -121,6 +122,22 @@ private Q_SLOTS:
             const QString file = shots + QStringLiteral("/class_list.png");
             QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
         }
+    }
+
+    void tabFollowsReadingOrder()
+    {
+        enrolStudents(*m_database);
+        ClassListStudentBloc bloc;
+        auto *screen = new ClassListScreen(bloc, student(10, 1));
+        m_shell->navigator->push(screen);
+        QVERIFY(m_shell->showActive());
+        bloc.add(FetchClassListStudentEvent{10});
+        QTRY_VERIFY(std::holds_alternative<ClassListStudentLoadedState>(bloc.state()));
+
+        // The bar, then each card's "View", card by card as they read.
+        QCOMPARE(TabOrder::stopNames(screen), (QStringList{QStringLiteral("Close App"), QStringLiteral("View"), QStringLiteral("View"),
+                                     QStringLiteral("View")}.join(QStringLiteral(", "))));
+        QCOMPARE(TabOrder::tabRound(screen), TabOrder::expectedRound(screen));
     }
 
     // The body follows each state: shimmering tiles while the read runs, and

@@ -6,6 +6,8 @@
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
+#include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/test_database.h"
@@ -205,6 +207,46 @@ private Q_SLOTS:
         QTRY_COMPARE(database.rowsOf("SELECT responses FROM responses_log WHERE exam_item_id = "
                                      + std::to_string(screen->exam().examItems->front().id)),
                      std::vector<std::string>{"typed before switching"});
+    }
+
+    // Back from the other application, "Go back" leaves the keyboard in the
+    // answer: real keystrokes land there, and moving the focus inside the
+    // window is no new focus loss.
+    void afterGoBackTypingLandsInTheAnswer()
+    {
+        if (!g_noSession.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No X session for the focus test: ") + g_noSession));
+        TestDatabase database;
+        ExamFixtures::storeExam(3);
+        TestShell shell;
+        auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
+        shell.navigator->push(screen);
+        QVERIFY(shell.showActive());
+        screen->tabController()->moveTo(1);
+        // Tabbed to the list before switching away.
+        screen->questionList()->submitEntry()->setFocus(Qt::TabFocusReason);
+
+        Child other = spawn({QCoreApplication::applicationFilePath().toStdString(), OtherWindowOption});
+        QVERIFY(other.started());
+        const auto otherId = outputOnceReady({"xdotool", "search", "--name", OtherWindowTitle}, QDeadlineTimer(20000));
+        QVERIFY2(otherId, "the other application's window did not appear");
+        QVERIFY(outputOf({"xdotool", "windowactivate", "--sync", otherId->substr(0, otherId->find('\n'))}));
+        QTRY_COMPARE(screen->windowBloc()->blurCount(), 1);
+
+        QVERIFY(outputOf({"xdotool", "windowactivate", "--sync", std::to_string(shell.window->winId())}));
+        QTRY_VERIFY(shell.window->isActiveWindow());
+        const QList<ModalDialog *> open = ModalDialog::openDialogs(shell.window.get());
+        QCOMPARE(open.size(), 1);
+        auto *warning = qobject_cast<BlurDialog *>(open.front()->content());
+        QVERIFY(warning);
+        QTest::mouseClick(warning->goBackButton(), Qt::LeftButton);
+        QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
+
+        QPlainTextEdit *answer = screen->currentPage()->answerField();
+        QTRY_COMPARE(QApplication::focusWidget(), answer);
+        QVERIFY(outputOf({"xdotool", "type", "--delay", "20", "back again"}));
+        QTRY_COMPARE(answer->toPlainText(), QStringLiteral("back again"));
+        QCOMPARE(screen->windowBloc()->blurCount(), 1);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/accessibility.h"
+#include "support/tab_order.h"
 #include "platform/ui/snack_bar.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -33,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -487,6 +490,85 @@ private Q_SLOTS:
         QVERIFY(topManualSubmission(QStringLiteral("deactivateDialog")));
     }
 
+    void typingGoesIntoTheCurrentAnswerAfterEachMove_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("landsOn");
+        QTest::newRow("a question in the list") << 0 << QStringLiteral("list 3") << 2;
+        QTest::newRow("the current question in the list") << 1 << QStringLiteral("list 2") << 1;
+        QTest::newRow("Next") << 0 << QStringLiteral("Next") << 1;
+        QTest::newRow("Next from the keyboard") << 0 << QStringLiteral("Next by Space") << 1;
+        QTest::newRow("Previous") << 2 << QStringLiteral("Previous") << 1;
+        QTest::newRow("Previous on the first question") << 0 << QStringLiteral("Previous") << 0;
+        QTest::newRow("Go back on the focus-loss warning") << 1 << QStringLiteral("Go back") << 1;
+        QTest::newRow("Escape on the focus-loss warning") << 1 << QStringLiteral("Escape") << 1;
+    }
+
+    void typingGoesIntoTheCurrentAnswerAfterEachMove()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, move);
+        QFETCH(int, landsOn);
+        openExam(3);
+        m_screen->tabController()->moveTo(from);
+        QCOMPARE(m_screen->tabController()->index(), from);
+        ExamFormButtons *buttons = m_screen->currentPage()->buttons();
+
+        if (move.startsWith(QStringLiteral("list "))) {
+            const int entry = move.mid(5).toInt() - 1;
+            QTest::mouseClick(m_screen->questionList()->questionEntries().at(entry), Qt::LeftButton);
+        } else if (move == QStringLiteral("Next")) {
+            QTest::mouseClick(buttons->forwardButton(), Qt::LeftButton);
+        } else if (move == QStringLiteral("Next by Space")) {
+            buttons->forwardButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(buttons->forwardButton(), Qt::Key_Space);
+        } else if (move == QStringLiteral("Previous")) {
+            QTest::mouseClick(buttons->previousButton(), Qt::LeftButton);
+        } else {
+            // The student had tabbed to the list, switched away and came back
+            // to the warning.
+            m_screen->questionList()->submitEntry()->setFocus(Qt::TabFocusReason);
+            loseFocus();
+            QTRY_VERIFY(topDialog<BlurDialog>());
+            QVERIFY(m_shell->showActive());
+            QTRY_VERIFY(topDialog<BlurDialog>()->isAncestorOf(QApplication::focusWidget()));
+            if (move == QStringLiteral("Go back"))
+                QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
+        }
+
+        QCOMPARE(m_screen->tabController()->index(), landsOn);
+        // The list shows the current question, and only it.
+        const QList<QPushButton *> entries = m_screen->questionList()->questionEntries();
+        for (qsizetype entry = 0; entry < entries.size(); ++entry)
+            QCOMPARE(entries.at(entry)->isChecked(), entry == landsOn);
+        QPlainTextEdit *answer = m_screen->currentPage()->answerField();
+        QCOMPARE(QApplication::focusWidget(), answer);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed at once"));
+        QCOMPARE(answer->toPlainText(), QStringLiteral("typed at once"));
+        QCOMPARE(m_screen->getResponses().at(landsOn).responses, std::optional<std::string>("typed at once"));
+        // Focus moved inside the window only: no focus loss was counted for it.
+        const bool switchedAway = move == QStringLiteral("Go back") || move == QStringLiteral("Escape");
+        QCOMPARE(m_screen->windowBloc()->blurCount(), switchedAway ? 1 : 0);
+    }
+
+    void tabFollowsReadingOrder()
+    {
+        openExam(3);
+        // The app bar, the list from top to bottom, then the question.
+        QCOMPARE(TabOrder::stopNames(m_screen), (QStringList{QStringLiteral("Close App"), QStringLiteral("Question 1"),
+                                     QStringLiteral("Question 2"), QStringLiteral("Question 3"),
+                                     QStringLiteral("Submit"), QStringLiteral("Answer"), QStringLiteral("Previous"),
+                                     QStringLiteral("Next")}.join(QStringLiteral(", "))));
+        QCOMPARE(TabOrder::tabRound(m_screen), TabOrder::expectedRound(m_screen));
+        // Also on a page built later than the list, and on the last page.
+        QTest::mouseClick(m_screen->questionList()->questionEntries().at(2), Qt::LeftButton);
+        QCOMPARE(TabOrder::tabRound(m_screen), TabOrder::expectedRound(m_screen));
+    }
+
     void anUnansweredWarningClosesTheWindowElevenSecondsAfterTheLoss()
     {
         openExam(3);
@@ -616,6 +698,50 @@ private Q_SLOTS:
         QVERIFY(!m_shell->window->isVisible());
         for (int question = 0; question < 3; ++question)
             QTRY_VERIFY(containsAnswer(itemIdAt(question), "Answer " + std::to_string(question + 1)));
+    }
+
+    // At 1366x768 the answer field once ran under the buttons, and the wheel
+    // scrolled the question out of view with it.
+    void theAnswerAndTheButtonsStayInView_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("paragraphs");
+        const QList<QSize> windows = {{1280, 720}, {1366, 768}, {1920, 1080}, {911, 512}};
+        for (const QSize &window : windows) {
+            const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
+            QTest::newRow(size + ", short question") << window << 0;
+            QTest::newRow(size + ", long question") << window << 20;
+        }
+    }
+
+    void theAnswerAndTheButtonsStayInView()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, paragraphs);
+        std::string description = "Explain photosynthesis.";
+        for (int paragraph = 0; paragraph < paragraphs; ++paragraph)
+            description += "\\n\\nDescribe what the plant takes in, what it gives off, where in the leaf it happens"
+                           " and why the light matters, in full sentences.";
+        ExamFixtures::storeExam(1);
+        waitForTask(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(
+            R"([{"id":70,"exam_id":7,"points":10,"description":")" + description + R"("}])")));
+        m_shell->window->resize(window);
+        openStoredExam();
+
+        ExamFormItemWidget *page = m_screen->currentPage();
+        const QRect inside = m_shell->window->rect();
+        const auto rectOf = [this](const QWidget *widget) {
+            return QRect(widget->mapTo(m_shell->window.get(), QPoint(0, 0)), widget->size());
+        };
+        QTRY_VERIFY(inside.contains(rectOf(page->answerField())));
+        QVERIFY(page->answerField()->height() >= ExamFormItemWidget::MinimumAnswerHeight);
+        QVERIFY(inside.contains(rectOf(page->buttons()->previousButton())));
+        QVERIFY(inside.contains(rectOf(page->buttons()->forwardButton())));
+        QVERIFY(rectOf(page->answerField()).bottom() < rectOf(page->buttons()).top());
+        // A long question scrolls on its own; a short one is shown whole.
+        auto *question = page->findChild<QScrollArea *>(QStringLiteral("questionScroll"));
+        QVERIFY(question);
+        QCOMPARE(question->verticalScrollBar()->maximum() > 0, paragraphs > 0);
     }
 
     void screenshotWithATypedAnswerAndTheTime()

@@ -17,6 +17,7 @@
 #include "screens/exam_list/components/reopen_dialog.h"
 #include "screens/exam_list/exam_list_screen.h"
 #include "support/school_server_fixture.h"
+#include "support/tab_order.h"
 #include "support/test_helpers.h"
 #include "support/accessibility.h"
 #include "widgets/input_field_widget.h"
@@ -431,6 +432,32 @@ private Q_SLOTS:
         QCOMPARE(cards.at(3)->x(), cards.at(0)->x());
         QCOMPARE(cards.at(3)->y() - cards.at(0)->geometry().bottom() - 1, ExamListScreen::Spacing);
         QCOMPARE(cards.at(0)->height(), ExamListCardWidget::Height);
+    }
+
+    void tabFollowsReadingOrder()
+    {
+        // Four cards: one to start, one to resubmit, one sent, one over; on
+        // two rows, three a row.
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Open","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":8,"classlist_id":5,"term":"Taken","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":9,"classlist_id":5,"term":"Sent","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":10,"classlist_id":5,"term":"Over","start_date_time":"2026-12-14T08:00:00",)"
+                   R"("end_date_time":"2026-12-14T09:00:00"}])");
+        setStatuses(8, QStringLiteral("1"), QStringLiteral("0"));
+        setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->body()->isVisible());
+
+        // The bar, then card by card: its menu at the top, its button at the bottom.
+        QCOMPARE(TabOrder::stopNames(screen), (QStringList{QStringLiteral("Back"), QStringLiteral("Close App"),
+                                     QStringLiteral("Start Exam"), QStringLiteral("More options"),
+                                     QStringLiteral("Resubmit"), QStringLiteral("More options"),
+                                     QStringLiteral("More options")}.join(QStringLiteral(", "))));
+        QCOMPARE(TabOrder::tabRound(screen), TabOrder::expectedRound(screen));
     }
 
     // Every control on the list and its dialogs is named by its visible text

@@ -21,6 +21,7 @@
 #include "platform/window/window_manager.h"
 #include "screens/login/login_screen.h"
 #include "support/school_server_fixture.h"
+#include "support/tab_order.h"
 #include "veltra_app.h"
 #include "widgets/app_bar_widget.h"
 
@@ -436,6 +437,28 @@ private Q_SLOTS:
 
     // A screen reader finds every control of the login screen by its visible
     // text or its field's label.
+    void tabFollowsReadingOrder()
+    {
+        TestShell shell;
+        AuthBloc authBloc;
+        ApiBloc apiBloc;
+        ClassListStudentBloc classListStudentBloc;
+        auto *screen = new LoginScreen(authBloc, apiBloc, classListStudentBloc);
+        shell.navigator->push(screen);
+        QVERIFY(shell.showActive());
+        QTRY_VERIFY(!ModalDialog::openDialogs(shell.window.get()).isEmpty()); // the sync dialog
+        ModalDialog::openDialogs(shell.window.get()).constFirst()->close();
+        QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->formContent()->credentialsLoaded(), 20000);
+
+        QStringList expected{QStringLiteral("Close App"), QStringLiteral("Username"), QStringLiteral("Password")};
+        if (screen->formContent()->rememberMeCheckbox()->isVisible())
+            expected << QStringLiteral("Remember me");
+        expected << QStringLiteral("Sign in");
+        QCOMPARE(TabOrder::stopNames(screen), expected.join(QStringLiteral(", ")));
+        QCOMPARE(TabOrder::tabRound(screen), TabOrder::expectedRound(screen));
+    }
+
     void controlsAreNamedByTheirTextOrLabel()
     {
         StartedApp app(m_services);

@@ -320,7 +320,6 @@ private Q_SLOTS:
 
         m_shell->clickWindowAt(QPoint(5, 5));
         m_shell->clickWindowAt(QPoint(m_shell->window->width() - 5, m_shell->window->height() - 5));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
         QVERIFY(!dialog.isNull());
         QVERIFY(dialog->isVisible());

@@ -1,8 +1,10 @@
 #include "platform/ui/modal_dialog.h"
 
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/modal_dialog_accessible.h"
 #include "platform/window/window_manager.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
@@ -230,8 +232,35 @@ void ModalDialog::keyPressEvent(QKeyEvent *event)
 {
     // Keys the content leaves alone must not reach the page behind.
     event->accept();
-    if (event->key() == Qt::Key_Escape && m_options.dismissOnBarrierClick)
-        close();
+    // A held key presses once: a second "Agree & Start Exam" would ask again.
+    if (event->isAutoRepeat() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return;
+    const auto *keys = dynamic_cast<const DialogKeys *>(m_content.data());
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (keys)
+            press(keys->confirmButton());
+        break;
+    case Qt::Key_Escape:
+        // The dismissing button's own action, so its callbacks run; only a
+        // dialog that a click outside closes, and that has no such button,
+        // closes the same way.
+        if (keys && keys->dismissButton())
+            press(keys->dismissButton());
+        else if (m_options.dismissOnBarrierClick)
+            close();
+        break;
+    default:
+        break;
+    }
+}
+
+void ModalDialog::press(QAbstractButton *button)
+{
+    // Only what the student could click: a hidden "Close" is not there yet.
+    if (!m_closing && button && isAncestorOf(button) && button->isVisible() && button->isEnabled())
+        button->click();
 }
 
 void ModalDialog::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QCloseEvent;
 class QScrollArea;
 
@@ -12,7 +13,10 @@ class QScrollArea;
 // dims the page and takes every click, and keyboard focus stays inside the
 // dialog while it is the top-most one. There is no nested event loop: open()
 // returns at once and closed() reports the end. close() closes it; the
-// dialog then deletes itself and its content.
+// dialog then deletes itself and its content. Return and Escape press the
+// confirming and dismissing buttons named by content that is DialogKeys;
+// without a dismissing button, Escape closes only a dialog that a click
+// outside closes.
 class ModalDialog final : public QWidget {
     Q_OBJECT
 
@@ -64,6 +68,8 @@ private:
     void scrollContent(bool scroll);
     bool isTopmost() const;
     void focusInside();
+    // Clicks button when the student could: shown and enabled, in this dialog.
+    void press(QAbstractButton *button);
     void keepFocusInside(QWidget *now);
     QList<QWidget *> focusableWidgets() const;
 

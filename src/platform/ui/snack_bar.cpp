@@ -49,16 +49,11 @@ SnackBar::SnackBar(QWidget *page, const QString &text, const QString &actionText
     m_text->setObjectName(QStringLiteral("snackBarText"));
     PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
-    m_text->setStyleSheet(QStringLiteral("color: white;"));
     QFont font = m_text->font();
     font.setPixelSize(14);
     m_text->setFont(font);
 
     m_action->setObjectName(QStringLiteral("snackBarAction"));
-    // The bar is dark: the action takes a light tint.
-    m_action->setStyleSheet(m_action->styleSheet()
-                            + QStringLiteral("QPushButton { color: #90caf9; }"
-                                             "QPushButton:hover, QPushButton:focus { background: rgba(255, 255, 255, 12%); }"));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 6, 8, 6);

@@ -14,6 +14,8 @@ ClassListScreen::ClassListScreen(ClassListStudentBloc &bloc, StudentModel studen
 {
     setObjectName(QStringLiteral("classListScreen"));
     m_body->setObjectName(QStringLiteral("classListBody"));
+    // Not a stop of its own: Tab goes to the controls in it and scrolls them into view.
+    m_body->setFocusPolicy(Qt::NoFocus);
     m_body->setWidgetResizable(true);
     m_body->setFrameShape(QFrame::NoFrame);
 

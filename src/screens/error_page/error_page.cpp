@@ -3,6 +3,7 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/raised_button.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -43,10 +44,8 @@ ErrorPage::ErrorPage(const QString &heading, const QString &message, QWidget *pa
     m_heading->setObjectName(QStringLiteral("errorPageHeading"));
     m_message->setObjectName(QStringLiteral("errorPageMessage"));
 
-    auto *goBack = new QPushButton(QStringLiteral("Go Back"), this);
+    QPushButton *goBack = createRaisedButton(QStringLiteral("Go Back"), this);
     goBack->setObjectName(QStringLiteral("goBackButton"));
-    goBack->setAccessibleName(goBack->text());
-    goBack->setCursor(Qt::PointingHandCursor);
     connect(goBack, &QPushButton::clicked, this, &ErrorPage::goBack);
 
     auto *column = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include "screens/exam_form/components/storage_warning_banner.h"
 #include "data/database/rescue_file.h"
 #include "platform/console.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/window/window_manager.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -20,7 +21,6 @@
 #include "widgets/submitting_response_dialog.h"
 #include "widgets/time_ran_out_dialog.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -90,6 +90,9 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     column->addLayout(row, 1);
 
     connect(m_tabController, &QuestionPager::indexChanged, this, &ExamFormScreen::showQuestion);
+    // After a move by the list, "Previous" or "Next" the keyboard is in the
+    // answer, also when the pager stayed put (on the first question).
+    connect(m_tabController, &QuestionPager::visited, this, &ExamFormScreen::focusCurrentAnswer);
     connect(m_questionList, &QuestionListWidget::submitRequested, this, &ExamFormScreen::confirmSubmission);
     connect(m_examTimerBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToTimer);
     connect(m_windowBloc, &BlocNotifier::stateChanged, this, &ExamFormScreen::reactToWindowGuard);
@@ -120,8 +123,7 @@ void ExamFormScreen::showEvent(QShowEvent *event)
     m_timerStarted = true;
     // The window's own close button closes it without the window manager.
     window()->installEventFilter(this);
-    if (ExamFormItemWidget *page = currentPage())
-        page->answerField()->setFocus(Qt::OtherFocusReason);
+    focusCurrentAnswer();
     m_examTimerBloc->add(ExamTimerStart{m_exam});
 }
 
@@ -196,12 +198,22 @@ void ExamFormScreen::showQuestion(int index)
         connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
         m_pages->addWidget(page);
     }
-    // Keyboard users land in the answer of the question they moved to.
-    QWidget *focused = QApplication::focusWidget();
-    const bool focusOnPages = focused && m_pages->isAncestorOf(focused);
     m_pages->setCurrentWidget(page);
-    if (focusOnPages)
+}
+
+void ExamFormScreen::focusCurrentAnswer()
+{
+    // Focus moves inside the window only: the window is never activated
+    // here, so the focus guard hears nothing. While a dialog is open it
+    // keeps the keyboard; the answer gets it when the dialog goes.
+    if (ExamFormItemWidget *page = currentPage())
         page->answerField()->setFocus(Qt::OtherFocusReason);
+}
+
+void ExamFormScreen::focusAnswerAfterDialog()
+{
+    if (ModalDialog::openDialogs(window()).isEmpty())
+        focusCurrentAnswer();
 }
 
 void ExamFormScreen::reactToTimer()
@@ -227,7 +239,10 @@ void ExamFormScreen::reactToWindowGuard()
     const WindowState &state = m_windowBloc->state();
     if (std::holds_alternative<WindowBlurState>(state)) {
         saveResponse();
-        showBlurDialog(this);
+        // "Go back" returns to the answer, wherever the keyboard was when
+        // the student switched away.
+        if (ModalDialog *warning = showBlurDialog(this))
+            connect(warning, &ModalDialog::closed, this, &ExamFormScreen::focusAnswerAfterDialog);
     } else if (std::holds_alternative<WindowBlurNoMoreAttempts>(state)) {
         saveResponse();
         showDeactivateDialog(this, [screen = QPointer<ExamFormScreen>(this)] {

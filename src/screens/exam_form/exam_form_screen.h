@@ -62,6 +62,10 @@ private:
     void submitAndClose();
     void confirmSubmission();
     void showQuestion(int index);
+    // Typing goes into the current question's answer from now on.
+    void focusCurrentAnswer();
+    // A dialog over the screen went: with none left, back to the answer.
+    void focusAnswerAfterDialog();
     void reactToTimer();
     void reactToWindowGuard();
     void reactToAnswers();

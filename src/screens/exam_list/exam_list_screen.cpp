@@ -92,6 +92,8 @@ QWidget *ExamListScreen::createCardGrid()
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("examScroll"));
+    // Not a stop of its own: Tab goes to the controls in it and scrolls them into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -100,6 +100,9 @@ ModalDialog *showLoginFailedDialog(QWidget *context, const QString &message)
     alert->setMessage(QStringLiteral("Login Failed: ") + message);
     QPushButton *ok = alert->addAction(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("loginFailedOkButton"));
+    // "OK" is the one answer: Return and Escape both press it.
+    alert->setConfirmButton(ok);
+    alert->setDismissButton(ok);
     ModalDialog *dialog =
         ModalDialog::open(context, alert, ModalDialogOptions{.dismissOnBarrierClick = true, .title = title});
     if (dialog)

@@ -2,6 +2,7 @@
 
 #include "app_config.h"
 #include "platform/ui/app_icons.h"
+#include "platform/ui/raised_button.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
 #include "screens/exam_list/exam_list_screen.h"
@@ -86,7 +87,6 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
 {
     setObjectName(QStringLiteral("classListItem"));
     setFixedHeight(CardHeight);
-    setStyleSheet(u"#classListItem { " + AppConfig::defaultFrameStyleSheet() + u" }");
 
     // A class that is missing or deleted comes as an empty record: the card
     // then shows blank texts and still opens the exams.
@@ -120,7 +120,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 30%);"));
+    divider->setObjectName(QStringLiteral("cardDivider"));
 
     auto *exams = new QLabel(QStringLiteral("Exams: %1").arg(m_classListStudent.examCount), this);
     exams->setObjectName(QStringLiteral("classListItemExams"));
@@ -129,13 +129,8 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     examsRow->addWidget(createIconLabel(IconGlyph::Assignment, Theme::Blue, 24, this));
     examsRow->addWidget(exams, 1);
 
-    auto *view = new QPushButton(AppIcons::icon(IconGlyph::Visibility), QStringLiteral("View"), this);
+    auto *view = createRaisedButton(AppIcons::icon(IconGlyph::Visibility, Qt::white), QStringLiteral("View"), this);
     view->setObjectName(QStringLiteral("classListItemViewButton"));
-    view->setAccessibleName(view->text());
-    view->setCursor(Qt::PointingHandCursor);
-    view->setStyleSheet(QStringLiteral("QPushButton { border-radius: 4px; padding: 8px 16px;"
-                                       " background: palette(button); border: 1px solid rgba(0, 0, 0, 25%); }"
-                                       "QPushButton:hover { background: palette(midlight); }"));
     connect(view, &QPushButton::clicked, this, &ClassListItemWidget::viewExams);
 
     auto *column = new QVBoxLayout(this);

@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,29 +55,34 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
       m_title(new QuestionBar(u"Question #" % QString::number(position + 1) % u" (" % pointsText(item)
                                   % u" Points) : ",
                               this)),
+      m_description(new QLabel),
+      m_questionScroll(new QScrollArea),
       m_answer(new QPlainTextEdit),
-      m_buttons(new ExamFormButtons(tabController, this))
+      // Parentless until laid out below the answer: the bar joins the focus
+      // chain after it, so Tab goes down the page as it reads.
+      m_buttons(new ExamFormButtons(tabController))
 {
     setObjectName(QStringLiteral("examFormItem"));
 
-    auto *description = new QLabel(QString::fromStdString(item.description.value_or(std::string())));
-    description->setObjectName(QStringLiteral("questionDescription"));
-    PlainText::makePlain(description);
-    description->setWordWrap(true);
-    description->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont descriptionFont = description->font();
+    m_description->setText(QString::fromStdString(item.description.value_or(std::string())));
+    m_description->setObjectName(QStringLiteral("questionDescription"));
+    PlainText::makePlain(m_description);
+    m_description->setWordWrap(true);
+    m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont descriptionFont = m_description->font();
     descriptionFont.setPixelSize(18);
     descriptionFont.setBold(true);
-    description->setFont(descriptionFont);
+    m_description->setFont(descriptionFont);
 
     m_answer->setObjectName(QStringLiteral("answerField"));
     m_answer->setPlaceholderText(AnswerHint);
     m_answer->setAccessibleName(QStringLiteral("Answer"));
     m_answer->setAccessibleDescription(AnswerHint);
-    m_answer->setFixedHeight(AnswerFieldHeight);
+    // As high as the design's 600 where the window has room, never less than
+    // a few lines: the page gives it what the question leaves.
+    m_answer->setMinimumHeight(MinimumAnswerHeight);
+    m_answer->setMaximumHeight(AnswerFieldHeight);
     m_answer->setTabChangesFocus(true);
-    m_answer->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit { border: 1px solid black; border-radius: 4px; padding: 8px; background: white; }"));
     QFont answerFont = m_answer->font();
     answerFont.setPixelSize(16);
     m_answer->setFont(answerFont);
@@ -85,31 +93,51 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
                 Q_EMIT answerChanged();
             });
 
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(16, 16, 16, 16);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(description);
-    bodyLayout->addSpacing(20);
-    bodyLayout->addWidget(m_answer);
-    bodyLayout->addSpacing(20);
-    bodyLayout->addStretch(1);
+    // Only the question scrolls: the answer field and the buttons stay in
+    // view at every window size, and the wheel never moves them away.
+    auto *question = new QWidget;
+    auto *questionLayout = new QVBoxLayout(question);
+    questionLayout->setContentsMargins(PageMargin, PageMargin, PageMargin, 0);
+    questionLayout->addWidget(m_description);
+    questionLayout->addStretch(1);
+    m_questionScroll->setObjectName(QStringLiteral("questionScroll"));
+    // Not a stop of its own: Tab goes from the question list to the answer.
+    m_questionScroll->setFocusPolicy(Qt::NoFocus);
+    m_questionScroll->setFrameShape(QFrame::NoFrame);
+    m_questionScroll->setWidgetResizable(true);
+    m_questionScroll->setWidget(question);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("questionScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(body);
+    auto *answerArea = new QVBoxLayout;
+    answerArea->setContentsMargins(PageMargin, Gap, PageMargin, Gap);
+    answerArea->addWidget(m_answer, 1);
+    answerArea->addStretch(0);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_title);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_questionScroll);
+    layout->addLayout(answerArea, 1);
     layout->addWidget(m_buttons);
 }
 
 QString ExamFormItemWidget::title() const
 {
     return m_title->text();
+}
+
+void ExamFormItemWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitQuestion();
+}
+
+void ExamFormItemWidget::fitQuestion()
+{
+    // The question takes the height its text needs, up to what leaves the
+    // answer field its minimum; past that it scrolls.
+    const int textWidth = width() - 2 * PageMargin - m_questionScroll->verticalScrollBar()->sizeHint().width();
+    const int needed = PageMargin + m_description->heightForWidth(std::max(textWidth, 1));
+    const int room = height() - m_title->height() - m_buttons->sizeHint().height() - 2 * Gap - MinimumAnswerHeight;
+    m_questionScroll->setFixedHeight(std::max(std::min(needed, room), MinimumQuestionHeight));
 }

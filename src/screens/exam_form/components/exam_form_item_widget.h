@@ -8,6 +8,7 @@
 class ExamFormButtons;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QuestionPager;
 
 // One question's page: its bar, the question, the answer field and the
@@ -17,7 +18,10 @@ class ExamFormItemWidget final : public QWidget {
     Q_OBJECT
 
 public:
+    // The answer field's height where the window has room for it, and the
+    // least it keeps on a small window.
     static constexpr int AnswerFieldHeight = 600;
+    static constexpr int MinimumAnswerHeight = 120;
 
     // response must outlive the page: it is the screen's answer record.
     ExamFormItemWidget(const ExamItemModel &item, int position, ResponsesLogModel &response,
@@ -31,9 +35,20 @@ Q_SIGNALS:
     // The student changed the answer; the record holds the new text.
     void answerChanged();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    static constexpr int PageMargin = 16;
+    static constexpr int Gap = 20;
+    static constexpr int MinimumQuestionHeight = 48;
+
+    void fitQuestion();
+
     ResponsesLogModel &m_response;
     QLabel *m_title;
+    QLabel *m_description;
+    QScrollArea *m_questionScroll;
     QPlainTextEdit *m_answer;
     ExamFormButtons *m_buttons;
 };

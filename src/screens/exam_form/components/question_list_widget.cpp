@@ -2,7 +2,6 @@
 
 #include "screens/exam_form/components/question_pager.h"
 
-#include <QButtonGroup>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,27 +26,24 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
 {
     setObjectName(QStringLiteral("questionList"));
     setAttribute(Qt::WA_StyledBackground);
-    // Light grey behind the entries; the current question tinted blue at 30 %.
-    setStyleSheet(QStringLiteral(
-        "#questionList, #questionList QScrollArea, #questionListEntries { background: #eeeeee; border: none; }"
-        "#questionList QPushButton { text-align: left; padding: 0 16px; border: none; border-radius: 0;"
-        " background: transparent; font-size: 16px; }"
-        "#questionList QPushButton:hover { background: rgba(0, 0, 0, 6%); }"
-        "#questionList QPushButton:checked { background: rgba(33, 150, 243, 30%); }"));
 
     auto *entries = new QWidget;
     entries->setObjectName(QStringLiteral("questionListEntries"));
     auto *column = new QVBoxLayout(entries);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(0);
-    auto *group = new QButtonGroup(this);
-    group->setExclusive(true);
     const int length = tabController ? tabController->length() : 0;
     for (int index = 0; index < length; ++index) {
         QPushButton *entry = createEntry(u"Question " % QString::number(index + 1), entries);
         entry->setObjectName(u"questionEntry" % QString::number(index + 1));
+        // No button group: in one, Tab stops only at the checked entry, as
+        // among radio buttons. Here every question is a stop of its own, and
+        // highlight() keeps exactly one checked.
         entry->setCheckable(true);
-        group->addButton(entry, index);
+        connect(entry, &QPushButton::clicked, this, [this, index] {
+            if (m_tabController)
+                m_tabController->moveTo(index);
+        });
         column->addWidget(entry);
         m_entries << entry;
     }
@@ -57,6 +53,8 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
     column->addStretch(1);
 
     auto *scroll = new QScrollArea(this);
+    // Not a stop of its own: Tab goes to the controls in it and scrolls them into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,19 +63,17 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
-    connect(group, &QButtonGroup::idClicked, this, [this](int index) {
-        if (m_tabController)
-            m_tabController->moveTo(index);
-    });
     connect(m_submit, &QPushButton::clicked, this, &QuestionListWidget::submitRequested);
     if (tabController) {
-        connect(tabController, &QuestionPager::indexChanged, this, &QuestionListWidget::highlight);
+        // After every move, also one that stayed put: a click on the current
+        // entry has just unchecked it.
+        connect(tabController, &QuestionPager::visited, this, &QuestionListWidget::highlight);
         highlight(tabController->index());
     }
 }
 
 void QuestionListWidget::highlight(int index)
 {
-    if (index >= 0 && index < m_entries.size())
-        m_entries[index]->setChecked(true);
+    for (qsizetype entry = 0; entry < m_entries.size(); ++entry)
+        m_entries[entry]->setChecked(entry == index);
 }

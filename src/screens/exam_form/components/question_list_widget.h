@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QButtonGroup;
 class QPushButton;
 class QuestionPager;
 

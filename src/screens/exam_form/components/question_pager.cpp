@@ -7,8 +7,9 @@ QuestionPager::QuestionPager(int length, QObject *parent) : QObject(parent), m_l
 void QuestionPager::moveTo(int index)
 {
     index = std::clamp(index, 0, std::max(m_length - 1, 0));
-    if (index == m_index)
-        return;
-    m_index = index;
-    Q_EMIT indexChanged(index);
+    if (index != m_index) {
+        m_index = index;
+        Q_EMIT indexChanged(index);
+    }
+    Q_EMIT visited(index);
 }

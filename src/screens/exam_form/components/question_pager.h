@@ -21,6 +21,8 @@ public:
 Q_SIGNALS:
     // The index is now index.
     void indexChanged(int index);
+    // A move was asked for, also one that stayed put; the pager is at index.
+    void visited(int index);
 
 private:
     int m_index = 0;

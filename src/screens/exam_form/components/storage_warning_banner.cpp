@@ -9,8 +9,6 @@ StorageWarningBanner::StorageWarningBanner(QWidget *parent) : QLabel(parent)
     setWordWrap(true);
     setFocusPolicy(Qt::NoFocus);
     setContentsMargins(16, 10, 16, 10);
-    setStyleSheet(QStringLiteral("QLabel#storageWarning { background: #fff3cd; color: #5c3c00; "
-                                 "border-bottom: 2px solid #d39e00; font-weight: bold; }"));
     QFont bannerFont = font();
     bannerFont.setPixelSize(15);
     setFont(bannerFont);

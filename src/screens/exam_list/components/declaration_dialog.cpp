@@ -3,6 +3,7 @@
 #include "blocs/exam/exam_bloc.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/raised_button.h"
 #include "platform/ui/text_button.h"
 #include "widgets/input_field_widget.h"
 
@@ -44,6 +45,16 @@ DeclarationDialog::DeclarationDialog(ExamModel exam, ExamBloc *examBloc, QWidget
         if (m_examBloc)
             m_examBloc->add(ConfirmDeclarationEvent{m_password->text().toStdString(), m_exam});
     });
+}
+
+QAbstractButton *DeclarationDialog::confirmButton() const
+{
+    return m_agree;
+}
+
+QAbstractButton *DeclarationDialog::dismissButton() const
+{
+    return m_goBack;
 }
 
 ModalDialog *showDeclarationDialog(QWidget *context, const ExamModel &exam, ExamBloc *examBloc)

@@ -24,6 +24,9 @@ public:
     InputFieldWidget *permitNumberField() const { return m_permitNumber; }
     QPushButton *goBackButton() const { return m_goBack; }
     QPushButton *agreeButton() const { return m_agree; }
+    // Return agrees and sends the password; Escape goes back.
+    QAbstractButton *confirmButton() const override;
+    QAbstractButton *dismissButton() const override;
 
 private:
     ExamModel m_exam;

@@ -7,6 +7,7 @@
 #include "data/repositories/answer_courier.h"
 #include "platform/clock.h"
 #include "platform/ui/app_icons.h"
+#include "platform/ui/raised_button.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
 #include "screens/exam_list/components/declaration_dialog.h"
@@ -45,11 +46,8 @@ QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &nam
 
 QPushButton *createCardButton(const QString &text, IconGlyph glyph, const QString &name, QWidget *parent)
 {
-    auto *button = new QPushButton(AppIcons::icon(glyph), text, parent);
+    QPushButton *button = createRaisedButton(AppIcons::icon(glyph, Qt::white), text, parent);
     button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -67,7 +65,6 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     const QString term = QString::fromStdString(m_exam.term.value_or(std::string()));
     setAccessibleName(term);
     setFixedHeight(Height);
-    setStyleSheet(QStringLiteral("QFrame#examListCard { %1 }").arg(AppConfig::defaultFrameStyleSheet()));
 
     const ExamCardRules rules = rulesFor(m_exam, Clock::now());
     const std::vector<ExamItemModel> noItems;
@@ -79,7 +76,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     QHBoxLayout *header = createHeader(term, rules);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: rgba(158, 158, 158, 128);"));
+    divider->setObjectName(QStringLiteral("cardDivider"));
 
     const QString timeLimit = m_exam.timeLimit ? QString::number(*m_exam.timeLimit) + QStringLiteral(" Minutes")
                                                : QStringLiteral("-");
@@ -142,7 +139,6 @@ QHBoxLayout *ExamListCardWidget::createHeader(const QString &term, const ExamCar
         m_menu->setToolTip(QStringLiteral("More options"));
         m_menu->setAutoRaise(true);
         m_menu->setPopupMode(QToolButton::InstantPopup);
-        m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
         auto *menu = new QMenu(m_menu);
         menu->setObjectName(QStringLiteral("examMenu"));
         QAction *reopenAction = menu->addAction(QStringLiteral("Reopen Exam"));

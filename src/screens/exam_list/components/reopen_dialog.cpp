@@ -3,6 +3,7 @@
 #include "blocs/exam/exam_bloc.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/raised_button.h"
 #include "platform/ui/text_button.h"
 #include "widgets/input_field_widget.h"
 
@@ -37,6 +38,16 @@ ReopenDialog::ReopenDialog(ExamModel exam, ExamBloc *examBloc, QWidget *parent)
         if (m_examBloc)
             m_examBloc->add(ReopenExamEvent{m_password->text().toStdString(), m_exam});
     });
+}
+
+QAbstractButton *ReopenDialog::confirmButton() const
+{
+    return m_reopen;
+}
+
+QAbstractButton *ReopenDialog::dismissButton() const
+{
+    return m_goBack;
 }
 
 ModalDialog *showReopenDialog(QWidget *context, const ExamModel &exam, ExamBloc *examBloc)

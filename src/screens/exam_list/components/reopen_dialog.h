@@ -22,6 +22,9 @@ public:
     InputFieldWidget *passwordField() const { return m_password; }
     QPushButton *goBackButton() const { return m_goBack; }
     QPushButton *reopenButton() const { return m_reopen; }
+    // Return asks to reopen; Escape goes back.
+    QAbstractButton *confirmButton() const override;
+    QAbstractButton *dismissButton() const override;
 
 private:
     ExamModel m_exam;

@@ -5,6 +5,7 @@
 #include "platform/errors/failure.h"
 #include "platform/settings.h"
 #include "platform/ui/app_icons.h"
+#include "platform/ui/button_kind.h"
 #include "screens/login/components/password_field.h"
 #include "widgets/input_field_widget.h"
 
@@ -49,6 +50,7 @@ FormContent::FormContent(AuthBloc &authBloc, QWidget *parent)
     m_signIn->setAccessibleName(m_signIn->text());
     m_signIn->setDefault(true);
     m_signIn->setCursor(Qt::PointingHandCursor);
+    m_signIn->setProperty(ButtonKind::Property, ButtonKind::Raised);
     QFont bold = m_signIn->font();
     bold.setBold(true);
     m_signIn->setFont(bold);
