@@ -55,7 +55,8 @@ void DatabaseSyncingDialog::showState()
                                      synced ? Theme::SuccessGreen : Theme::ErrorRed)
                           .pixmap(48, 48));
     m_text->setText(QString::fromStdString(ApiBloc::textOf(state)));
-    // A failure shows in full: the dialog widens to the text, then wraps it at words.
+    // The dialog widens to the text, up to the widest a dialog's text is,
+    // then wraps it at words; what does not fit the window scrolls.
     keepToOneLineWhereItFits(m_text);
     m_close->setVisible(!syncing);
     adjustSize();

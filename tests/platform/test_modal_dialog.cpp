@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -63,6 +65,46 @@ private Q_SLOTS:
         shell.window->resize(1000, 700);
         QTRY_COMPARE(dialog->geometry(), shell.window->rect());
         QTRY_VERIFY(std::abs(dialog->content()->geometry().center().x() - 500) <= 1);
+    }
+
+    // Content taller than the window has room for scrolls inside a box as
+    // tall as the room, the keyboard still inside it; once the window is tall
+    // enough the content sits on the dialog again, whole.
+    void contentTallerThanTheWindowScrolls()
+    {
+        TestShell shell;
+        QVERIFY(shell.showActive());
+        QWidget *content = twoButtonContent();
+        content->setMinimumHeight(1000);
+        ModalDialog *dialog = ModalDialog::open(shell.home, content, dismissible(false));
+        QVERIFY(dialog);
+        QCOMPARE(shell.window->height(), 600);
+
+        // Inside the window, with the room around it kept.
+        const QRect room = dialog->rect().marginsRemoved(QMargins(40, 24, 40, 24));
+        QTRY_VERIFY2(room.contains(dialog->surfaceGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(dialog->surfaceGeometry().x())
+                                    .arg(dialog->surfaceGeometry().y())
+                                    .arg(dialog->surfaceGeometry().width())
+                                    .arg(dialog->surfaceGeometry().height())));
+        QCOMPARE(dialog->surfaceGeometry().height(), 600 - 2 * 24);
+        QTRY_COMPARE(content->height(), 1000);
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QVERIFY(scroll->isAncestorOf(content));
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 1000 - scroll->viewport()->height());
+        // The keyboard stays in the dialog, on its first button.
+        QCOMPARE(QApplication::focusWidget(), content->findChild<QPushButton *>(QStringLiteral("first")));
+
+        shell.window->resize(800, 1200);
+        QTRY_COMPARE(content->parentWidget(), dialog);
+        QVERIFY(!dialog->findChild<QScrollArea *>());
+        QVERIFY(content->isVisible());
+        QCOMPARE(dialog->surfaceGeometry(), content->geometry());
+        QCOMPARE(content->height(), 1000);
+        QVERIFY(std::abs(content->geometry().center().y() - dialog->rect().center().y()) <= 1);
+        QCOMPARE(QApplication::focusWidget(), content->findChild<QPushButton *>(QStringLiteral("first")));
     }
 
     void theBarrierDimsThePageWithHalfBlack()

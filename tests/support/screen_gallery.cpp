@@ -162,17 +162,23 @@ struct Stage {
     {
         VeltraApp *app = putApp();
         app->apiBloc().add(SyncApiToLocalEvent{});
-        if (!waitFor([&] { return std::holds_alternative<SyncedApiToLocalState>(app->apiBloc().state()); }))
-            return fail(QStringLiteral("the sync did not end in Synced")), nullptr;
+        if (!waitFor([&] { return std::holds_alternative<SyncedApiToLocalState>(app->apiBloc().state()); })) {
+            fail(QStringLiteral("the sync did not end in Synced"));
+            return nullptr;
+        }
         QPushButton *close = nullptr;
         if (!waitFor([&] {
                 close = window->findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
                 return close && close->isVisible();
-            }))
-            return fail(QStringLiteral("no sync dialog to close")), nullptr;
+            })) {
+            fail(QStringLiteral("no sync dialog to close"));
+            return nullptr;
+        }
         close->click();
-        if (!waitFor([&] { return ModalDialog::openDialogs(window).isEmpty(); }))
-            return fail(QStringLiteral("the sync dialog stayed open")), nullptr;
+        if (!waitFor([&] { return ModalDialog::openDialogs(window).isEmpty(); })) {
+            fail(QStringLiteral("the sync dialog stayed open"));
+            return nullptr;
+        }
         return app;
     }
 
@@ -192,8 +198,10 @@ struct Stage {
         auto *screen = new ClassListScreen(bloc, student);
         putNavigator(screen);
         bloc.add(FetchClassListStudentEvent{10});
-        if (!waitFor([&] { return std::holds_alternative<ClassListStudentLoadedState>(bloc.state()); }))
-            return fail(QStringLiteral("the class list did not load")), nullptr;
+        if (!waitFor([&] { return std::holds_alternative<ClassListStudentLoadedState>(bloc.state()); })) {
+            fail(QStringLiteral("the class list did not load"));
+            return nullptr;
+        }
         return screen;
     }
 
@@ -201,8 +209,10 @@ struct Stage {
     {
         auto *screen = new ExamListScreen(5, 1);
         putNavigator(screen);
-        if (!waitFor([&] { return std::holds_alternative<ExamLoadedState>(screen->examBloc()->state()); }))
-            return fail(QStringLiteral("the exam list did not load")), nullptr;
+        if (!waitFor([&] { return std::holds_alternative<ExamLoadedState>(screen->examBloc()->state()); })) {
+            fail(QStringLiteral("the exam list did not load"));
+            return nullptr;
+        }
         return screen;
     }
 
@@ -222,8 +232,10 @@ struct Stage {
         auto *screen = new ExamFormScreen(storedExam(7), 1);
         putNavigator(screen);
         ExamFormItemWidget *page = screen->currentPage();
-        if (!page)
-            return fail(QStringLiteral("the exam page has no question")), nullptr;
+        if (!page) {
+            fail(QStringLiteral("the exam page has no question"));
+            return nullptr;
+        }
         page->answerField()->setPlainText(longAnswer());
         return screen;
     }
@@ -457,8 +469,8 @@ bool ScreenGallery::show(const QString &name, QWidget *window)
     for (const auto &[entryName, entryShow] : entries()) {
         if (entryName != name)
             continue;
-        // The school's tables go in after the sync entries' sync would have
-        // replaced them; the entries that sync use the small school alone.
+        // The entries that sync get the server's small school; the others
+        // read the school stored here.
         if (!name.startsWith(u"sync") && !name.startsWith(u"login"))
             storeSchool(*m_fixture);
         Stage stage{*m_fixture, window, m_error};

@@ -179,8 +179,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(gallery.show(entry, &window), qPrintable(gallery.error()));
-        QCOMPARE(window.size(), windowSize);
         settle(&window);
+        // Nothing on it asks for more room than the screen has.
+        QCOMPARE(window.size(), windowSize);
 
         QStringList problems;
         QTRY_VERIFY2_WITH_TIMEOUT((problems = cutTexts(&window)).isEmpty(), qPrintable(problems.join(u'\n')), 2000);
@@ -274,9 +275,7 @@ private Q_SLOTS:
             return problems;
         };
         const QStringList problems = outside();
-        // exam page layout: being fixed on main
-        if (!problems.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("exam page layout: being fixed on main: ") + problems.join(u'\n')));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

@@ -129,7 +129,8 @@ void ModalDialog::layoutContent()
     const QRect area = rect().marginsRemoved(Inset);
     const int availableWidth = std::max(0, area.width());
     const int availableHeight = std::max(0, area.height());
-    QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+    // What the content asks for, and never less than it must have.
+    QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint()).expandedTo(m_content->minimumSize());
     if (!hint.isValid())
         hint = m_content->size();
     const int wanted = m_options.widthFactor > 0 ? qRound(rect().width() * m_options.widthFactor) : hint.width();

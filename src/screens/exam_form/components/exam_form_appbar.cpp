@@ -21,6 +21,18 @@ QString missing(const std::string &what)
 
 } // namespace
 
+namespace {
+
+// The bar's title: it wraps at words within the bar's fixed height and
+// asks no height of its own, so the page around it keeps its size.
+class BarTitle final : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+};
+
+} // namespace
+
 QString examTitle(const ExamModel &exam)
 {
     const std::string where = " of exam " + std::to_string(exam.id);
@@ -46,7 +58,7 @@ QString examTitle(const ExamModel &exam)
 ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBloc, QWidget *parent)
     : QWidget(parent),
       m_examTimerBloc(examTimerBloc),
-      m_title(new QLabel(examTitle(exam), this)),
+      m_title(new BarTitle(examTitle(exam), this)),
       m_countdown(new QWidget(this)),
       m_time(new QLabel(m_countdown)),
       m_close(new QToolButton(this))
@@ -58,7 +70,7 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
     m_title->setObjectName(QStringLiteral("examTitle"));
     PlainText::makePlain(m_title);
     // A long title gives way to the time and the close button, and wraps
-    // at words onto a second line rather than be cut.
+    // at words onto a second line of the bar rather than be cut.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setWordWrap(true);
     QFont titleFont = m_title->font();

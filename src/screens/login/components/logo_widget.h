@@ -21,13 +21,12 @@ public:
     void fitWindowWidth(int windowWidth);
     int logoSize() const;
 
-private:
-    void showLogoAndHeading(bool narrow);
-
     // The logo at pixels by pixels, as the screen shows it.
     static QImage logoImage(int pixels);
 
 private:
+    void showLogoAndHeading(bool narrow);
+
     QLabel *m_logo;
     QLabel *m_welcome;
     int m_logoSize = 0;
