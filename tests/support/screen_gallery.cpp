@@ -14,6 +14,7 @@
 #include "platform/ui/snack_bar.h"
 #include "screens/class_list/class_list_screen.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "screens/exam_list/components/exam_list_card_widget.h"
 #include "screens/exam_list/components/reopen_dialog.h"
@@ -229,8 +230,15 @@ struct Stage {
     // The exam page on its long first question, with a long answer typed.
     ExamFormScreen *putExamPage()
     {
-        auto *screen = new ExamFormScreen(storedExam(7), 1);
+        const ExamModel exam = storedExam(7);
+        auto *screen = new ExamFormScreen(exam, 1);
         putNavigator(screen);
+        // The questions come shuffled: go to the long one.
+        const std::vector<ExamItemModel> &items = *exam.examItems;
+        for (std::size_t at = 0; at < items.size(); ++at) {
+            if (items[at].id == 70)
+                screen->tabController()->moveTo(static_cast<int>(at));
+        }
         ExamFormItemWidget *page = screen->currentPage();
         if (!page) {
             fail(QStringLiteral("the exam page has no question"));
