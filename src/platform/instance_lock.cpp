@@ -5,12 +5,18 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +38,11 @@ InstanceLock::~InstanceLock()
     if (m_lockFile >= 0) {
         ::unlink(lockPath().constData());
         ::close(m_lockFile);
+    }
+    if (m_listener >= 0) {
+        delete m_incoming;
+        ::unlink(socketPath().constData());
+        ::close(m_listener);
     }
 }
 
@@ -80,41 +91,95 @@ QString InstanceLock::serverName() const
         + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
 }
 
+QByteArray InstanceLock::socketPath() const
+{
+    return QFile::encodeName(QDir(QDir::tempPath()).filePath(serverName()));
+}
+
 void InstanceLock::listenForRaiseRequests()
 {
-    if (m_server)
+    if (m_listener >= 0)
         return;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // We hold the lock: a socket left there belongs to a dead instance.
-    QLocalServer::removeServer(serverName());
-    if (!m_server->listen(serverName())) {
-        printToConsole("Cannot listen for later starts: " + m_server->errorString().toStdString());
+    const QByteArray path = socketPath();
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path)) {
+        printToConsole("Cannot listen for later starts: the temporary directory's path is too long");
         return;
     }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->readAll().contains(RaiseRequest))
-                    return;
-                printToConsole("Another start on this data directory: bringing the window to the front");
-                Q_EMIT raiseRequested();
-                socket->disconnectFromServer();
-            });
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // We hold the lock: a socket left there belongs to a dead instance.
+    ::unlink(path.constData());
+    // Made for this account only: other accounts of a lab PC cannot connect.
+    const mode_t previousMask = ::umask(0077);
+    const bool bound = listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::umask(previousMask);
+    if (!bound || ::listen(listener, 4) != 0) {
+        printToConsole(std::string("Cannot listen for later starts: ") + std::strerror(errno));
+        if (listener >= 0)
+            ::close(listener);
+        return;
+    }
+    m_listener = listener;
+    m_incoming = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(m_incoming, &QSocketNotifier::activated, this, [this] {
+        while (true) {
+            const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (connection < 0)
+                return;
+            readRaiseRequest(connection);
+        }
+    });
+}
+
+void InstanceLock::readRaiseRequest(int connection)
+{
+    auto *readable = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+    auto received = std::make_shared<QByteArray>();
+    const auto finish = [readable, connection] {
+        readable->setEnabled(false);
+        readable->deleteLater();
+        ::close(connection);
+    };
+    connect(readable, &QSocketNotifier::activated, this, [this, received, finish, connection] {
+        char buffer[64];
+        const ssize_t count = ::read(connection, buffer, sizeof buffer);
+        if (count > 0 && received->size() < 256)
+            received->append(buffer, count);
+        if (received->contains(RaiseRequest)) {
+            printToConsole("Another start on this data directory: bringing the window to the front");
+            Q_EMIT raiseRequested();
+            finish(); // closing answers the later start
+        } else if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) {
+            finish();
         }
     });
 }
 
 bool InstanceLock::askRunningInstanceToRaise() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName());
-    if (!socket.waitForConnected(AnswerTimeoutMs))
+    const QByteArray path = socketPath();
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path))
         return false;
-    socket.write(RaiseRequest);
-    if (!socket.waitForBytesWritten(AnswerTimeoutMs))
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0)
         return false;
-    socket.waitForDisconnected(AnswerTimeoutMs);
-    return true;
+    const timeval timeout = {AnswerTimeoutMs / 1000, (AnswerTimeoutMs % 1000) * 1000};
+    ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    bool asked = ::connect(connection, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+        && ::write(connection, RaiseRequest.constData(), RaiseRequest.size()) == RaiseRequest.size();
+    if (asked) {
+        // The running window closes the connection once it has the request.
+        char answer;
+        while (::read(connection, &answer, 1) > 0) {
+        }
+    }
+    ::close(connection);
+    return asked;
 }

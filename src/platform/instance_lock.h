@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One app per data directory: two processes on one veltra.db would sync,
 // save and submit over each other. The first start holds an exclusive
@@ -42,9 +42,14 @@ Q_SIGNALS:
 private:
     QString serverName() const;
     QByteArray lockPath() const;
+    QByteArray socketPath() const;
+    // Reads a later start's request from a connection it made, then closes it.
+    void readRaiseRequest(int connection);
 
     QString m_dataDirectory;
     // The open lock file while the lock is held, -1 otherwise.
     int m_lockFile = -1;
-    QLocalServer *m_server = nullptr;
+    // The socket later starts connect to, and what hears them, once listening.
+    int m_listener = -1;
+    QSocketNotifier *m_incoming = nullptr;
 };

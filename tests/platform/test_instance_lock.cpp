@@ -1,6 +1,8 @@
 #include "platform/instance_lock.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,30 @@ private Q_SLOTS:
         QVERIFY(second.tryLock());
         InstanceLock third(dataDirectory.path());
         QVERIFY(!third.tryLock());
+    }
+
+    void aLaterStartAsksTheHolderToComeToTheFront()
+    {
+        QTemporaryDir dataDirectory;
+        InstanceLock holder(dataDirectory.path());
+        QVERIFY(holder.tryLock());
+        InstanceLock later(dataDirectory.path());
+        QVERIFY(!later.askRunningInstanceToRaise()); // nobody listens yet
+
+        QSignalSpy raised(&holder, &InstanceLock::raiseRequested);
+        holder.listenForRaiseRequests();
+        const QStringList sockets = QDir(QDir::tempPath()).entryList({QStringLiteral("veltra-*")}, QDir::System);
+        QVERIFY(!sockets.isEmpty());
+        for (const QString &socket : sockets) {
+            // Only this account may ask.
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            QCOMPARE(QFile::permissions(QDir(QDir::tempPath()).filePath(socket)) & others, QFile::Permissions());
+        }
+        // The asking side blocks until the holder answers or its time is up;
+        // in one process the holder answers once the loop runs again.
+        QVERIFY(later.askRunningInstanceToRaise());
+        QTRY_COMPARE(raised.count(), 1);
     }
 
     // What a crash or a power cut leaves: the file, with whatever it held.
