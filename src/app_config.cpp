@@ -16,11 +16,6 @@ const Border &AppConfig::defaultBorder()
     return border;
 }
 
-QString AppConfig::defaultFrameStyleSheet()
-{
-    return defaultBorder().styleSheet() + u' ' + defaultBorderRadius().styleSheet();
-}
-
 WindowOptions startupWindowOptions()
 {
     WindowOptions options;

@@ -15,9 +15,6 @@ public:
 
     // Solid, width 1, on all four sides, in Qt's standard grey at 50 % opacity.
     static const Border &defaultBorder();
-
-    // Both as one style sheet fragment, for framed widgets.
-    static QString defaultFrameStyleSheet();
 };
 
 // The window options start-up shows the window with: centred, full screen,

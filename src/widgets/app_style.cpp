@@ -1,113 +1,399 @@
 #include "widgets/app_style.h"
 
 #include "app_config.h"
+#include "platform/ui/button_kind.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
-#include <QPalette>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QToolButton>
 
 namespace {
 
-QString rgba(const QColor &color, int percent)
+QColor withAlpha(const QColor &color, int percent)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4%)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(percent);
+    QColor faded = color;
+    faded.setAlphaF(percent / 100.0);
+    return faded;
 }
 
-// Raised: the main action of a screen or dialog. Focus is a dark ring drawn
-// inside the button, so the button keeps its size.
-QString raisedButtons()
+const QColor DisabledFill = withAlpha(Qt::black, 12);
+const QColor DisabledText = withAlpha(Qt::black, 38);
+constexpr qreal CornerRadius = 4;
+
+bool named(const QWidget *widget, QLatin1StringView name)
 {
-    return QStringLiteral(
-               "QPushButton[buttonKind=\"raised\"] { background: %1; color: white; border: none; border-radius: 4px;"
-               " padding: 8px 16px; font-weight: 600; }"
-               "QPushButton[buttonKind=\"raised\"]:hover { background: %2; }"
-               "QPushButton[buttonKind=\"raised\"]:pressed { background: %3; }"
-               "QPushButton[buttonKind=\"raised\"]:focus { border: 2px solid %4; padding: 6px 14px; }"
-               "QPushButton[buttonKind=\"raised\"]:disabled { background: rgba(0, 0, 0, 12%); color: rgba(0, 0, 0, 38%); }")
-        .arg(Theme::Blue.name(), Theme::Blue600.name(), Theme::Blue700.name(), Theme::Blue900.name());
+    return widget && widget->objectName() == name;
 }
 
-// Text: flat blue text, tinted on hover, press and focus; focus also rings it.
-QString textButtons()
+bool inside(const QWidget *widget, QLatin1StringView name)
 {
-    return QStringLiteral(
-               "QPushButton[buttonKind=\"text\"] { background: transparent; color: %1; border: none; border-radius: 4px;"
-               " padding: 8px 12px; font-weight: 600; }"
-               "QPushButton[buttonKind=\"text\"]:hover { background: %2; }"
-               "QPushButton[buttonKind=\"text\"]:pressed { background: %3; }"
-               "QPushButton[buttonKind=\"text\"]:focus { background: %2; border: 2px solid %1; padding: 6px 10px; }"
-               "QPushButton[buttonKind=\"text\"]:disabled { color: rgba(0, 0, 0, 38%); }")
-        .arg(Theme::Blue.name(), rgba(Theme::Blue, 8), rgba(Theme::Blue, 20));
+    for (const QWidget *ancestor = widget; ancestor; ancestor = ancestor->parentWidget()) {
+        if (named(ancestor, name))
+            return true;
+    }
+    return false;
 }
 
-// Outlined fields: the sign-in fields and the dialogs' password fields, and
-// the exam page's answer box.
-QString fields()
+// The kinds of push button the app draws itself.
+enum class ButtonLook { Platform, Raised, Text, SnackBarAction, QuestionListEntry };
+
+ButtonLook buttonLookOf(const QWidget *widget)
 {
-    return QStringLiteral(
-               "QLineEdit { border: 1px solid rgba(0, 0, 0, 45%); border-radius: 4px; padding: 9px 8px;"
-               " background: white; }"
-               "QLineEdit:focus { border: 2px solid %1; padding: 8px 7px; }"
-               "QLineEdit[error=\"true\"] { border: 2px solid %2; padding: 8px 7px; }"
-               "#inputFieldError { color: %2; }"
-               "QPlainTextEdit#answerField { border: 1px solid black; border-radius: 4px; padding: 8px;"
-               " background: white; }"
-               "QPlainTextEdit#answerField:focus { border: 2px solid %1; padding: 7px; }")
-        .arg(Theme::Blue.name(), Theme::FieldErrorRed.name());
+    const auto *button = qobject_cast<const QPushButton *>(widget);
+    if (!button)
+        return ButtonLook::Platform;
+    if (named(button, QLatin1StringView("snackBarAction")))
+        return ButtonLook::SnackBarAction;
+    const QString kind = button->property(ButtonKind::Property).toString();
+    if (kind == ButtonKind::Raised)
+        return ButtonLook::Raised;
+    if (kind == ButtonKind::Text)
+        return ButtonLook::Text;
+    if (inside(button, QLatin1StringView("questionList")))
+        return ButtonLook::QuestionListEntry;
+    return ButtonLook::Platform;
 }
 
-// The class and exam cards share the app's default border and corners.
-QString cards()
+// Space between a button's edge and its text and icon. A focused button's
+// ring is drawn inside this space, so the button keeps its size.
+QMargins paddingOf(ButtonLook look)
 {
-    return QStringLiteral("#classListItem, QFrame#examListCard { %1 }"
-                          "QFrame#cardDivider { color: %2; }"
-                          "#examListCard QToolButton::menu-indicator { image: none; }")
-        .arg(AppConfig::defaultFrameStyleSheet(), rgba(Theme::Grey, 50));
+    switch (look) {
+    case ButtonLook::Raised:
+        return {16, 8, 16, 8};
+    case ButtonLook::Text:
+    case ButtonLook::SnackBarAction:
+        return {12, 8, 12, 8};
+    case ButtonLook::QuestionListEntry:
+        return {16, 0, 16, 0};
+    case ButtonLook::Platform:
+        break;
+    }
+    return {};
 }
 
-// The exam page's question list: light grey, the current question tinted blue.
-QString questionList()
+struct ButtonColours {
+    QColor fill = Qt::transparent;
+    QColor text;
+    QColor ring = Qt::transparent; // the keyboard focus
+};
+
+ButtonColours coloursOf(ButtonLook look, QStyle::State state)
 {
-    return QStringLiteral(
-               "#questionList, #questionList QScrollArea, #questionListEntries { background: %1; border: none; }"
-               "#questionList QPushButton { text-align: left; padding: 0 16px; border: none; border-radius: 0;"
-               " background: transparent; font-size: 16px; }"
-               "#questionList QPushButton:hover { background: rgba(0, 0, 0, 6%); }"
-               "#questionList QPushButton:focus { border-left: 4px solid %2; padding-left: 12px; }"
-               "#questionList QPushButton:checked { background: %3; }")
-        .arg(Theme::Grey200.name(), Theme::Blue.name(), rgba(Theme::Blue, 30));
+    const bool enabled = state & QStyle::State_Enabled;
+    const bool hovered = state & QStyle::State_MouseOver;
+    const bool pressed = state & QStyle::State_Sunken;
+    const bool focused = state & QStyle::State_HasFocus;
+    ButtonColours colours;
+    switch (look) {
+    case ButtonLook::Raised:
+        // Raised: the main action of a screen or dialog.
+        colours.text = enabled ? QColor(Qt::white) : DisabledText;
+        colours.fill = !enabled ? DisabledFill : pressed ? Theme::Blue700 : hovered ? Theme::Blue600 : Theme::Blue;
+        if (enabled && focused)
+            colours.ring = Theme::Blue900;
+        break;
+    case ButtonLook::Text:
+        // Text: flat blue text, tinted on hover, press and focus; focus also rings it.
+        colours.text = enabled ? Theme::Blue : DisabledText;
+        if (enabled && pressed)
+            colours.fill = withAlpha(Theme::Blue, 20);
+        else if (enabled && (hovered || focused))
+            colours.fill = withAlpha(Theme::Blue, 8);
+        if (enabled && focused)
+            colours.ring = Theme::Blue;
+        break;
+    case ButtonLook::SnackBarAction:
+        // A light action on the dark snack bar.
+        colours.text = enabled ? Theme::SnackBarAction : DisabledText;
+        if (enabled && (hovered || focused || pressed))
+            colours.fill = withAlpha(Qt::white, 12);
+        break;
+    case ButtonLook::QuestionListEntry:
+        // The exam page's question list: the current question tinted blue.
+        colours.text = enabled ? QColor(Qt::black) : DisabledText;
+        if (state & QStyle::State_On)
+            colours.fill = withAlpha(Theme::Blue, 30);
+        else if (enabled && hovered)
+            colours.fill = withAlpha(Qt::black, 6);
+        break;
+    case ButtonLook::Platform:
+        break;
+    }
+    return colours;
 }
 
-// The dark snack bar with its light action, and the exam page's warning band.
-QString panels()
+// The outlined fields: the sign-in fields and the dialogs' password fields
+// (a blue edge when focused, a red one under an error), and the exam page's
+// answer box.
+struct FieldEdge {
+    QColor colour;
+    int width = 1;
+};
+
+FieldEdge lineEditEdge(const QWidget *widget, QStyle::State state)
 {
-    return QStringLiteral(
-        "#snackBarText { color: white; }"
-        "QPushButton#snackBarAction { color: #90caf9; }"
-        "QPushButton#snackBarAction:hover, QPushButton#snackBarAction:focus { background: rgba(255, 255, 255, 12%);"
-        " border: none; padding: 8px 12px; }"
-        "QLabel#storageWarning { background: #fff3cd; color: #5c3c00; border-bottom: 2px solid #d39e00;"
-        " font-weight: bold; }");
+    if (widget && widget->property("error").toBool())
+        return {Theme::FieldErrorRed, 2};
+    if (state & QStyle::State_HasFocus)
+        return {Theme::Blue, 2};
+    return {withAlpha(Qt::black, 45), 1};
+}
+
+FieldEdge answerFieldEdge(QStyle::State state)
+{
+    if (state & QStyle::State_HasFocus)
+        return {Theme::Blue, 2};
+    return {Qt::black, 1};
+}
+
+// A field's white, rounded panel with its edge drawn inside the rectangle.
+void drawOutlinedPanel(QPainter *painter, const QRect &rect, const FieldEdge &edge)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal inset = edge.width / 2.0;
+    painter->setPen(QPen(edge.colour, edge.width));
+    painter->setBrush(Qt::white);
+    painter->drawRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), CornerRadius, CornerRadius);
+    painter->restore();
+}
+
+// Line edits keep 1 px of edge and 9 px (top and bottom) or 8 px (sides) of
+// padding around their text; the answer box 1 px and 8 px all round.
+constexpr QMargins LineEditFrame{9, 10, 9, 10};
+constexpr QMargins AnswerFieldFrame{9, 9, 9, 9};
+constexpr QMargins CardFrame{1, 1, 1, 1};
+constexpr int StorageWarningEdge = 2;
+
+bool isCard(const QWidget *widget)
+{
+    return named(widget, QLatin1StringView("classListItem")) || named(widget, QLatin1StringView("examListCard"));
+}
+
+bool isAnswerField(const QWidget *widget)
+{
+    return qobject_cast<const QPlainTextEdit *>(widget) && named(widget, QLatin1StringView("answerField"));
+}
+
+bool isStorageWarning(const QWidget *widget)
+{
+    return named(widget, QLatin1StringView("storageWarning"));
+}
+
+void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+class AppProxyStyle final : public QProxyStyle {
+public:
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
+                           const QWidget *widget) const override;
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override;
+
+private:
+    void drawButton(ButtonLook look, const QStyleOptionButton *option, QPainter *painter,
+                    const QWidget *widget) const;
+    void drawFrame(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
+};
+
+void AppProxyStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    const ButtonLook look = buttonLookOf(widget);
+    if (look != ButtonLook::Platform) {
+        widget->setAttribute(Qt::WA_Hover);
+        QFont font = widget->font();
+        if (look == ButtonLook::QuestionListEntry)
+            font.setPixelSize(16);
+        else
+            font.setWeight(QFont::DemiBold);
+        widget->setFont(font);
+        return;
+    }
+    if (named(widget, QLatin1StringView("inputFieldError")))
+        setPaletteColour(widget, QPalette::WindowText, Theme::FieldErrorRed);
+    else if (named(widget, QLatin1StringView("snackBarText")))
+        setPaletteColour(widget, QPalette::WindowText, Qt::white);
+    else if (named(widget, QLatin1StringView("cardDivider")))
+        setPaletteColour(widget, QPalette::WindowText, withAlpha(Theme::Grey, 50));
+    else if (named(widget, QLatin1StringView("questionList")) || named(widget, QLatin1StringView("questionListEntries"))) {
+        setPaletteColour(widget, QPalette::Window, Theme::Grey200);
+        widget->setAutoFillBackground(true);
+    } else if (isStorageWarning(widget)) {
+        // The amber band under the exam page's bar.
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, Theme::WarningBand);
+        palette.setColor(QPalette::WindowText, Theme::WarningBandText);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+        QFont font = widget->font();
+        font.setBold(true);
+        widget->setFont(font);
+    }
+    // Frames measure their edges when their style is set: again, now that
+    // their names are known.
+    if (auto *frame = qobject_cast<QFrame *>(widget); frame && (isCard(frame) || isAnswerField(frame) || isStorageWarning(frame)))
+        frame->setFrameStyle(frame->frameStyle());
+}
+
+void AppProxyStyle::drawButton(ButtonLook look, const QStyleOptionButton *option, QPainter *painter,
+                               const QWidget *widget) const
+{
+    const ButtonColours colours = coloursOf(look, option->state);
+    const QRectF area = QRectF(option->rect);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colours.fill);
+    const qreal radius = look == ButtonLook::QuestionListEntry ? 0 : CornerRadius;
+    painter->drawRoundedRect(area, radius, radius);
+    if (look == ButtonLook::QuestionListEntry && (option->state & State_HasFocus)) {
+        painter->fillRect(QRectF(area.left(), area.top(), 4, area.height()), Theme::Blue);
+    } else if (colours.ring.alpha() > 0) {
+        painter->setPen(QPen(colours.ring, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(area.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+    painter->restore();
+
+    QStyleOptionButton label = *option;
+    label.rect = option->rect.marginsRemoved(paddingOf(look));
+    label.palette.setColor(QPalette::ButtonText, colours.text);
+    // The label stays put when pressed: the fill says it.
+    label.state &= ~(State_Sunken | State_On);
+    if (look == ButtonLook::QuestionListEntry) {
+        proxy()->drawItemText(painter, label.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                              label.palette, option->state & State_Enabled, label.text, QPalette::ButtonText);
+        return;
+    }
+    QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+}
+
+void AppProxyStyle::drawFrame(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+{
+    if (isCard(widget)) {
+        // The class and exam cards share the app's default border and corners.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPen pen = AppConfig::defaultBorder().pen();
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const qreal inset = pen.widthF() / 2;
+        painter->drawPath(AppConfig::defaultBorderRadius().path(QRectF(option->rect).adjusted(inset, inset, -inset, -inset)));
+        painter->restore();
+    } else if (isAnswerField(widget)) {
+        drawOutlinedPanel(painter, option->rect, answerFieldEdge(option->state));
+    } else if (isStorageWarning(widget)) {
+        // Across the whole band, under its margins too.
+        const QRect rect = widget->rect();
+        painter->fillRect(QRect(rect.left(), rect.bottom() - StorageWarningEdge + 1, rect.width(), StorageWarningEdge),
+                          Theme::WarningBandEdge);
+    }
+}
+
+void AppProxyStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                const QWidget *widget) const
+{
+    if (element == CE_PushButton) {
+        const ButtonLook look = buttonLookOf(widget);
+        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option); button && look != ButtonLook::Platform) {
+            drawButton(look, button, painter, widget);
+            return;
+        }
+    }
+    if (element == CE_ShapedFrame && (isCard(widget) || isAnswerField(widget) || isStorageWarning(widget))) {
+        drawFrame(option, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void AppProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                  const QWidget *widget) const
+{
+    if (element == PE_PanelLineEdit && qobject_cast<const QLineEdit *>(widget)) {
+        drawOutlinedPanel(painter, option->rect, lineEditEdge(widget, option->state));
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void AppProxyStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                       const QWidget *widget) const
+{
+    // The exam card's menu button shows its three dots only, no arrow.
+    if (control == CC_ToolButton && inside(widget, QLatin1StringView("examListCard"))) {
+        if (const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
+            QStyleOptionToolButton withoutArrow = *button;
+            withoutArrow.features &= ~QStyleOptionToolButton::HasMenu;
+            QProxyStyle::drawComplexControl(control, &withoutArrow, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QSize AppProxyStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
+                                      const QWidget *widget) const
+{
+    if (type == CT_PushButton) {
+        const ButtonLook look = buttonLookOf(widget);
+        if (look != ButtonLook::Platform)
+            return contentsSize.grownBy(paddingOf(look));
+    }
+    if (type == CT_LineEdit && qobject_cast<const QLineEdit *>(widget))
+        return contentsSize.grownBy(LineEditFrame);
+    return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+}
+
+QRect AppProxyStyle::subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const
+{
+    if (element == SE_LineEditContents && qobject_cast<const QLineEdit *>(widget))
+        return option->rect.marginsRemoved(LineEditFrame);
+    if (element == SE_ShapedFrameContents) {
+        if (isCard(widget))
+            return option->rect.marginsRemoved(CardFrame);
+        if (isAnswerField(widget))
+            return option->rect.marginsRemoved(AnswerFieldFrame);
+        if (isStorageWarning(widget))
+            return option->rect.marginsRemoved({0, 0, 0, StorageWarningEdge});
+    }
+    return QProxyStyle::subElementRect(element, option, widget);
 }
 
 } // namespace
 
 namespace AppStyle {
 
-QString styleSheet()
-{
-    return raisedButtons() + textButtons() + fields() + cards() + questionList() + panels();
-}
-
 void apply()
 {
+    if (dynamic_cast<AppProxyStyle *>(QApplication::style()))
+        return;
+    QApplication::setStyle(new AppProxyStyle);
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Highlight, Theme::Blue);
     palette.setColor(QPalette::Link, Theme::Blue);
     QApplication::setPalette(palette);
-    const QString sheet = styleSheet();
-    if (qApp->styleSheet() != sheet)
-        qApp->setStyleSheet(sheet);
 }
 
 } // namespace AppStyle

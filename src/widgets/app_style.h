@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QString>
-
-// The app's one look, in one place: the palette and one style sheet that
-// draw Material's kinds of button, the outlined fields, the cards and the
-// few panels the screens share. Widgets say what they are (a button's kind,
-// an object name) and set only the sizes and colours the design gives for
-// that one element; everything else comes from here.
+// The app's one look, in one place: the palette and a style over the
+// platform's own that draws Material's kinds of button, the outlined fields,
+// the cards and the few panels the screens share. Widgets say what they are
+// (a button's kind, an object name) and set only the sizes and colours the
+// design gives for that one element; everything else comes from here.
+//
+// A style rather than a style sheet: a sheet puts every widget of the app
+// through Qt's style sheet machinery, which costs the first frame about 3 ms.
 namespace AppStyle {
 
-// Sets the palette and the style sheet on the application. Idempotent.
+// Sets the palette and the style on the application. Idempotent.
 void apply();
-
-// The application-wide style sheet, built from the theme's colours.
-QString styleSheet();
 
 } // namespace AppStyle

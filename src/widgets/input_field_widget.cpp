@@ -106,8 +106,7 @@ void InputFieldWidget::showError(const QString &message)
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
     m_edit->setProperty("error", !message.isEmpty());
-    // Style sheets read dynamic properties only when polished.
-    m_edit->style()->unpolish(m_edit);
-    m_edit->style()->polish(m_edit);
+    // The app's style reads the property when it paints the frame.
+    m_edit->update();
     m_edit->setAccessibleDescription(message.isEmpty() ? hint() : message);
 }

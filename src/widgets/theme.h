@@ -28,6 +28,12 @@ inline const QColor SuccessGreen(46, 125, 50);
 inline const QColor ErrorRed(198, 40, 40);
 // A field's frame and message when its input is refused.
 inline const QColor FieldErrorRed(0xb3, 0x26, 0x1e);
+// The snack bar's action, light blue on its dark bar.
+inline const QColor SnackBarAction(0x90, 0xca, 0xf9);
+// The amber band that says answers could not be saved: fill, text, lower edge.
+inline const QColor WarningBand(0xff, 0xf3, 0xcd);
+inline const QColor WarningBandText(0x5c, 0x3c, 0x00);
+inline const QColor WarningBandEdge(0xd3, 0x9e, 0x00);
 
 } // namespace Theme
 

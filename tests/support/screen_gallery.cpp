@@ -15,6 +15,7 @@
 #include "screens/class_list/class_list_screen.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_pager.h"
+#include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "screens/exam_list/components/exam_list_card_widget.h"
 #include "screens/exam_list/components/reopen_dialog.h"
@@ -334,6 +335,19 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              return waitFor([&] { return !ModalDialog::openDialogs(stage.window).isEmpty(); })
                  || stage.fail(QStringLiteral("no login failure dialog"));
          }},
+        {QStringLiteral("login-empty-fields"),
+         [](Stage &stage) {
+             VeltraApp *app = stage.putSignedOutLogin();
+             if (!app)
+                 return false;
+             auto *signIn = app->findChild<QPushButton *>(QStringLiteral("signInButton"));
+             if (!signIn)
+                 return stage.fail(QStringLiteral("no sign-in button"));
+             signIn->click();
+             auto *error = app->findChild<QLabel *>(QStringLiteral("inputFieldError"));
+             return (error && waitFor([&] { return error->isVisible(); }))
+                 || stage.fail(QStringLiteral("no field error"));
+         }},
         {QStringLiteral("class-list"),
          [](Stage &stage) {
              // The app's root holds it; here the window does.
@@ -383,6 +397,17 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              showExamTimeReminderSnackbar(screen);
              return waitFor([&] { return SnackBar::of(screen) && SnackBar::of(screen)->isVisible(); })
                  || stage.fail(QStringLiteral("no snack bar"));
+         }},
+        {QStringLiteral("storage-warning"),
+         [](Stage &stage) {
+             ExamFormScreen *screen = stage.putExamPage();
+             if (!screen)
+                 return false;
+             auto *band = screen->findChild<StorageWarningBanner *>();
+             if (!band)
+                 return stage.fail(QStringLiteral("no storage warning band"));
+             band->showReason(QStringLiteral("database or disk is full"));
+             return true;
          }},
         {QStringLiteral("confirm-close"),
          [](Stage &stage) { return stage.putOverExamPage([](ExamFormScreen *page) { return showCloseDialog(page); }); }},

@@ -1,7 +1,9 @@
 #include "app_config.h"
 #include "platform/ui/app_icons.h"
 #include "screens/login/components/logo_widget.h"
+#include "widgets/app_style.h"
 
+#include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QTest>
@@ -56,7 +58,6 @@ private Q_SLOTS:
         QCOMPARE(radius.topRight, 4.0);
         QCOMPARE(radius.bottomRight, 4.0);
         QCOMPARE(radius.bottomLeft, 4.0);
-        QCOMPARE(radius.styleSheet(), QStringLiteral("border-radius: 4px;"));
         QCOMPARE(radius.path(QRectF(0, 0, 40, 20)).boundingRect(), QRectF(0, 0, 40, 20));
     }
 
@@ -69,20 +70,24 @@ private Q_SLOTS:
         QCOMPARE(border.width, 1.0);
         QCOMPARE(border.style, Qt::SolidLine);
         QCOMPARE(border.pen().color(), border.color);
-        QCOMPARE(border.styleSheet(), QStringLiteral("border: 1px solid rgba(160, 160, 164, 50%);"));
     }
 
-    void aStyleSheetBorderPaintsHalfOpaqueGrey()
+    void aCardsBorderPaintsHalfOpaqueGrey()
     {
-        QWidget frame;
-        frame.setAttribute(Qt::WA_StyledBackground);
-        frame.setObjectName(QStringLiteral("frame"));
-        frame.setStyleSheet(QStringLiteral("#frame { background: white; ") + AppConfig::defaultFrameStyleSheet()
-                            + QStringLiteral(" }"));
-        frame.resize(40, 40);
-        const QColor edge = frame.grab().toImage().pixelColor(20, 0);
-        // Grey at half strength over white.
+        AppStyle::apply();
+        QFrame card;
+        card.setObjectName(QStringLiteral("examListCard"));
+        QPalette white = card.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        card.setPalette(white);
+        card.setAutoFillBackground(true);
+        card.resize(40, 40);
+        const QImage image = card.grab().toImage();
+        // Grey at half strength over white on the edge, inside only white.
+        const QColor edge = image.pixelColor(20, 0);
         QVERIFY2(qAbs(edge.red() - (255 + 160) / 2) <= 2, qPrintable(edge.name()));
+        QCOMPARE(image.pixelColor(20, 1), QColor(Qt::white));
+        QCOMPARE(card.contentsRect(), QRect(1, 1, 38, 38));
     }
 
     void everyIconIsDrawnInsideItsGrid_data()

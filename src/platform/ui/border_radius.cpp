@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString pixels(qreal value)
-{
-    return QString::number(value) + u"px";
-}
-
-} // namespace
-
 QPainterPath BorderRadius::path(const QRectF &rect) const
 {
     // A corner can be at most half the shorter side, as in CSS.
@@ -32,13 +23,4 @@ QPainterPath BorderRadius::path(const QRectF &rect) const
     outline.arcTo(QRectF(rect.left(), rect.top(), 2 * tl, 2 * tl), 180, -90);
     outline.closeSubpath();
     return outline;
-}
-
-QString BorderRadius::styleSheet() const
-{
-    if (isUniform())
-        return u"border-radius: " + pixels(topLeft) + u';';
-    return u"border-top-left-radius: " + pixels(topLeft) + u"; border-top-right-radius: " + pixels(topRight)
-        + u"; border-bottom-right-radius: " + pixels(bottomRight) + u"; border-bottom-left-radius: "
-        + pixels(bottomLeft) + u';';
 }

@@ -2,7 +2,6 @@
 
 #include <QPainterPath>
 #include <QRectF>
-#include <QString>
 
 // Corner radii of a rounded rectangle, in logical pixels.
 struct BorderRadius {
@@ -17,7 +16,4 @@ struct BorderRadius {
 
     // The outline of rect with these corners, for painting and clipping.
     QPainterPath path(const QRectF &rect) const;
-
-    // Style sheet declarations, e.g. "border-radius: 4px;".
-    QString styleSheet() const;
 };

@@ -98,7 +98,10 @@ void LogoWidget::showLogoAndHeading(bool narrow)
     heading.setPixelSize(narrow ? SmallHeadingPixels : LargeHeadingPixels);
     m_welcome->setFont(heading);
     // The large heading is black whatever the palette says.
-    m_welcome->setStyleSheet(narrow ? QString() : QStringLiteral("color: black;"));
+    QPalette palette; // only what is set here; the rest follows the parent
+    if (!narrow)
+        palette.setColor(QPalette::WindowText, Qt::black);
+    m_welcome->setPalette(palette);
 }
 
 int LogoWidget::logoSize() const
