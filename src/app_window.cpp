@@ -12,19 +12,20 @@
 
 AppWindow::AppWindow(ProcessServices &services) : m_windowManager(services.windowManager())
 {
-    // The window exists from the start so that the window manager can apply
-    // its options before anything is shown.
     // The app's look, before any screen is made.
     AppStyle::apply();
+    // The window exists from the start so that the window manager can apply
+    // its options before anything is shown.
     m_windowManager.ensureInitialized();
     m_windowManager.setWindow(this);
 
     // Closing the window ends the process once the answers being saved are
-    // written, not at once.
+    // written, not at once. The connection goes with the window.
     QApplication::setQuitOnLastWindowClosed(false);
-    connect(qApp, &QGuiApplication::lastWindowClosed, &services.pendingWrites(), &PendingWrites::quitWhenIdle);
+    PendingWrites &pendingWrites = services.pendingWrites();
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [&pendingWrites] { pendingWrites.quitWhenIdle(); });
     // A shutdown, a logout or a closed terminal takes the same way out.
-    m_quitRequests = new QuitRequests(m_windowManager, services.pendingWrites(), this);
+    new QuitRequests(m_windowManager, pendingWrites, this);
 }
 
 AppWindow::~AppWindow()

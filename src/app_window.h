@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class ProcessServices;
-class QuitRequests;
 class WindowManager;
 
 // The app's one window as start-up builds it: the window the window manager
@@ -30,5 +29,4 @@ public:
 
 private:
     WindowManager &m_windowManager;
-    QuitRequests *m_quitRequests;
 };
