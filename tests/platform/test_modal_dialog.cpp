@@ -246,6 +246,23 @@ private Q_SLOTS:
         QVERIFY(content.isNull());
     }
 
+    // As at start-up: the dialog opens before the window has the keyboard.
+    void aDialogOpenedBeforeTheWindowIsActiveGivesTheFocusBack()
+    {
+        TestShell shell;
+        // First in the window's Tab order, so not where the focus falls by itself.
+        new QPushButton(QStringLiteral("Before"), shell.home);
+        auto *field = new QLineEdit(shell.home);
+        field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+
+        QPointer<ModalDialog> dialog = ModalDialog::open(shell.home, twoButtonContent());
+        QVERIFY(shell.showActive());
+        QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+        dialog->close();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+    }
+
     void aSecondDialogTakesTheFocusAndTheFirstGetsItBack()
     {
         TestShell shell;

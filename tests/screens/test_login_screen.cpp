@@ -115,8 +115,11 @@ private Q_SLOTS:
                      qPrintable(dialogText(app.window)));
         QTRY_VERIFY(close->isVisible());
 
-        QTest::mouseClick(close, Qt::LeftButton);
+        // Closed from the keyboard, the form has the keyboard: typing goes into the name.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(ModalDialog::openDialogs(&app.window).isEmpty());
+        QLineEdit *username = app.loginScreen()->formContent()->usernameField()->lineEdit();
+        QTRY_COMPARE(QApplication::focusWidget(), username);
     }
 
     void dialogOpenedAfterTheSyncShowsItsEnd()

@@ -23,6 +23,30 @@ namespace {
 constexpr QMargins Inset(40, 24, 40, 24);
 constexpr int MinimumWidth = 280;
 
+// The widgets in area that Tab stops at, in Tab order.
+QList<QWidget *> tabStopsIn(const QWidget *area)
+{
+    QList<QWidget *> widgets;
+    QWidget *start = area->window();
+    for (QWidget *walk = start->nextInFocusChain(); walk && walk != start; walk = walk->nextInFocusChain()) {
+        if (area->isAncestorOf(walk) && walk->isVisibleTo(area) && walk->isEnabled() && !walk->focusProxy()
+            && (walk->focusPolicy() & Qt::TabFocus)) {
+            widgets.append(walk);
+        }
+    }
+    return widgets;
+}
+
+// Nothing had the keyboard before the dialog (it opened as the window
+// appeared): the page's first control takes it, as it would have had the
+// window shown without the dialog.
+void focusFirstStopOf(const QWidget *page)
+{
+    const QList<QWidget *> stops = tabStopsIn(page);
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 ModalDialog *ModalDialog::open(QWidget *over, QWidget *content, ModalDialogOptions options)
@@ -46,8 +70,14 @@ ModalDialog::ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDi
     setAccessibleName(m_options.title);
     setAttribute(Qt::WA_NoMousePropagation);
 
+    // Where the keyboard goes back to. A window that is not active yet (a
+    // dialog opened as the app starts) still knows which of its widgets
+    // takes the keyboard when it becomes active.
     QWidget *focused = QApplication::focusWidget();
-    if (focused && focused->window() == host)
+    if (!focused || focused->window() != host->window())
+        focused = host->window()->focusWidget();
+    // The window itself holding the keyboard means no control had it.
+    if (focused != host->window())
         m_focusBefore = focused;
 
     content->setParent(this);
@@ -281,6 +311,8 @@ void ModalDialog::closeEvent(QCloseEvent *event)
             remaining.last()->focusInside();
         else if (m_focusBefore)
             m_focusBefore->setFocus(Qt::OtherFocusReason);
+        else if (m_over)
+            focusFirstStopOf(m_over);
     }
     QAccessibleEvent ended(this, QAccessible::DialogEnd);
     QAccessible::updateAccessibility(&ended);
@@ -331,15 +363,7 @@ bool ModalDialog::isTopmost() const
 
 QList<QWidget *> ModalDialog::focusableWidgets() const
 {
-    QList<QWidget *> widgets;
-    QWidget *start = window();
-    for (QWidget *walk = start->nextInFocusChain(); walk && walk != start; walk = walk->nextInFocusChain()) {
-        if (isAncestorOf(walk) && walk->isVisibleTo(this) && walk->isEnabled() && !walk->focusProxy()
-            && (walk->focusPolicy() & Qt::TabFocus)) {
-            widgets.append(walk);
-        }
-    }
-    return widgets;
+    return tabStopsIn(this);
 }
 
 void ModalDialog::focusInside()
