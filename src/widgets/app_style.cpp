@@ -189,6 +189,12 @@ bool isStorageWarning(const QWidget *widget)
     return named(widget, QLatin1StringView("storageWarning"));
 }
 
+// The frames this style draws itself.
+bool hasOwnFrame(const QWidget *widget)
+{
+    return isCard(widget) || isAnswerField(widget) || isStorageWarning(widget);
+}
+
 void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -230,13 +236,15 @@ void AppProxyStyle::polish(QWidget *widget)
         widget->setFont(font);
         return;
     }
-    if (named(widget, QLatin1StringView("inputFieldError")))
+    if (named(widget, QLatin1StringView("inputFieldError"))) {
         setPaletteColour(widget, QPalette::WindowText, Theme::FieldErrorRed);
-    else if (named(widget, QLatin1StringView("snackBarText")))
+    } else if (named(widget, QLatin1StringView("snackBarText"))) {
         setPaletteColour(widget, QPalette::WindowText, Qt::white);
-    else if (named(widget, QLatin1StringView("cardDivider")))
+    } else if (named(widget, QLatin1StringView("cardDivider"))) {
         setPaletteColour(widget, QPalette::WindowText, withAlpha(Theme::Grey, 50));
-    else if (named(widget, QLatin1StringView("questionList")) || named(widget, QLatin1StringView("questionListEntries"))) {
+    } else if (named(widget, QLatin1StringView("questionList"))
+               || named(widget, QLatin1StringView("questionListEntries"))) {
+        // The exam page's question list, light grey.
         setPaletteColour(widget, QPalette::Window, Theme::Grey200);
         widget->setAutoFillBackground(true);
     } else if (isStorageWarning(widget)) {
@@ -252,7 +260,7 @@ void AppProxyStyle::polish(QWidget *widget)
     }
     // Frames measure their edges when their style is set: again, now that
     // their names are known.
-    if (auto *frame = qobject_cast<QFrame *>(widget); frame && (isCard(frame) || isAnswerField(frame) || isStorageWarning(frame)))
+    if (auto *frame = qobject_cast<QFrame *>(widget); frame && hasOwnFrame(frame))
         frame->setFrameStyle(frame->frameStyle());
 }
 
@@ -299,7 +307,8 @@ void AppProxyStyle::drawFrame(const QStyleOption *option, QPainter *painter, con
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         const qreal inset = pen.widthF() / 2;
-        painter->drawPath(AppConfig::defaultBorderRadius().path(QRectF(option->rect).adjusted(inset, inset, -inset, -inset)));
+        const QRectF edge = QRectF(option->rect).adjusted(inset, inset, -inset, -inset);
+        painter->drawPath(AppConfig::defaultBorderRadius().path(edge));
         painter->restore();
     } else if (isAnswerField(widget)) {
         drawOutlinedPanel(painter, option->rect, answerFieldEdge(option->state));
@@ -316,12 +325,13 @@ void AppProxyStyle::drawControl(ControlElement element, const QStyleOption *opti
 {
     if (element == CE_PushButton) {
         const ButtonLook look = buttonLookOf(widget);
-        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option); button && look != ButtonLook::Platform) {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (button && look != ButtonLook::Platform) {
             drawButton(look, button, painter, widget);
             return;
         }
     }
-    if (element == CE_ShapedFrame && (isCard(widget) || isAnswerField(widget) || isStorageWarning(widget))) {
+    if (element == CE_ShapedFrame && hasOwnFrame(widget)) {
         drawFrame(option, painter, widget);
         return;
     }
