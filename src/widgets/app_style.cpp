@@ -6,14 +6,12 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOption>
-#include <QToolButton>
 
 namespace {
 
