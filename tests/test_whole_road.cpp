@@ -88,7 +88,12 @@ class StartedApp final {
 public:
     explicit StartedApp(ProcessServices &services) : window(services)
     {
-        window.resize(1280, 800);
+        // VELTRA_SCREENSHOT_SIZE ("1366x768") sizes the window for pictures.
+        const QStringList size = qEnvironmentVariable("VELTRA_SCREENSHOT_SIZE").split(u'x');
+        if (size.size() == 2)
+            window.resize(size[0].toInt(), size[1].toInt());
+        else
+            window.resize(1280, 800);
         window.setContent(root);
         root->apiBloc().add(SyncApiToLocalEvent{});
         window.showWhenReady();
@@ -103,6 +108,17 @@ public:
     AppWindow window;
     VeltraApp *root = new VeltraApp;
 };
+
+// With VELTRA_SCREENSHOT_DIR set, a picture of the window as it stands, for
+// people to look at.
+void savePicture(QWidget &window, const QString &name)
+{
+    const QString directory = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+    if (directory.isEmpty())
+        return;
+    QTest::qWait(200); // the cards' receipts and layouts settle
+    window.grab().save(directory + u'/' + name + QStringLiteral(".png"));
+}
 
 // A demo student: user name and password.
 struct Student {
@@ -153,7 +169,10 @@ bool countsDownTheWholeTimeLeft(StartedApp &app)
 int takeTheExam(ProcessServices &services, const Student &student)
 {
     StartedApp app(services);
-    if (!openMathematicsExams(app, student) || !press(app.accessible(), QStringLiteral("Start Exam")))
+    if (!openMathematicsExams(app, student))
+        return 1;
+    savePicture(app.window, QStringLiteral("exam-list-before-") + student.name);
+    if (!press(app.accessible(), QStringLiteral("Start Exam")))
         return 1;
     QAccessibleInterface *declaration = nullptr;
     if (!reached("declaration", [&] {
@@ -208,6 +227,7 @@ int findTheExamSubmitted(ProcessServices &services, const Student &student, cons
             return app.shows(QAccessible::StaticText, QStringLiteral("Received by the school. Receipt: ") + receipt);
         }))
         return 9;
+    savePicture(app.window, QStringLiteral("exam-list-after-") + student.name);
     return 0;
 }
 
