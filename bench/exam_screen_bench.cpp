@@ -14,8 +14,10 @@
 //   running (real seconds; --idle-seconds, default 60).
 // --journal wal runs it all with WAL and synchronous=FULL instead of the
 // file's own rollback journal (delete, synchronous=FULL).
+// --fsync-delay-ms N makes every sync of the database take N ms more, as on
+// an eMMC card, an SD card or an old spinning disk (tools/slow_disk).
 // Usage: exam_screen_bench [--idle-seconds N] [--open-runs N] [--typing-seconds N]
-//                          [--answer-kb N] [--journal delete|wal]
+//                          [--answer-kb N] [--journal delete|wal] [--fsync-delay-ms N]
 
 #include "blocs/exam_form/answer_autosave.h"
 #include "blocs/exam_form/exam_form_bloc.h"
@@ -33,6 +35,7 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
+#include "slow_disk.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -180,6 +183,7 @@ int main(int argc, char *argv[])
     int typingSeconds = 20;
     int answerKb = 0;
     QString journal = QStringLiteral("delete");
+    int fsyncDelayMs = 0;
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == u"--idle-seconds")
@@ -192,7 +196,11 @@ int main(int argc, char *argv[])
             answerKb = arguments[i + 1].toInt();
         if (arguments[i] == u"--journal")
             journal = arguments[i + 1];
+        if (arguments[i] == u"--fsync-delay-ms")
+            fsyncDelayMs = arguments[i + 1].toInt();
     }
+    // Before the first connection: only connections opened later use it.
+    SlowDisk::install();
     ProcessServices services;
     const ExamModel exam = storeExam();
     {
@@ -205,6 +213,9 @@ int main(int argc, char *argv[])
                                        database.rawQuery("PRAGMA synchronous").front().values().front()))
                         .c_str());
     }
+    // The data is in; from here on every sync is as slow as asked.
+    SlowDisk::setSyncDelay(std::chrono::milliseconds(fsyncDelayMs));
+    std::printf("each sync takes %d ms more\n", fsyncDelayMs);
 
     QWidget window;
     window.resize(1280, 800);
