@@ -59,7 +59,7 @@ void storeWaitingExams()
     await(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(items + "]")));
 
     const int mine = Exams * Questions;
-    SqliteDatabase &database = *await(DatabaseHelper::instance().database());
+    await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
     database.execute("BEGIN");
     database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
                      "SELECT id, 1, 1, 0 FROM exams");
@@ -75,6 +75,7 @@ void storeWaitingExams()
                      "VALUES (1, 5, ?, ?, ?)",
                      {std::int64_t(LargeExam), std::int64_t(LargeExam * 1000), std::string(1 << 20, 'y')});
     database.execute("COMMIT");
+    }));
 }
 
 double percentile(std::vector<double> values, double fraction)

@@ -69,7 +69,7 @@ void storeClass()
     await(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(items + "]")));
 
     const int mine = Exams * Questions;
-    SqliteDatabase &database = *await(DatabaseHelper::instance().database());
+    await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
     database.execute("BEGIN");
     database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                      + std::to_string(LogRows - mine)
@@ -81,6 +81,7 @@ void storeClass()
                      + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
                        "SELECT 1, 5, 1 + i / 50, (1 + i / 50) * 1000 + i % 50, 'my answer' FROM n");
     database.execute("COMMIT");
+    }));
 }
 
 double median(std::vector<double> values)

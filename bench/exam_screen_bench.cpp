@@ -91,7 +91,7 @@ ExamModel storeExam()
         R"([{"id":7,"classlist_id":5,"term":"Final","time_limit":180,"start_date_time":")" + start
         + R"(","end_date_time":")" + end + R"("}])")));
     await(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(itemsJson())));
-    SqliteDatabase &database = *await(DatabaseHelper::instance().database());
+    await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
     database.execute("BEGIN");
     database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                      + std::to_string(LogRows - Questions)
@@ -102,6 +102,7 @@ ExamModel storeExam()
                      + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
                        "SELECT 1, 5, 7, 1000 + i, 'my earlier answer' FROM n");
     database.execute("COMMIT");
+    }));
     for (ExamModel &exam : await(ExamRepository().getExams(5, 1))) {
         if (exam.id == 7)
             return std::move(exam);
@@ -204,7 +205,7 @@ int main(int argc, char *argv[])
     ProcessServices services;
     const ExamModel exam = storeExam();
     {
-        SqliteDatabase &database = *await(DatabaseHelper::instance().database());
+        await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
         database.rawQuery(journal == u"wal" ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
         database.execute("PRAGMA synchronous = FULL");
         std::printf("journal: %s, synchronous: %s\n",
@@ -212,6 +213,7 @@ int main(int argc, char *argv[])
                     std::to_string(std::get<std::int64_t>(
                                        database.rawQuery("PRAGMA synchronous").front().values().front()))
                         .c_str());
+    }));
     }
     // The data is in; from here on every sync is as slow as asked.
     SlowDisk::setSyncDelay(std::chrono::milliseconds(fsyncDelayMs));

@@ -53,7 +53,7 @@ void BM_SignIn(benchmark::State &state)
     QTemporaryDir directory;
     qputenv("VELTRA_DATA_DIR", QFile::encodeName(directory.path()));
     DatabaseHelper::instance().closeDatabase();
-    SqliteDatabase &database = *QCoro::waitFor(DatabaseHelper::instance().database());
+    QCoro::waitFor(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
     database.execute("BEGIN");
     for (int id = 1; id <= 5000; ++id) {
         database.execute("INSERT INTO users (id, username, password, is_active) VALUES (?, ?, ?, 1)",
@@ -61,6 +61,7 @@ void BM_SignIn(benchmark::State &state)
         database.execute("INSERT INTO students (id, user_id) VALUES (?, ?)", {std::int64_t{id}, std::int64_t{id}});
     }
     database.execute("COMMIT");
+    }));
 
     AuthBloc bloc;
     QEventLoop loop;

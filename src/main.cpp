@@ -68,6 +68,16 @@ QStringList argumentsOf(int argc, char *argv[])
     return arguments;
 }
 
+// Stops the database thread once everything after it in its scope has gone
+// (the window, the services and their last writes), before the instance lock
+// and the application object.
+struct DatabaseClosing final {
+    DatabaseClosing() = default;
+    DatabaseClosing(const DatabaseClosing &) = delete;
+    DatabaseClosing &operator=(const DatabaseClosing &) = delete;
+    ~DatabaseClosing() { DatabaseHelper::instance().closeDatabase(); }
+};
+
 int reportArgumentError(const QCommandLineParser &parser)
 {
     std::fputs(qPrintable(parser.errorText() + u'\n'), stderr);
@@ -93,6 +103,7 @@ int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool p
         return 1;
     }
 
+    const DatabaseClosing closing;
     ProcessServices services;
     int exitCode = 1;
     QCoro::Task<int> task = parser.isSet(CheckOption)         ? SelfCheck::run()
@@ -125,6 +136,7 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
         printToConsole(InstanceLock::AlreadyRunningMessage);
         return raised ? 0 : 1;
     }
+    const DatabaseClosing closing;
     ProcessServices services;
     // Sends waiting answers in the background from the end of the start-up sync on.
     AnswerCourier courier;

@@ -18,6 +18,7 @@
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/test_shell.h"
 
+#include <QSignalSpy>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -263,11 +264,15 @@ private:
         fireAutosave();
     }
 
-    // What the autosave's timer does when it fires, without waiting for it.
+    // What the autosave's timer does when it fires, without waiting for it;
+    // then the write's report, once the disk has answered.
     void fireAutosave()
     {
         QVERIFY(m_screen->autosave()->isScheduled());
+        QSignalSpy saved(m_screen->autosave(), &AnswerAutosave::saved);
+        QSignalSpy failed(m_screen->autosave(), &AnswerAutosave::saveFailed);
         m_screen->autosave()->saveNow();
+        QTRY_VERIFY(saved.count() + failed.count() > 0);
     }
 
     QStringList storedAnswers()
@@ -288,7 +293,7 @@ private:
         } else if (fault == u"read-only") {
             database.execute("PRAGMA query_only = 1");
         } else {
-            database.connection(); // the app's connection is open first
+            waitForTask(DatabaseHelper::instance().open()); // the app's connection is open first
             m_locker = SqliteDatabase::open(database.path());
             m_locker->execute("BEGIN EXCLUSIVE");
         }

@@ -30,10 +30,20 @@ ExamFormBloc::ExamFormBloc(QObject *owner) : Bloc(ExamFormInitialState{}, owner)
 
 QCoro::Task<> ExamFormBloc::handle(ExamFormEvent event)
 {
-    if (auto *save = std::get_if<SaveResponseEvent>(&event))
+    if (auto *save = std::get_if<SaveResponseEvent>(&event)) {
+        ++m_savesRunning;
         co_await this->save(std::move(*save));
-    else
+        if (--m_savesRunning > 0)
+            co_return;
+        std::vector<SubmitResponseEvent> waiting = std::move(m_waitingSubmissions);
+        m_waitingSubmissions.clear();
+        for (SubmitResponseEvent &submission : waiting)
+            co_await submit(std::move(submission));
+    } else if (m_savesRunning > 0) {
+        m_waitingSubmissions.push_back(std::move(std::get<SubmitResponseEvent>(event)));
+    } else {
         co_await submit(std::move(std::get<SubmitResponseEvent>(event)));
+    }
 }
 
 QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
