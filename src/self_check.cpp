@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroProcess>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -81,6 +82,7 @@ const std::vector<SettingName> &settingNames()
         {"serverBaseUrl", "VELTRA_SERVER_BASE_URL", [] { Settings::serverBaseUrl(); }},
         {"apiKey", "VELTRA_API_KEY", [] { Settings::apiKey(); }},
         {"connectivityProbeUrl", "VELTRA_CONNECTIVITY_PROBE_URL", [] { Settings::connectivityProbeUrl(); }},
+        {"serverCaFile", "VELTRA_SERVER_CA_FILE", [] { Settings::serverCaFile(); }},
         {"probeTimeoutSeconds", "VELTRA_PROBE_TIMEOUT_SECONDS", [] { Settings::probeTimeoutSeconds(); }},
         {"fetchStallSeconds", "VELTRA_FETCH_STALL_SECONDS", [] { Settings::fetchStallSeconds(); }},
         {"submissionTimeoutSeconds", "VELTRA_SUBMISSION_TIMEOUT_SECONDS", [] { Settings::submissionTimeoutSeconds(); }},
@@ -274,6 +276,24 @@ DatabaseFindings checkDatabase()
     return findings;
 }
 
+// Which certificates the school's server's must chain to.
+CheckLine checkServerCertificates()
+{
+    QString path;
+    try {
+        path = Settings::serverCaFile();
+    } catch (const Failure &) {
+        return failed("school's certificates: not checked: correct the settings first");
+    }
+    if (path.isEmpty())
+        return ok("school's certificates: the system's store (serverCaFile is not set)");
+    QFile file(path);
+    const int count = file.open(QIODevice::ReadOnly) ? Settings::certificatesIn(file.readAll()) : 0;
+    return ok("school's certificates: the system's store and " + std::to_string(count)
+              + (count == 1 ? " certificate" : " certificates") + " from " + path.toStdString() + " (serverCaFile in "
+              + sourceOf("serverCaFile") + ")");
+}
+
 QCoro::Task<CheckLine> checkProbe()
 {
     std::string address;
@@ -404,6 +424,7 @@ QCoro::Task<int> SelfCheck::run()
     DatabaseFindings database = checkDatabase();
     report(std::move(database.database));
     report(std::move(database.pending));
+    report(checkServerCertificates());
     report(co_await checkProbe());
     report(co_await checkServer());
     report(co_await checkSecureStore());

@@ -73,6 +73,10 @@ QCoro::Task<> ApiBloc::handle(ApiEvent /*event*/)
 
 QCoro::Task<> ApiBloc::syncAll()
 {
+    // The school's address and certificates are checked before any request
+    // goes out, the probe's included: an http address would send the key in clear.
+    Settings::serverBaseUrl();
+    Settings::serverCaFile();
     // Awaited into a named local: GCC 12 mishandles a co_await inside a condition.
     const bool online = co_await checkInternetConnectivity();
     if (!online)

@@ -61,12 +61,16 @@ HttpRequest requestTo(HttpRequest::Method method, std::string_view path)
     request.originOnlyHeaders = apiKeyHeader();
     request.limits.bodyBytes = Settings::maxResponseBodyBytes();
     request.limits.bodySetting = "maxResponseBodyMiB";
+    request.extraCaFile = Settings::serverCaFile().toStdString();
+    request.serverName = "the school's server";
     return request;
 }
 
 QCoro::Task<std::string> fetchBody(std::string path, std::string failureMessage)
 {
     HttpRequest request = requestTo(HttpRequest::Method::Get, path);
+    // A large school's tables are tens of megabytes of JSON, a sixth of that gzipped.
+    request.compressed = true;
     request.limits.stall = std::chrono::seconds(Settings::fetchStallSeconds());
     request.limits.stallSetting = "fetchStallSeconds";
     HttpResponse response;
