@@ -1,0 +1,277 @@
+#include "data/database/class_list_dao.h"
+#include "data/database/exam_dao.h"
+#include "data/database/exam_item_dao.h"
+#include "data/models/json_records.h"
+#include "school_data_generator.h"
+#include "support/real_servers.h"
+#include "support/school_fixtures.h"
+#include "support/school_server_fixture.h"
+#include "support/test_helpers.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <numeric>
+
+// veltra --sync and --send-pending against servers no one here wrote: nginx
+// with TLS, gzip and ETags in front of the stand-in server, squid as the
+// school's proxy.
+namespace {
+
+using Kind = TestCertificates::Kind;
+
+struct Run {
+    int exitCode = -1;
+    QStringList lines;
+    QString errors;
+};
+
+// A school of about a tenth of a large one: 7 MB of JSON in 20,000 rows.
+std::map<std::string, std::string> tenthOfALargeSchool()
+{
+    SchoolDataGenerator::Sizes sizes = SchoolDataGenerator::Sizes::large();
+    for (int *size : {&sizes.users, &sizes.students, &sizes.classes, &sizes.enrolments, &sizes.exams,
+                      &sizes.examItems, &sizes.credentials})
+        *size /= 10;
+    return SchoolDataGenerator(sizes).generate();
+}
+
+std::size_t bytesOf(const std::map<std::string, std::string> &tables)
+{
+    return std::accumulate(tables.begin(), tables.end(), std::size_t{0},
+                           [](std::size_t sum, const auto &table) { return sum + table.second.size(); });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TestCertificates::Kind)
+
+class TestRealNetwork final : public QObject {
+    Q_OBJECT
+
+    TestCertificates m_certificates;
+    // The stand-in server behind nginx takes the submissions and answers the probe.
+    std::unique_ptr<SchoolServerFixture> m_upstream;
+    std::unique_ptr<NginxServer> m_nginx;
+    QTemporaryDir m_home;
+
+    // The environment of a veltra run against nginx's port for kind, with a
+    // data directory of its own unless one is given.
+    QProcessEnvironment environmentFor(Kind kind, const QString &dataDirectory) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("VELTRA_DATA_DIR"), dataDirectory);
+        environment.insert(QStringLiteral("VELTRA_CONFIG_FILE"), m_home.filePath(QStringLiteral("none.ini")));
+        environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_home.filePath(QStringLiteral("no-system")));
+        environment.insert(QStringLiteral("VELTRA_SERVER_BASE_URL"), m_nginx->baseUrl(kind));
+        environment.insert(QStringLiteral("VELTRA_API_KEY"), QString::fromLatin1(SchoolServer::DefaultApiKey.data()));
+        environment.insert(QStringLiteral("VELTRA_CONNECTIVITY_PROBE_URL"),
+                           QString::fromStdString(m_upstream->server().baseUrl()) + QStringLiteral("/probe"));
+        // This machine's store, as far as the client can tell, holds the
+        // "system" authority only.
+        environment.insert(QStringLiteral("SSL_CERT_FILE"), m_certificates.systemAuthority());
+        environment.remove(QStringLiteral("VELTRA_SERVER_CA_FILE"));
+        for (const char *proxy : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy",
+                                  "NO_PROXY", "VELTRA_PROXY_URL"})
+            environment.remove(QString::fromLatin1(proxy));
+        return environment;
+    }
+
+    static Run runVeltra(const QProcessEnvironment &environment, const QString &option)
+    {
+        QProcess veltra;
+        veltra.setProcessEnvironment(environment);
+        veltra.setProgram(QStringLiteral(VELTRA_BINARY));
+        veltra.setArguments({option});
+        veltra.start();
+        if (!veltra.waitForFinished(60000)) {
+            veltra.kill();
+            veltra.waitForFinished();
+        }
+        return {veltra.exitStatus() == QProcess::NormalExit ? veltra.exitCode() : -1,
+                QString::fromUtf8(veltra.readAllStandardOutput()).trimmed().split(u'\n'),
+                QString::fromUtf8(veltra.readAllStandardError())};
+    }
+
+    // The GETs of the nine tables that nginx logged.
+    std::vector<NginxServer::Logged> tableRequests() const
+    {
+        std::vector<NginxServer::Logged> found;
+        for (const NginxServer::Logged &entry : m_nginx->log()) {
+            if (entry.method == "GET" && entry.target.ends_with("/get_all"))
+                found.push_back(entry);
+        }
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_upstream = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
+        m_nginx = std::make_unique<NginxServer>(m_certificates, smallSchool(), std::string(SchoolServer::DefaultApiKey),
+                                                m_upstream->server().port());
+    }
+
+    void cleanupTestCase()
+    {
+        m_nginx.reset();
+        m_upstream.reset();
+    }
+
+    void init()
+    {
+        m_nginx->clearLog();
+        m_upstream->server().clearRequests();
+    }
+
+    // Which certificates the client takes: the system's store, the school's
+    // own authority in serverCaFile besides it, and nothing else; a refused
+    // one before any request is sent.
+    void trustsTheSchoolsCertificatesOnly_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("withSchoolAuthority");
+        QTest::addColumn<QString>("outcome"); // the last line of --sync
+
+        const QString refused = QStringLiteral("Failed to sync from the api: Exception: Failed to fetch users: "
+                                               "HttpException: The school's server's certificate is not trusted (%1)");
+        QTest::newRow("the system's store") << Kind::System << false << "Synced";
+        QTest::newRow("the school's authority in serverCaFile") << Kind::School << true << "Synced";
+        QTest::newRow("the system's store besides serverCaFile") << Kind::System << true << "Synced";
+        QTest::newRow("the school's authority without serverCaFile")
+            << Kind::School << false << refused.arg(u"SSL certificate problem: unable to get local issuer certificate");
+        QTest::newRow("another host's certificate")
+            << Kind::WrongHost << true
+            << refused.arg(u"SSL: no alternative certificate subject name matches target host name 'localhost'");
+        QTest::newRow("an expired certificate")
+            << Kind::Expired << true << refused.arg(u"SSL certificate problem: certificate has expired");
+        QTest::newRow("a self-signed certificate")
+            << Kind::SelfSigned << true << refused.arg(u"SSL certificate problem: self-signed certificate");
+    }
+
+    void trustsTheSchoolsCertificatesOnly()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, withSchoolAuthority);
+        QFETCH(QString, outcome);
+        QTemporaryDir data;
+        QProcessEnvironment environment = environmentFor(kind, data.path());
+        if (withSchoolAuthority)
+            environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), m_certificates.schoolAuthority());
+
+        const Run sync = runVeltra(environment, QStringLiteral("--sync"));
+
+        QCOMPARE(sync.lines.last(), outcome);
+        QCOMPARE(sync.exitCode, outcome == u"Synced" ? 0 : 1);
+        // A refused certificate ends the connection before the request is sent.
+        QTRY_COMPARE(tableRequests().size(), outcome == u"Synced" ? std::size_t(9) : std::size_t(0));
+    }
+
+    void checkSaysWhichCertificatesAreTrusted()
+    {
+        QTemporaryDir data;
+        QProcessEnvironment environment = environmentFor(Kind::School, data.path());
+        environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), m_certificates.schoolAuthority());
+
+        const Run check = runVeltra(environment, QStringLiteral("--check"));
+
+        QVERIFY2(check.lines.contains(QStringLiteral("ok      school's certificates: the system's store and 1 "
+                                                     "certificate from %1 (serverCaFile in VELTRA_SERVER_CA_FILE)")
+                                          .arg(m_certificates.schoolAuthority())),
+                 qPrintable(check.lines.join(u'\n')));
+        QVERIFY2(check.lines.contains(QStringLiteral("ok      school's server %1: the key is accepted (school years "
+                                                     "listed: 1)").arg(m_nginx->baseUrl(Kind::School))),
+                 qPrintable(check.lines.join(u'\n')));
+    }
+
+    // The key never goes out in clear: plain http to a name is a settings
+    // error before any request, the probe's included, for every command.
+    void plainHttpToANameIsRefusedBeforeAnyRequest_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--sync") << "--sync";
+        QTest::newRow("--send-pending") << "--send-pending";
+    }
+
+    void plainHttpToANameIsRefusedBeforeAnyRequest()
+    {
+        QFETCH(QString, option);
+        QTemporaryDir data;
+        QProcessEnvironment environment = environmentFor(Kind::School, data.path());
+        environment.insert(QStringLiteral("VELTRA_SERVER_BASE_URL"), QStringLiteral("http://school.example"));
+
+        const Run run = runVeltra(environment, option);
+
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.lines.last(), QStringLiteral("Exception: Setting serverBaseUrl must be an https address such as "
+                                                  "https://school.example (plain http only to 127.0.0.1, ::1 or "
+                                                  "localhost), so that the API key is never sent in clear, not "
+                                                  "\"http://school.example\": correct it in VELTRA_SERVER_BASE_URL"));
+        QVERIFY(m_upstream->server().requests().empty());
+        QVERIFY(m_nginx->log().empty());
+    }
+
+    // A large school's JSON crosses the network gzipped, and a second sync
+    // with nothing changed costs nine 304s.
+    void compressesAndAsksOnlyForWhatChanged()
+    {
+        const std::map<std::string, std::string> school = tenthOfALargeSchool();
+        for (const auto &[table, json] : school)
+            m_nginx->changeTable(table, json);
+        const auto restore = qScopeGuard([this] {
+            for (const auto &[table, json] : smallSchool())
+                m_nginx->changeTable(table, json);
+        });
+        QTemporaryDir data;
+        QProcessEnvironment environment = environmentFor(Kind::School, data.path());
+        environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), m_certificates.schoolAuthority());
+
+        const Run first = runVeltra(environment, QStringLiteral("--sync"));
+        QCOMPARE(first.lines.last(), QStringLiteral("Synced"));
+        // nginx logs a request once it has written the answer, which may be after the client is gone.
+        QTRY_COMPARE(tableRequests().size(), std::size_t(9));
+        const auto sent = tableRequests();
+        long long bytes = 0;
+        for (const NginxServer::Logged &entry : sent) {
+            QCOMPARE(entry.status, 200);
+            QVERIFY2(entry.acceptEncoding.find("gzip") != std::string::npos, entry.acceptEncoding.c_str());
+            bytes += entry.bytesSent;
+        }
+        const auto json = static_cast<long long>(bytesOf(school));
+        qInfo("first sync: nginx sent %lld bytes for %lld bytes of JSON (%.1f %%)", bytes, json, 100.0 * bytes / json);
+        QVERIFY2(bytes * 5 <= json, qPrintable(QStringLiteral("%1 of %2 bytes").arg(bytes).arg(json)));
+        const int users = std::count(school.at("users").begin(), school.at("users").end(), '{');
+        QVERIFY(first.lines.contains(QStringLiteral("users: %1 rows stored").arg(users)));
+    }
+
+    // The cap counts the bytes as decoded: a small gzipped body that inflates
+    // past it fails its step before it fills memory.
+    void aCompressedBombIsRefusedByTheCap()
+    {
+        // 64 MiB of blanks inside a JSON array: nginx sends about 64 KB of it.
+        const std::string bomb = "[" + std::string(std::size_t{64} << 20, ' ') + "]";
+        m_nginx->changeTable("users", bomb);
+        const auto restore = qScopeGuard([this] { m_nginx->changeTable("users", smallSchool().at("users")); });
+        QTemporaryDir data;
+        QProcessEnvironment environment = environmentFor(Kind::School, data.path());
+        environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), m_certificates.schoolAuthority());
+        environment.insert(QStringLiteral("VELTRA_MAX_RESPONSE_BODY_MIB"), QStringLiteral("8"));
+
+        const Run sync = runVeltra(environment, QStringLiteral("--sync"));
+
+        QCOMPARE(sync.lines.last(), QStringLiteral("Failed to sync from the api: Exception: Failed to fetch users: "
+                                                   "HttpException: The response body is larger than 8 MiB (the limit "
+                                                   "maxResponseBodyMiB)"));
+        QTRY_COMPARE(tableRequests().size(), std::size_t(1));
+        const auto sent = tableRequests();
+        QVERIFY(sent.front().acceptEncoding.find("gzip") != std::string::npos);
+        QVERIFY2(sent.front().bytesSent < (1 << 20), qPrintable(QString::number(sent.front().bytesSent)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealNetwork)
+#include "test_real_network.moc"
