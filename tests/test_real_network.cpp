@@ -2,6 +2,7 @@
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
+#include "platform/sqlite/sqlite_database.h"
 #include "school_data_generator.h"
 #include "support/real_servers.h"
 #include "support/school_fixtures.h"
@@ -246,6 +247,54 @@ private Q_SLOTS:
         QVERIFY2(bytes * 5 <= json, qPrintable(QStringLiteral("%1 of %2 bytes").arg(bytes).arg(json)));
         const int users = std::count(school.at("users").begin(), school.at("users").end(), '{');
         QVERIFY(first.lines.contains(QStringLiteral("users: %1 rows stored").arg(users)));
+        const auto rowsOf = [&data](const std::string &table) {
+            auto database = SqliteDatabase::openReadOnly(data.filePath(QStringLiteral("veltra.db")).toStdString());
+            return std::get<std::int64_t>(database->rawQuery("SELECT COUNT(*) FROM " + table).front().values().front());
+        };
+        std::map<std::string, std::int64_t> stored;
+        for (const std::string &table : SyncOrder)
+            stored[table] = rowsOf(table);
+
+        // Nothing changed: nine 304s, under 1 % of the first sync's bytes, the tables as they were.
+        m_nginx->clearLog();
+        const Run second = runVeltra(environment, QStringLiteral("--sync"));
+        QCOMPARE(second.lines.last(), QStringLiteral("Synced"));
+        QTRY_COMPARE(tableRequests().size(), std::size_t(9));
+        long long secondBytes = 0;
+        for (const NginxServer::Logged &entry : tableRequests()) {
+            QCOMPARE(entry.status, 304);
+            secondBytes += entry.bytesSent;
+        }
+        qInfo("second sync: nginx sent %lld bytes", secondBytes);
+        QVERIFY2(secondBytes * 100 < bytes, qPrintable(QString::number(secondBytes)));
+        for (const std::string &table : SyncOrder) {
+            QVERIFY2(second.lines.contains(qs(table) + QStringLiteral(": unchanged since the last sync")),
+                     qPrintable(second.lines.join(u'\n')));
+            QCOMPARE(rowsOf(table), stored[table]);
+        }
+
+        // One table changed on the server: it arrives, the other eight are 304.
+        std::string years = school.at("school_years");
+        years.insert(1, R"({"id":999,"school_year":"2099-2100"},)");
+        m_nginx->changeTable("school_years", years);
+        m_nginx->clearLog();
+        const Run third = runVeltra(environment, QStringLiteral("--sync"));
+        QCOMPARE(third.lines.last(), QStringLiteral("Synced"));
+        QTRY_COMPARE(tableRequests().size(), std::size_t(9));
+        for (const NginxServer::Logged &entry : tableRequests())
+            QCOMPARE(entry.status, entry.target == SchoolServer::endpointOf("school_years") ? 200 : 304);
+        QCOMPARE(rowsOf("school_years"), stored["school_years"] + 1);
+        QCOMPARE(rowsOf("users"), stored["users"]);
+
+        // A fresh store keeps no validators: everything comes again.
+        QTemporaryDir fresh;
+        m_nginx->clearLog();
+        QProcessEnvironment freshEnvironment = environmentFor(Kind::School, fresh.path());
+        freshEnvironment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), m_certificates.schoolAuthority());
+        QCOMPARE(runVeltra(freshEnvironment, QStringLiteral("--sync")).lines.last(), QStringLiteral("Synced"));
+        QTRY_COMPARE(tableRequests().size(), std::size_t(9));
+        for (const NginxServer::Logged &entry : tableRequests())
+            QCOMPARE(entry.status, 200);
     }
 
     // The cap counts the bytes as decoded: a small gzipped body that inflates
