@@ -57,6 +57,7 @@ class TestRealNetwork final : public QObject {
     // The stand-in server behind nginx takes the submissions and answers the probe.
     std::unique_ptr<SchoolServerFixture> m_upstream;
     std::unique_ptr<NginxServer> m_nginx;
+    std::unique_ptr<SquidProxy> m_squid; // started by the first test that needs it
     QTemporaryDir m_home;
 
     // The environment of a veltra run against nginx's port for kind, with a
@@ -119,6 +120,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        m_squid.reset();
         m_nginx.reset();
         m_upstream.reset();
     }
@@ -187,6 +189,65 @@ private Q_SLOTS:
         QVERIFY2(check.lines.contains(QStringLiteral("ok      school's server %1: the key is accepted (school years "
                                                      "listed: 1)").arg(m_nginx->baseUrl(Kind::School))),
                  qPrintable(check.lines.join(u'\n')));
+    }
+
+    // The probe, the fetches and the submission all go the proxy's way. The
+    // school's name resolves only at the proxy, so the direct route fails.
+    void goesTheWayTheProxySettingsSay_data()
+    {
+        QTest::addColumn<QString>("proxyUrl");    // "squid", "direct" or "" for unset
+        QTest::addColumn<QString>("httpsProxy");  // the same, for the environment's
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<bool>("throughTheProxy");
+
+        QTest::newRow("https_proxy from the environment") << "" << "squid" << "" << true;
+        QTest::newRow("proxyUrl") << "squid" << "" << "" << true;
+        QTest::newRow("proxyUrl over the environment's") << "squid" << "http://127.0.0.1:9" << "" << true;
+        QTest::newRow("no_proxy goes direct") << "" << "squid" << "school.test" << false;
+        QTest::newRow("proxyUrl direct over the environment's") << "direct" << "squid" << "" << false;
+        QTest::newRow("none at all goes direct") << "" << "" << "" << false;
+    }
+
+    void goesTheWayTheProxySettingsSay()
+    {
+        QFETCH(QString, proxyUrl);
+        QFETCH(QString, httpsProxy);
+        QFETCH(QString, noProxy);
+        QFETCH(bool, throughTheProxy);
+        if (!m_squid)
+            m_squid = std::make_unique<SquidProxy>(std::map<std::string, std::string>{{"school.test", "127.0.0.1"}});
+        const auto named = [this](const QString &value) { return value == u"squid" ? m_squid->url() : value; };
+        QTemporaryDir data;
+        QProcessEnvironment environment = environmentFor(Kind::WrongHost, data.path());
+        // The certificate for school.test, from the school's authority.
+        environment.insert(QStringLiteral("VELTRA_SERVER_BASE_URL"),
+                           QStringLiteral("https://school.test:%1").arg(m_nginx->port(Kind::WrongHost)));
+        environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), m_certificates.schoolAuthority());
+        environment.insert(QStringLiteral("VELTRA_CONNECTIVITY_PROBE_URL"),
+                           QStringLiteral("http://school.test:%1/probe").arg(m_upstream->server().port()));
+        if (!proxyUrl.isEmpty())
+            environment.insert(QStringLiteral("VELTRA_PROXY_URL"), named(proxyUrl));
+        if (!httpsProxy.isEmpty()) {
+            environment.insert(QStringLiteral("https_proxy"), named(httpsProxy));
+            environment.insert(QStringLiteral("http_proxy"), named(httpsProxy));
+        }
+        if (!noProxy.isEmpty())
+            environment.insert(QStringLiteral("no_proxy"), noProxy);
+        const int before = m_squid->requestCount();
+
+        const Run sync = runVeltra(environment, QStringLiteral("--sync"));
+
+        if (throughTheProxy) {
+            QCOMPARE(sync.lines.last(), QStringLiteral("Synced"));
+            QTRY_COMPARE(tableRequests().size(), std::size_t(9));
+            // The probe and one tunnel for the nine fetches, at least.
+            QTRY_VERIFY(m_squid->requestCount() >= before + 2);
+        } else {
+            QCOMPARE(sync.lines.last(),
+                     QStringLiteral("Failed to sync from the api: Exception: No Internet Connection."));
+            QVERIFY2(sync.errors.contains(u"Could not resolve host: school.test"), qPrintable(sync.errors));
+            QCOMPARE(m_squid->requestCount(), before);
+        }
     }
 
     // The key never goes out in clear: plain http to a name is a settings

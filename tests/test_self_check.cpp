@@ -135,6 +135,7 @@ private Q_SLOTS:
             << "malformed system file"
             << QStringList{"FAILED  settings: Exception: Cannot read %D/xdg/veltra/veltra.ini line 2: expected key = value",
                            "FAILED  school's certificates: not checked: correct the settings first",
+                           "FAILED  proxy: not checked: correct the settings first",
                            "FAILED  connectivity probe: not checked: correct the settings first",
                            "FAILED  school's server: not checked: correct the settings first",
                            "FAILED  secure store: not checked: correct the settings first"};
@@ -144,6 +145,7 @@ private Q_SLOTS:
                            "https://school.example (plain http only to 127.0.0.1, ::1 or localhost), so that the API "
                            "key is never sent in clear, not \"http://school.example\": correct it in "
                            "VELTRA_SERVER_BASE_URL",
+                           "FAILED  proxy: not checked: correct the settings first",
                            "FAILED  school's server: not checked: correct the settings first"};
         QTest::newRow("school's certificate file missing")
             << "no CA file"
@@ -162,6 +164,7 @@ private Q_SLOTS:
             << "no server setting"
             << QStringList{"FAILED  settings: Exception: Missing setting serverBaseUrl: set VELTRA_SERVER_BASE_URL or "
                            "add serverBaseUrl to * or *",
+                           "FAILED  proxy: not checked: correct the settings first",
                            "FAILED  school's server: not checked: correct the settings first"};
     }
 
@@ -233,9 +236,9 @@ private Q_SLOTS:
         const QString output = check.lines.join(u'\n');
 
         // One line per thing, in this order, then the summary.
-        const QStringList things{"settings",           "data directory",  "database",     "pending answers",
-                                 "school's certificates", "connectivity probe", "school's server", "secure store",
-                                 "display"};
+        const QStringList things{"settings",        "data directory",        "database", "pending answers",
+                                 "school's certificates", "proxy", "connectivity probe", "school's server",
+                                 "secure store",    "display"};
         QCOMPARE(check.lines.size(), things.size() + 1);
         QStringList failed;
         for (qsizetype i = 0; i < things.size(); ++i) {
@@ -253,7 +256,7 @@ private Q_SLOTS:
         }
         QCOMPARE(check.exitCode, failed.isEmpty() ? 0 : 1);
         QCOMPARE(check.lines.last(), failed.isEmpty() ? QStringLiteral("Ready")
-                                                      : QStringLiteral("Not ready: %1 of 9 checks FAILED").arg(failed.size()));
+                                                      : QStringLiteral("Not ready: %1 of 10 checks FAILED").arg(failed.size()));
 
         // It changes nothing, shows no key, and asks the server one small thing.
         QCOMPARE(contentsOf(fixture.database().directory()), before);
@@ -291,6 +294,7 @@ private Q_SLOTS:
             "ok      database " + directory + "/veltra.db: version 10, integrity ok, accounts: 1, exams: 1",
             "ok      pending answers: none, every exam taken here reached the school's server",
             "ok      school's certificates: the system's store (serverCaFile is not set)",
+            "ok      proxy: *",
             "ok      connectivity probe " + server + "/probe: status 200",
             "ok      school's server " + server + ": the key is accepted (school years listed: 1)",
             "ok      secure store: answers (service \"veltra\")",

@@ -142,6 +142,23 @@ QString Settings::serverCaFile()
     return path;
 }
 
+QString Settings::proxyUrl()
+{
+    const WrittenValue written = readWritten("proxyUrl", "VELTRA_PROXY_URL");
+    const QString &value = written.text;
+    if (value.isEmpty() || value.compare(u"direct", Qt::CaseInsensitive) == 0)
+        return value;
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool known = scheme == u"http" || scheme == u"https" || scheme.startsWith(u"socks");
+    if (holdsControlCharacter(value) || !url.isValid() || url.host().isEmpty() || !known) {
+        throw AppException("Setting proxyUrl must be a proxy's address such as http://proxy.school.example:3128, or "
+                           "direct for none, not \"" + value.left(80).toStdString() + "\": correct it in "
+                           + written.source.toStdString());
+    }
+    return value;
+}
+
 int Settings::certificatesIn(const QByteArray &pem)
 {
     int count = 0;
@@ -200,6 +217,7 @@ void Settings::checkAll()
     apiKey();
     connectivityProbeUrl();
     serverCaFile();
+    proxyUrl();
     probeTimeoutSeconds();
     fetchStallSeconds();
     submissionTimeoutSeconds();

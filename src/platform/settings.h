@@ -26,6 +26,9 @@ public:
     // system's store; empty when unset. A file that cannot be read or holds
     // no certificate is an error naming it.
     static QString serverCaFile(); // VELTRA_SERVER_CA_FILE
+    // The proxy every request goes through: an http(s) or socks address, or
+    // "direct" for none; empty when unset (see ProxyRoute).
+    static QString proxyUrl(); // VELTRA_PROXY_URL
     // How many certificates a PEM text holds.
     static int certificatesIn(const QByteArray &pem);
 

@@ -5,6 +5,7 @@
 #include "platform/http/http_client.h"
 #include "platform/http/http_date.h"
 #include "platform/http/http_redirect.h"
+#include "platform/http/proxy_route.h"
 #include "platform/http/request_report.h"
 #include "platform/school_clock.h"
 #include "platform/settings.h"
@@ -63,6 +64,7 @@ HttpRequest requestTo(HttpRequest::Method method, std::string_view path)
     request.limits.bodySetting = "maxResponseBodyMiB";
     request.extraCaFile = Settings::serverCaFile().toStdString();
     request.serverName = "the school's server";
+    ProxyRoute::current().applyTo(request);
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/errors/http_error.h"
 #include "platform/http/curl_library.h"
+#include "platform/http/desktop_proxy.h"
 #include "platform/http/http_redirect.h"
 #include "platform/http/http_transfer.h"
 
@@ -163,6 +164,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     if (request.limits.total.count() > 0)
         request.limits.deadline = std::chrono::steady_clock::now() + request.limits.total;
     for (int redirects = 0;; ++redirects) {
+        if (request.proxyFromDesktop)
+            request.proxy = co_await DesktopProxy::proxyFor(request.url);
         HttpResponse response = co_await sendOnce(request);
         std::optional<HttpRequest> next = HttpRedirect::follow(request, response);
         if (!next)

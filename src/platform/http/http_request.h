@@ -67,6 +67,11 @@ struct HttpRequest {
     std::string extraCaFile = {};
     // Who answers, as a failure of its certificate names it.
     std::string serverName = "the server";
+    // The proxy it goes through: curl's own choice from the environment
+    // (https_proxy, no_proxy...) when unset, none when "", else that one.
+    std::optional<std::string> proxy = {};
+    // Asks the desktop's settings for the proxy before it goes out (see DesktopProxy).
+    bool proxyFromDesktop = false;
     // Asks for a compressed body and takes it decoded; the body limit
     // counts the decoded bytes.
     bool compressed = false;

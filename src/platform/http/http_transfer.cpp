@@ -98,6 +98,11 @@ HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
         m_curl.easySetopt(m_handle, CURLOPT_ACCEPT_ENCODING, "");
     }
     trust(request);
+    if (request.proxy) {
+        m_curl.easySetopt(m_handle, CURLOPT_PROXY, request.proxy->c_str());
+        // A proxy named outright takes every address; none named means none at all.
+        m_curl.easySetopt(m_handle, CURLOPT_NOPROXY, request.proxy->empty() ? "*" : "");
+    }
 
     for (const auto &[name, value] : request.headers)
         m_headers = m_curl.slistAppend(m_headers, (name + ": " + value).c_str());
