@@ -10,6 +10,7 @@
 #include "support/test_helpers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -356,6 +357,82 @@ private Q_SLOTS:
         QTRY_COMPARE(tableRequests().size(), std::size_t(9));
         for (const NginxServer::Logged &entry : tableRequests())
             QCOMPARE(entry.status, 200);
+    }
+
+    // A lab of forty syncing at once: each downloads the compressed data
+    // once, and the next morning's sync of unchanged data costs a few
+    // hundred bytes a machine.
+    void aLabOfFortyAtOnce()
+    {
+        constexpr int Machines = 40;
+        const std::map<std::string, std::string> school = tenthOfALargeSchool();
+        for (const auto &[table, json] : school)
+            m_nginx->changeTable(table, json);
+        const auto restore = qScopeGuard([this] {
+            for (const auto &[table, json] : smallSchool())
+                m_nginx->changeTable(table, json);
+        });
+        std::vector<std::unique_ptr<QTemporaryDir>> machines;
+        for (int i = 0; i < Machines; ++i)
+            machines.push_back(std::make_unique<QTemporaryDir>());
+        const auto syncAll = [&] {
+            std::vector<std::unique_ptr<QProcess>> running;
+            for (const auto &machine : machines) {
+                auto veltra = std::make_unique<QProcess>();
+                QProcessEnvironment environment = environmentFor(Kind::School, machine->path());
+                environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), m_certificates.schoolAuthority());
+                veltra->setProcessEnvironment(environment);
+                veltra->setProgram(QStringLiteral(VELTRA_BINARY));
+                veltra->setArguments({QStringLiteral("--sync")});
+                veltra->start();
+                running.push_back(std::move(veltra));
+            }
+            int synced = 0;
+            for (const auto &veltra : running) {
+                if (veltra->waitForFinished(120000) && veltra->exitCode() == 0)
+                    ++synced;
+            }
+            return synced;
+        };
+        // What one machine alone costs, from the first round's answers.
+        const auto bytesOfRound = [this] {
+            long long bytes = 0;
+            for (const NginxServer::Logged &entry : tableRequests())
+                bytes += entry.bytesSent;
+            return bytes;
+        };
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(syncAll(), Machines);
+        const qint64 firstMs = timer.restart();
+        QTRY_COMPARE(tableRequests().size(), std::size_t(9 * Machines));
+        const long long first = bytesOfRound();
+        // Every table once per machine, each gzipped: the compressed data and
+        // its headers, nothing fetched twice.
+        std::map<std::string, long long> smallestPerTable;
+        for (const NginxServer::Logged &entry : tableRequests()) {
+            QCOMPARE(entry.status, 200);
+            auto &smallest = smallestPerTable.try_emplace(entry.target, entry.bytesSent).first->second;
+            smallest = std::min(smallest, entry.bytesSent);
+        }
+        long long oneMachine = 0;
+        for (const auto &[target, bytes] : smallestPerTable)
+            oneMachine += bytes;
+        QVERIFY2(first <= static_cast<long long>(1.1 * oneMachine * Machines),
+                 qPrintable(QStringLiteral("%1 bytes for %2 machines of %3").arg(first).arg(Machines).arg(oneMachine)));
+
+        m_nginx->clearLog();
+        timer.restart();
+        QCOMPARE(syncAll(), Machines);
+        const qint64 secondMs = timer.elapsed();
+        QTRY_COMPARE(tableRequests().size(), std::size_t(9 * Machines));
+        const long long second = bytesOfRound();
+        for (const NginxServer::Logged &entry : tableRequests())
+            QCOMPARE(entry.status, 304);
+        qInfo("a lab of %d: %lld bytes in %lld ms, then %lld bytes in %lld ms (JSON %zu bytes a machine)", Machines,
+              first, firstMs, second, secondMs, bytesOf(school));
+        QVERIFY2(second * 100 < first, qPrintable(QString::number(second)));
     }
 
     // The cap counts the bytes as decoded: a small gzipped body that inflates
