@@ -2,6 +2,7 @@
 
 #include "data/database/database_helper.h"
 #include "data/database/exam_attempt_dao.h"
+#include "enums/exam_status.h"
 #include "enums/transmission_status_enum.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
@@ -70,6 +71,9 @@ QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
                      {receipt.examId, receipt.userId, receipt.bodySha256, receipt.sentAt, receipt.answerCount},
                      ConflictPolicy::Replace);
         if (markSubmitted) {
+            // Delivered is taken too, should the taken mark itself not have
+            // landed before the answers went.
+            ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "exam_status_id", ExamStatusTaken);
             ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "transmission_status_id",
                                      storedValue(TransmissionStatus::submitted));
         }

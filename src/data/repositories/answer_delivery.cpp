@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <tuple>
 
-QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
+QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
                                           std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
                                           std::string notTakenMessage)
 {
@@ -44,9 +44,10 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     const std::optional<AnswerReceipt> held = co_await AnswerReceiptDao::instance().receiptOf(examId, userId);
     if (held && held->bodySha256 == receipt.bodySha256) {
         // The school took exactly these bytes already.
-        if (!co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
-            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
-        co_return *held;
+        if (co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
+            co_return DeliveredAnswers{*held, {}};
+        printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+        co_return DeliveredAnswers{*held, "the submitted mark could not be written"};
     }
 
     if (!co_await items.submitResponses(body))
@@ -59,12 +60,11 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     }
     if (!notKept.empty()) {
         // The school has the answers; only this computer's record of them is
-        // missing. Should the exam stay pending too, a later delivery sends
-        // the same bytes again, which the school can recognise.
+        // missing. The attempt stays pending rather than "submitted" without
+        // a receipt: a later delivery sends the same bytes again, which the
+        // school can recognise, and records them.
         printToConsole("The answers of exam " + std::to_string(examId)
                        + " were sent but their receipt could not be kept: " + notKept);
-        if (!co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
-            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
     }
-    co_return receipt;
+    co_return DeliveredAnswers{std::move(receipt), std::move(notKept)};
 }
