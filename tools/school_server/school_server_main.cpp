@@ -74,6 +74,8 @@ int serve(const std::filesystem::path &dataDir, int port, const std::string &api
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     const auto server = SchoolServer::fromDirectory(dataDir, apiKey);
+    // As a web server serving the tables as files: gzip, ETags and 304s.
+    server->setGzipAndEtags(true);
     const int boundPort = server->start(port);
     if (!portFile.empty())
         writePortFile(portFile, boundPort);
