@@ -4,6 +4,7 @@
 #include "data/models/json_records.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "school_data_generator.h"
+#include "support/exam_attempts.h"
 #include "support/real_servers.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
@@ -249,6 +250,35 @@ private Q_SLOTS:
             QVERIFY2(sync.errors.contains(u"Could not resolve host: school.test"), qPrintable(sync.errors));
             QCOMPARE(m_squid->requestCount(), before);
         }
+    }
+
+    // The answers go over TLS through nginx to the school, which gives the receipt.
+    void sendsPendingAnswersOverTls()
+    {
+        waitForTask(ClassListDao::instance().insertClassList(
+            JsonRecords::parseList<ClassListModel>(R"([{"id":5,"name":"Biology"}])")));
+        waitForTask(ExamDao::instance().insertExams(
+            JsonRecords::parseList<ExamModel>(R"([{"id":7,"classlist_id":5,"term":"Midterm"}])")));
+        waitForTask(ExamItemDao::instance().insertExamItems(
+            JsonRecords::parseList<ExamItemModel>(R"([{"id":70,"exam_id":7}])")));
+        TestDatabase &database = m_upstream->database();
+        ExamAttempts::storeTaken(database, 7, 1);
+        database.execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                         "VALUES (1, 5, 7, 70, 'Photosynthesis')");
+        QProcessEnvironment environment = environmentFor(Kind::School, database.directory());
+        environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), m_certificates.schoolAuthority());
+
+        const Run send = runVeltra(environment, QStringLiteral("--send-pending"));
+
+        QVERIFY2(send.exitCode == 0, qPrintable(send.lines.join(u'\n') + send.errors));
+        QCOMPARE(m_upstream->server().submissionHashes().size(), std::size_t(1));
+        const QString code = qs(m_upstream->server().submissionHashes().front().substr(0, 12)).toUpper();
+        QCOMPARE(send.lines, (QStringList{QStringLiteral("exam 7 (Biology): delivered, receipt %1-%2-%3")
+                                              .arg(code.mid(0, 4), code.mid(4, 4), code.mid(8, 4)),
+                                          QStringLiteral("No answers are waiting to be sent")}));
+        QTRY_VERIFY(!m_nginx->log().empty());
+        QCOMPARE(m_nginx->log().back().target, std::string(SchoolServer::SubmissionPath));
+        QCOMPARE(m_nginx->log().back().status, 200);
     }
 
     // The key never goes out in clear: plain http to a name is a settings
