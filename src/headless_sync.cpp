@@ -2,6 +2,7 @@
 
 #include "blocs/api/api_bloc.h"
 #include "data/database/exam_attempt_dao.h"
+#include "data/database/rescue_file.h"
 #include "data/repositories/answer_courier.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
@@ -65,6 +66,8 @@ std::string outcomeLine(const AnswerCourier::Outcome &outcome)
 // once the round is over: a delivery that could not be recorded still waits.
 QCoro::Task<int> deliverAndReport()
 {
+    // What a failing disk kept aside goes in first, so that it is sent too.
+    co_await RescueFile::mergeIntoLog();
     const std::vector<AnswerCourier::Outcome> outcomes = co_await AnswerCourier::deliverWaiting();
     for (const AnswerCourier::Outcome &outcome : outcomes)
         printLine(outcomeLine(outcome));

@@ -2,6 +2,7 @@
 
 #include "data/api/exams_api.h"
 #include "data/database/answer_receipt_dao.h"
+#include "data/database/rescue_file.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
 #include "data/repositories/exams_in_use.h"
@@ -47,6 +48,7 @@ QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepo
         if (co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
             co_return DeliveredAnswers{*held, {}};
         printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+        RescueFile::keepReceipt(*held);
         co_return DeliveredAnswers{*held, "the submitted mark could not be written"};
     }
 
@@ -65,6 +67,7 @@ QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepo
         // school can recognise, and records them.
         printToConsole("The answers of exam " + std::to_string(examId)
                        + " were sent but their receipt could not be kept: " + notKept);
+        RescueFile::keepReceipt(receipt);
     }
     co_return DeliveredAnswers{std::move(receipt), std::move(notKept)};
 }
