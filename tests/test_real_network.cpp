@@ -200,14 +200,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("proxyUrl");    // "squid", "direct" or "" for unset
         QTest::addColumn<QString>("httpsProxy");  // the same, for the environment's
         QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<QString>("desktopProxy"); // GNOME's setting: "squid", or "" for none
         QTest::addColumn<bool>("throughTheProxy");
+        QTest::addColumn<QString>("checkSays"); // --check's proxy line, %P for squid; "" not asked
 
-        QTest::newRow("https_proxy from the environment") << "" << "squid" << "" << true;
-        QTest::newRow("proxyUrl") << "squid" << "" << "" << true;
-        QTest::newRow("proxyUrl over the environment's") << "squid" << "http://127.0.0.1:9" << "" << true;
-        QTest::newRow("no_proxy goes direct") << "" << "squid" << "school.test" << false;
-        QTest::newRow("proxyUrl direct over the environment's") << "direct" << "squid" << "" << false;
-        QTest::newRow("none at all goes direct") << "" << "" << "" << false;
+        QTest::newRow("https_proxy from the environment")
+            << "" << "squid" << "" << "" << true << "ok      proxy: %P from the environment (https_proxy)";
+        QTest::newRow("proxyUrl") << "squid" << "" << "" << "" << true
+                                  << "ok      proxy: %P from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("proxyUrl over the environment's") << "squid" << "http://127.0.0.1:9" << "" << "" << true << "";
+        QTest::newRow("no_proxy goes direct")
+            << "" << "squid" << "school.test" << "" << false
+            << "ok      proxy: %P from the environment (https_proxy), except for the hosts in no_proxy";
+        QTest::newRow("proxyUrl direct over the environment's")
+            << "direct" << "squid" << "" << "" << false << "ok      proxy: none, direct from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("the desktop's (GNOME) setting")
+            << "" << "" << "" << "squid" << true << "ok      proxy: %P from the desktop's proxy settings";
+        QTest::newRow("the environment over the desktop's") << "" << "http://127.0.0.1:9" << "" << "squid" << false << "";
+        QTest::newRow("none at all goes direct")
+            << "" << "" << "" << "" << false << "ok      proxy: none, direct from the desktop's proxy settings";
     }
 
     void goesTheWayTheProxySettingsSay()
@@ -215,7 +226,9 @@ private Q_SLOTS:
         QFETCH(QString, proxyUrl);
         QFETCH(QString, httpsProxy);
         QFETCH(QString, noProxy);
+        QFETCH(QString, desktopProxy);
         QFETCH(bool, throughTheProxy);
+        QFETCH(QString, checkSays);
         if (!m_squid)
             m_squid = std::make_unique<SquidProxy>(std::map<std::string, std::string>{{"school.test", "127.0.0.1"}});
         const auto named = [this](const QString &value) { return value == u"squid" ? m_squid->url() : value; };
@@ -235,20 +248,42 @@ private Q_SLOTS:
         }
         if (!noProxy.isEmpty())
             environment.insert(QStringLiteral("no_proxy"), noProxy);
+        // A GNOME session whose proxy settings (GSettings, here in a key file) name squid.
+        QTemporaryDir desktop;
+        if (!desktopProxy.isEmpty()) {
+            QDir().mkpath(desktop.filePath(QStringLiteral("glib-2.0/settings")));
+            QFile keyfile(desktop.filePath(QStringLiteral("glib-2.0/settings/keyfile")));
+            QVERIFY(keyfile.open(QIODevice::WriteOnly));
+            const QByteArray port = m_squid->url().section(u':', -1).toLatin1();
+            keyfile.write("[system/proxy]\nmode='manual'\n\n[system/proxy/https]\nhost='127.0.0.1'\nport=" + port
+                          + "\n\n[system/proxy/http]\nhost='127.0.0.1'\nport=" + port + "\n");
+            keyfile.close();
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), desktop.path());
+            environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
+            environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+            environment.insert(QStringLiteral("GNOME_DESKTOP_SESSION_ID"), QStringLiteral("this-is-deprecated"));
+        }
         const int before = m_squid->requestCount();
 
         const Run sync = runVeltra(environment, QStringLiteral("--sync"));
 
         if (throughTheProxy) {
-            QCOMPARE(sync.lines.last(), QStringLiteral("Synced"));
+            QVERIFY2(sync.lines.last() == u"Synced", qPrintable(sync.lines.join(u'\n') + sync.errors));
             QTRY_COMPARE(tableRequests().size(), std::size_t(9));
             // The probe and one tunnel for the nine fetches, at least.
             QTRY_VERIFY(m_squid->requestCount() >= before + 2);
         } else {
             QCOMPARE(sync.lines.last(),
                      QStringLiteral("Failed to sync from the api: Exception: No Internet Connection."));
-            QVERIFY2(sync.errors.contains(u"Could not resolve host: school.test"), qPrintable(sync.errors));
+            QVERIFY2(sync.errors.contains(u"Could not resolve host: school.test")
+                         || sync.errors.contains(u"Couldn't connect to server"),
+                     qPrintable(sync.errors));
             QCOMPARE(m_squid->requestCount(), before);
+        }
+        if (!checkSays.isEmpty()) {
+            const Run check = runVeltra(environment, QStringLiteral("--check"));
+            QVERIFY2(check.lines.contains(QString(checkSays).replace(QStringLiteral("%P"), m_squid->url())),
+                     qPrintable(check.lines.join(u'\n')));
         }
     }
 

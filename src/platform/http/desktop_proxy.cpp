@@ -57,8 +57,11 @@ QCoro::Task<std::string> DesktopProxy::proxyFor(std::string url)
     if (host == u"localhost" || host == u"::1" || host.startsWith(u"127."))
         co_return std::string();
     const std::string origin = originOf(url);
-    if (const auto found = known().find(origin); found != known().end())
-        co_return found->second;
+    if (const auto found = known().find(origin); found != known().end()) {
+        // A copy: QCoro moves from what co_return is given.
+        std::string cached = found->second;
+        co_return cached;
+    }
     QProcess tool;
     tool.setProgram(QString::fromLatin1(LibproxyTool));
     co_await qCoro(tool).start();
