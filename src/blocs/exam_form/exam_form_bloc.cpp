@@ -30,26 +30,17 @@ ExamFormBloc::ExamFormBloc(QObject *owner) : Bloc(ExamFormInitialState{}, owner)
 
 QCoro::Task<> ExamFormBloc::handle(ExamFormEvent event)
 {
-    if (auto *save = std::get_if<SaveResponseEvent>(&event)) {
-        ++m_savesRunning;
+    if (auto *save = std::get_if<SaveResponseEvent>(&event))
         co_await this->save(std::move(*save));
-        if (--m_savesRunning > 0)
-            co_return;
-        std::vector<SubmitResponseEvent> waiting = std::move(m_waitingSubmissions);
-        m_waitingSubmissions.clear();
-        for (SubmitResponseEvent &submission : waiting)
-            co_await submit(std::move(submission));
-    } else if (m_savesRunning > 0) {
-        m_waitingSubmissions.push_back(std::move(std::get<SubmitResponseEvent>(event)));
-    } else {
+    else
         co_await submit(std::move(std::get<SubmitResponseEvent>(event)));
-    }
 }
 
 QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
 {
     // The window may close while this runs: the process waits for it.
     const PendingWrites::Token writing;
+    const int submissionsAtStart = m_submissionsStarted;
     emit(ExamSavingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);
@@ -57,18 +48,25 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
         // save on "Next" waits for the disk once.
         const bool saved = co_await m_examItemRepository.saveResponses(event.responses, event.userId, examId);
         if (saved) {
-            emit(ExamSavingResponsesSuccessState{});
+            emitSaveOutcome(ExamSavingResponsesSuccessState{}, submissionsAtStart);
             co_return;
         }
         // The log write failed; the exam counts as taken all the same.
         co_await m_examRepository.updateExamStatus(examId, event.userId);
     } catch (const std::exception &) {
     }
-    emit(ExamSavingResponsesFailedState{});
+    emitSaveOutcome(ExamSavingResponsesFailedState{}, submissionsAtStart);
+}
+
+void ExamFormBloc::emitSaveOutcome(ExamFormState state, int submissionsAtStart)
+{
+    if (m_submissionsStarted == submissionsAtStart)
+        emit(std::move(state));
 }
 
 QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event)
 {
+    ++m_submissionsStarted;
     emit(ExamSubmittingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);

@@ -6,8 +6,6 @@
 #include "data/repositories/exam_repository.h"
 #include "platform/state/bloc.h"
 
-#include <vector>
-
 // The answers of one visit of the exam screen: saves them to the local log
 // and submits them to the school's server.
 class ExamFormBloc final : public Bloc<ExamFormEvent, ExamFormState> {
@@ -21,11 +19,11 @@ private:
     QCoro::Task<> save(SaveResponseEvent event);
     QCoro::Task<> submit(SubmitResponseEvent event);
 
+    // Outcome of a save, unless a submission has begun since: the screen
+    // then shows the submission, whose statements follow the save's.
+    void emitSaveOutcome(ExamFormState state, int submissionsAtStart);
+
     ExamItemRepository m_examItemRepository;
     ExamRepository m_examRepository;
-    // A submission asked for while a save runs goes once the saves have
-    // ended, so that it follows them as asked: "Saving", its outcome, then
-    // "Submitting".
-    int m_savesRunning = 0;
-    std::vector<SubmitResponseEvent> m_waitingSubmissions;
+    int m_submissionsStarted = 0;
 };
