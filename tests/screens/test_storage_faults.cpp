@@ -103,8 +103,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
         QVERIFY(m_screen->storageWarning()->isVisible());
-        // Tried again a few seconds later.
-        QVERIFY(m_screen->autosave()->isScheduled());
+        // Tried again a few seconds later, once the disk has refused the try.
+        QTRY_VERIFY(m_screen->autosave()->isScheduled());
         endFault(fault);
         QCOMPARE(storedAnswers(), QStringList{"Stored before the fault."});
         // Meanwhile the answers wait in the rescue file.
@@ -135,7 +135,8 @@ private Q_SLOTS:
         // Nothing typed since: only the save of "Next" meets the fault.
         QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
-        QVERIFY(m_screen->storageWarning()->isVisible());
+        // Said by the autosave's try of them all, once the disk has refused it.
+        QTRY_VERIFY(m_screen->storageWarning()->isVisible());
         QCOMPARE(m_screen->storageWarning()->text(), StorageWarningBanner::textFor(reason));
         endFault(fault);
         fireAutosave();

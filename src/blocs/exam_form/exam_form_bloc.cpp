@@ -1,5 +1,6 @@
 #include "blocs/exam_form/exam_form_bloc.h"
 
+#include "data/database/rescue_file.h"
 #include "data/repositories/answer_delivery.h"
 #include "platform/errors/state_error.h"
 #include "platform/pending_writes.h"
@@ -55,7 +56,13 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
         co_await m_examRepository.updateExamStatus(examId, event.userId);
     } catch (const std::exception &) {
     }
-    emitSaveOutcome(ExamSavingResponsesFailedState{}, submissionsAtStart);
+    if (m_submissionsStarted != submissionsAtStart) {
+        // The screen shows the submission, not this failure, so it cannot
+        // keep the answers aside for the store: they are kept here instead.
+        RescueFile::write(event.responses);
+        co_return;
+    }
+    emit(ExamSavingResponsesFailedState{});
 }
 
 void ExamFormBloc::emitSaveOutcome(ExamFormState state, int submissionsAtStart)

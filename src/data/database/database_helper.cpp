@@ -123,14 +123,20 @@ std::string DatabaseHelper::databasePath()
 
 void DatabaseHelper::closeDatabase()
 {
-    if (!m_thread || m_closing)
+    if (!m_thread || m_closing || m_finishing)
         return;
+    m_finishing = true;
+    // A reply may issue the next write of its work (a save, then the taken
+    // mark): each round runs what the last one issued, up to a bound.
+    for (int round = 0; round < 100 && m_thread->finishPosted(); ++round) {
+    }
     m_closing = true;
     m_thread->post([this] { m_database.reset(); }, [] {});
     // Taken out first: a reply run while it stops may ask for the thread.
     std::unique_ptr<DatabaseThread> thread = std::move(m_thread);
     thread.reset();
     m_closing = false;
+    m_finishing = false;
 }
 
 std::unique_ptr<SqliteDatabase> DatabaseHelper::_initDatabase()

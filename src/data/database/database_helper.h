@@ -55,9 +55,9 @@ public:
     // that must change nothing).
     static QString databaseDirectoryLocation();
 
-    // Runs every statement issued, closes the connection and stops the
-    // database thread, waiting for them; replies still due run at once, and a
-    // statement issued meanwhile fails. The next run() opens the file again,
+    // Runs every statement issued, and those their replies issue in turn
+    // (the replies run at once, here), then closes the connection and stops
+    // the database thread, waiting for them. The next run() opens the file again,
     // on a new thread. Shut-down calls it before the application object
     // goes; tests and tools that swap files do too.
     void closeDatabase();
@@ -100,6 +100,7 @@ private:
     // GUI thread only.
     std::unique_ptr<DatabaseThread> m_thread;
     bool m_closing = false;
+    bool m_finishing = false;
     // Database thread only.
     std::unique_ptr<SqliteDatabase> m_database;
     std::optional<Opened> m_opened;

@@ -62,6 +62,7 @@ void DatabaseThread::serve()
                 return; // stopping, and everything posted has run
             entry = std::move(m_jobs.front());
             m_jobs.pop_front();
+            m_busy = true;
         }
         entry.job();
         entry.job = nullptr; // its captures go here, not on the GUI thread
@@ -70,12 +71,28 @@ void DatabaseThread::serve()
             std::lock_guard lock(m_mutex);
             wasIdle = m_replies.empty();
             m_replies.push_back(std::move(entry.reply));
+            m_busy = false;
         }
+        m_idle.notify_all();
         if (wasIdle) {
             const std::uint64_t one = 1;
             [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
         }
     }
+}
+
+bool DatabaseThread::finishPosted()
+{
+    std::deque<Job> replies;
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+        replies.swap(m_replies);
+    }
+    for (Job &reply : replies)
+        reply();
+    std::lock_guard lock(m_mutex);
+    return !m_jobs.empty();
 }
 
 void DatabaseThread::deliverReplies()

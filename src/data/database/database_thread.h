@@ -29,6 +29,10 @@ public:
 
     void post(Job job, Job reply);
 
+    // Waits until every job posted so far has run, then runs their replies
+    // here and now, in order. Yields whether those replies posted more.
+    bool finishPosted();
+
 private:
     struct Entry {
         Job job;
@@ -40,6 +44,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_posted;
+    std::condition_variable m_idle;
+    bool m_busy = false;
     std::deque<Entry> m_jobs;
     std::deque<Job> m_replies;
     bool m_stopping = false;
