@@ -558,6 +558,11 @@ private Q_SLOTS:
                                                : QStringLiteral("Receipt: ") + receiptCodeOf(hashes.front());
         QCOMPARE(textOf(dialog, "resubmittingReceipt"), serverStatus == 200 ? receipt : QStringLiteral(""));
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingReceipt"))->isVisible(), serverStatus == 200);
+        // Under a refusal, that the answers wait here and go by themselves.
+        const QString kept = QStringLiteral("The school's server refused them this time. Your answers are kept on "
+                                            "this computer and will be sent to the school by themselves.");
+        QCOMPARE(textOf(dialog, "resubmittingKept"), serverStatus == 200 ? QString() : kept);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingKept"))->isVisible(), serverStatus != 200);
         const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
         if (!shots.isEmpty() && serverStatus == 200 && !cardGone && QDir().mkpath(shots))
             QVERIFY(m_shell->window->grab().save(QDir(shots).filePath(QStringLiteral("resubmitted_receipt.png"))));

@@ -4,6 +4,7 @@
 #include "data/database/answer_receipt_dao.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
+#include "data/repositories/answers_not_taken.h"
 #include "data/repositories/exams_in_use.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
@@ -50,8 +51,9 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
         co_return *held;
     }
 
-    if (!co_await items.submitResponses(body))
-        throw AppException(std::move(notTakenMessage));
+    const SubmissionOutcome sent = co_await items.submitResponses(body);
+    if (sent != SubmissionOutcome::taken)
+        throw AnswersNotTaken(std::move(notTakenMessage), sent);
     std::string notKept;
     try {
         co_await AnswerReceiptDao::instance().saveAndMarkSubmitted(receipt);

@@ -27,8 +27,9 @@ class ExamRepository;
 // Yields the receipt of what the school holds. Fails with "Failed To Update
 // Exam Status" when the exam is not stored (nothing is sent); a row that
 // exists but cannot be written (the store refuses writes) does not keep the
-// answers from being sent. Fails with notTakenMessage when the server did not
-// take the answers (the row stays pending).
+// answers from being sent. Fails with an AnswersNotTaken carrying
+// notTakenMessage when the server did not take the answers (the row stays
+// pending, the answers in the log).
 QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
                                           std::vector<ResponsesLogModel> responses, bool markTaken,
                                           std::string notTakenMessage);
