@@ -2,6 +2,7 @@
 
 #include "data/api/school_api.h"
 #include "data/database/database_helper.h"
+#include "data/database/exam_attempt_dao.h"
 #include "data/models/json_records.h"
 #include "enums/transmission_status_enum.h"
 #include "platform/console.h"
@@ -247,11 +248,17 @@ DatabaseFindings checkDatabase()
         findings.database = accounts > 0
             ? ok(what + version + ", integrity ok, " + counts)
             : failed(what + version + ", integrity ok, but no accounts: run veltra --sync");
-        // Taken here, and not known to have reached the server.
-        const auto rows = database->rawQuery(
-            "SELECT id FROM exams WHERE exam_status_id = 1 AND (transmission_status_id IS NULL OR "
-            "transmission_status_id <> " + std::to_string(storedValue(TransmissionStatus::submitted))
-            + ") ORDER BY id");
+        // Taken here by some student, and not known to have reached the
+        // server. A file no version with attempts has opened yet keeps that
+        // state in the exams rows; its next start moves it.
+        const std::string notSubmitted = std::to_string(storedValue(TransmissionStatus::submitted));
+        const auto rows = ExamAttemptDao::hasTable(*database)
+            ? database->rawQuery("SELECT DISTINCT exam_attempts.exam_id FROM exam_attempts JOIN exams ON exams.id = "
+                                 "exam_attempts.exam_id WHERE exam_attempts.exam_status_id = 1 AND "
+                                 "(exam_attempts.transmission_status_id IS NULL OR "
+                                 "exam_attempts.transmission_status_id <> " + notSubmitted + ") ORDER BY 1")
+            : database->rawQuery("SELECT id FROM exams WHERE exam_status_id = 1 AND (transmission_status_id IS NULL "
+                                 "OR transmission_status_id <> " + notSubmitted + ") ORDER BY id");
         if (rows.empty()) {
             findings.pending = ok("pending answers: none, every exam taken here reached the school's server");
         } else {

@@ -2,6 +2,7 @@
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
+#include "support/exam_attempts.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
@@ -185,7 +186,7 @@ private Q_SLOTS:
             JsonRecords::parseList<ExamModel>(R"([{"id":7,"classlist_id":5,"term":"Midterm"}])")));
         waitForTask(ExamItemDao::instance().insertExamItems(
             JsonRecords::parseList<ExamItemModel>(R"([{"id":70,"exam_id":7}])")));
-        fixture.database().execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0 WHERE id = 7");
+        ExamAttempts::storeTaken(fixture.database(), 7, 1);
         fixture.database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
                                    "responses) VALUES (1, 5, 7, 70, 'Photosynthesis')");
 
@@ -218,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{QStringLiteral("exam 7 (Biology): delivered, receipt %1-%2-%3")
                                          .arg(code.mid(0, 4), code.mid(4, 4), code.mid(8, 4)),
                                      QStringLiteral("No answers are waiting to be sent")}));
-        QCOMPARE(fixture.database().rowsOf("SELECT transmission_status_id FROM exams"), std::vector<std::string>{"1"});
+        QCOMPARE(ExamAttempts::transmissionOf(fixture.database(), 7), std::vector<std::string>{"1"});
 
         QCOMPARE(run(lines), 0);
         QCOMPARE(lines, QStringList{QStringLiteral("No answers are waiting to be sent")});

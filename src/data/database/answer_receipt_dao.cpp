@@ -1,6 +1,7 @@
 #include "data/database/answer_receipt_dao.h"
 
 #include "data/database/database_helper.h"
+#include "data/database/exam_attempt_dao.h"
 #include "enums/transmission_status_enum.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
@@ -69,8 +70,8 @@ QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
                      {receipt.examId, receipt.userId, receipt.bodySha256, receipt.sentAt, receipt.answerCount},
                      ConflictPolicy::Replace);
         if (markSubmitted) {
-            batch.update("exams", {"transmission_status_id"}, {storedValue(TransmissionStatus::submitted)}, "id = ?",
-                         {receipt.examId});
+            ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "transmission_status_id",
+                                     storedValue(TransmissionStatus::submitted));
         }
         database->commit(batch);
     } catch (const std::exception &error) {

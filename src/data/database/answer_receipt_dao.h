@@ -22,7 +22,7 @@ public:
     // Keeps the receipt in place of the one before. Failures are raised as an
     // AppException whose message is the cause.
     QCoro::Task<> save(AnswerReceipt receipt);
-    // The same, and marks its exam submitted in the same transaction: one
+    // The same, and marks that student's attempt submitted in the same transaction: one
     // wait for the disk instead of two.
     QCoro::Task<> saveAndMarkSubmitted(AnswerReceipt receipt);
 

@@ -35,7 +35,7 @@ public:
         std::string className;
         Kind kind = Kind::Waiting;
         std::vector<AnswerReceipt> receipts; // one per student whose answers went
-        std::string reason;                  // why it still waits
+        std::string reason;                  // why some student's answers still wait
     };
 
     explicit AnswerCourier(QObject *parent = nullptr);
@@ -59,8 +59,9 @@ public:
     std::chrono::milliseconds retryDelay() const { return std::chrono::milliseconds(m_retry.interval()); }
 
 Q_SIGNALS:
-    // The school has this exam's answers; screens showing it may read it again.
-    void examDelivered(qint64 examId);
+    // The school has this student's answers to the exam; screens showing
+    // it may read it again.
+    void answersDelivered(qint64 examId, qint64 userId);
     // A round ended; nothing waits when waiting is 0.
     void roundFinished(int waiting);
 

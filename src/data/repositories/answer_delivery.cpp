@@ -14,7 +14,7 @@
 #include <tuple>
 
 QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
-                                          std::vector<ResponsesLogModel> responses, bool markTaken,
+                                          std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
                                           std::string notTakenMessage)
 {
     const ExamsInUse::Delivery delivering = co_await ExamsInUse::delivery(examId);
@@ -22,9 +22,9 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     // Both writes run before either result is looked at. A resend of an exam
     // already marked pending reads the row instead: a read does not wait for
     // the disk as a write does.
-    const bool takenOk = markTaken ? co_await exams.updateExamStatus(examId) : true;
-    const bool pendingOk = (!markTaken && co_await exams.isMarkedPending(examId))
-                           || co_await exams.updateTransmissionStatus(examId, TransmissionStatus::pending);
+    const bool takenOk = markTaken ? co_await exams.updateExamStatus(examId, userId) : true;
+    const bool pendingOk = (!markTaken && co_await exams.isMarkedPending(examId, userId))
+                           || co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::pending);
     if (!takenOk || !pendingOk) {
         // An exam that is not stored is not sent. A store that cannot write
         // (a full disk, a read-only file, a lock held elsewhere) must not keep
@@ -38,7 +38,6 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     std::ranges::stable_sort(responses, {}, [](const ResponsesLogModel &response) {
         return std::tuple(response.userId.value_or(0), response.examItemId.value_or(0));
     });
-    const std::int64_t userId = responses.empty() ? 0 : responses.front().userId.value_or(0);
     const std::string body = ExamsApi::submissionBody(responses);
     AnswerReceipt receipt =
         AnswerReceipt::of(examId, userId, body, static_cast<std::int64_t>(responses.size()));
@@ -46,7 +45,7 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     const std::optional<AnswerReceipt> held = co_await AnswerReceiptDao::instance().receiptOf(examId, userId);
     if (held && held->bodySha256 == receipt.bodySha256) {
         // The school took exactly these bytes already.
-        if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
+        if (!co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
             printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
         co_return *held;
     }
@@ -66,7 +65,7 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
         // the same bytes again, which the school can recognise.
         printToConsole("The answers of exam " + std::to_string(examId)
                        + " were sent but their receipt could not be kept: " + notKept);
-        if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
+        if (!co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
             printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
     }
     co_return receipt;

@@ -12,12 +12,13 @@
 class ExamItemRepository;
 class ExamRepository;
 
-// The one rule for sending an exam's answers, for the first submission, for
-// every resubmission and for the background delivery: the exam's row says
-// "submitted" only once the school's server has taken the answers. Before
-// anything is sent the row is marked pending (and, with markTaken, taken),
-// which also proves the row exists; a process that ends while the request is
-// under way thus leaves the exam pending, to be sent again later.
+// The one rule for sending a student's answers to an exam, for the first
+// submission, for every resubmission and for the background delivery: the
+// student's attempt says "submitted" only once the school's server has taken
+// the answers. Before anything is sent the attempt is marked pending (and,
+// with markTaken, taken); a process that ends while the request is under way
+// thus leaves the attempt pending, to be sent again later. Other students'
+// attempts of the same exam are never touched.
 //
 // The answers go in the order of user and item, so that the same answers
 // always make the same body. When the receipt of the last delivery already
@@ -25,11 +26,11 @@ class ExamRepository;
 // exam never run at once: a second waits for the first.
 //
 // Yields the receipt of what the school holds. Fails with "Failed To Update
-// Exam Status" when the exam is not stored (nothing is sent); a row that
-// exists but cannot be written (the store refuses writes) does not keep the
+// Exam Status" when the exam is not stored (nothing is sent); an attempt
+// that cannot be written (the store refuses writes) does not keep the
 // answers from being sent. Fails with an AnswersNotTaken carrying
-// notTakenMessage when the server did not take the answers (the row stays
-// pending, the answers in the log).
+// notTakenMessage when the server did not take the answers (the attempt
+// stays pending, the answers in the log).
 QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
-                                          std::vector<ResponsesLogModel> responses, bool markTaken,
+                                          std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
                                           std::string notTakenMessage);
