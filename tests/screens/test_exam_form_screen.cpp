@@ -1,7 +1,7 @@
 #include "blocs/exam_form/exam_form_bloc.h"
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "blocs/window/window_bloc.h"
-#include "data/database/exam_dao.h"
+#include "data/database/exam_attempt_dao.h"
 #include "platform/clock.h"
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
@@ -408,8 +408,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_shell->window->findChild<QPushButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
         QTRY_VERIFY(containsAnswer(itemIdAt(0), "half an answer"));
         QTRY_VERIFY([] {
-            const std::vector<ExamModel> waiting = waitForTask(ExamDao::instance().getWaitingExams());
-            return waiting.size() == 1 && waiting.front().id == 7;
+            const std::vector<ExamAttempt> waiting = waitForTask(ExamAttemptDao::instance().waitingAttempts());
+            return waiting.size() == 1 && waiting.front().examId == 7 && waiting.front().userId == 1;
         }());
     }
 
