@@ -278,6 +278,36 @@ private Q_SLOTS:
         QVERIFY(!bloc.isTicking());
     }
 
+    // On a shared computer each student's extension is their own: another
+    // student of the same exam meets the school's end, and the minutes used
+    // are each student's own.
+    void anExtensionMovesOnlyItsStudentsEnd()
+    {
+        setNow(8, 59);
+        ExamTimerBloc first(Student);
+        first.add(ExamTimerStart{exam()});
+        tick(first, 61);
+        first.add(ExamTimerExtend{exam(), "Open-Sesame"});
+        QVERIFY(first.isTicking());
+
+        const std::int64_t other = Student + 1;
+        const std::optional<ExamModel> theirs = waitForTask(ExamDao::instance().getExam(7, other));
+        const std::optional<ExamModel> mine = waitForTask(ExamDao::instance().getExam(7, Student));
+        QVERIFY(theirs && mine);
+        QCOMPARE(qs(theirs->endDateTime), QStringLiteral("2026-12-16T09:00:00"));
+        QCOMPARE(qs(mine->endDateTime), QStringLiteral("2026-12-16T09:10:01"));
+        QCOMPARE(theirs->minutesUsed, std::nullopt);
+
+        ExamTimerBloc second(other);
+        StateLog states(second);
+        second.add(ExamTimerStart{*theirs});
+        QCOMPARE(states.take(), QStringList{"0:00"});
+        ExamTimerBloc again(Student);
+        StateLog mineAgain(again);
+        again.add(ExamTimerStart{*mine});
+        QCOMPARE(mineAgain.take(), QStringList{"10:00"});
+    }
+
     void extensionRefused_data()
     {
         QTest::addColumn<QString>("examFields");
