@@ -5,10 +5,13 @@
 #include "data/database/exam_attempt_dao.h"
 #include "data/models/json_records.h"
 #include "enums/transmission_status_enum.h"
+#include "platform/clock.h"
+#include "platform/clock_skew.h"
 #include "platform/console.h"
 #include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
 #include "platform/http/http_client.h"
+#include "platform/http/http_date.h"
 #include "platform/http/request_report.h"
 #include "platform/secure_store.h"
 #include "platform/settings.h"
@@ -24,6 +27,8 @@
 #include <QStorageInfo>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <cstdio>
 #include <functional>
 #include <algorithm>
@@ -43,6 +48,7 @@ constexpr const char *StoreCheckAccount = "veltra-check";
 struct CheckLine {
     bool ok = false;
     std::string text; // "<what>: <found>", or for a failure "<what>: <problem>: <what to do>"
+    bool warning = false; // ok, with something staff should set right
 };
 
 CheckLine ok(std::string text)
@@ -55,9 +61,15 @@ CheckLine failed(std::string text)
     return {false, std::move(text)};
 }
 
+CheckLine warning(std::string text)
+{
+    return {true, std::move(text), true};
+}
+
 void print(const CheckLine &line)
 {
-    const std::string shown = (line.ok ? "ok      " : "FAILED  ") + printableText(line.text) + "\n";
+    const char *mark = !line.ok ? "FAILED  " : line.warning ? "warning " : "ok      ";
+    const std::string shown = mark + printableText(line.text) + "\n";
     std::fputs(shown.c_str(), stdout);
     std::fflush(stdout);
 }
@@ -321,7 +333,21 @@ std::string adviceFor(int status)
     return "an answer Veltra cannot use: check serverBaseUrl (in " + sourceOf("serverBaseUrl") + ")";
 }
 
-QCoro::Task<CheckLine> checkServer()
+// The school's server clock against this machine's, from the Date header of
+// its answer; a line only when they differ by more than a couple of minutes.
+std::optional<CheckLine> clockLine(const HttpResponse &response)
+{
+    const std::optional<qint64> serverTime = millisecondsOfHttpDate(response.header("Date"));
+    if (!serverTime)
+        return std::nullopt;
+    const qint64 skew = Clock::deviceNow().toMSecsSinceEpoch() - *serverTime;
+    if (std::abs(skew) <= NotableClockSkewMilliseconds)
+        return std::nullopt;
+    return warning("clock: " + clockSkewText(skew)
+                   + ": exam times follow the server, but set this computer's clock right");
+}
+
+QCoro::Task<CheckLine> checkServer(std::optional<CheckLine> &clock)
 {
     std::string base;
     HttpRequest request;
@@ -336,6 +362,7 @@ QCoro::Task<CheckLine> checkServer()
     const std::string what = "school's server " + base + ": ";
     try {
         HttpResponse response = co_await HttpClient::instance().send(request);
+        clock = clockLine(response);
         if (response.status != 200)
             co_return failed(what + "status " + std::to_string(response.status) + ", " + adviceFor(response.status));
         std::size_t records = 0;
@@ -412,7 +439,10 @@ QCoro::Task<int> SelfCheck::run()
     report(std::move(database.database));
     report(std::move(database.pending));
     report(co_await checkProbe());
-    report(co_await checkServer());
+    std::optional<CheckLine> clock;
+    report(co_await checkServer(clock));
+    if (clock)
+        report(std::move(*clock));
     report(co_await checkSecureStore());
     report(co_await checkDisplay());
 
@@ -421,7 +451,8 @@ QCoro::Task<int> SelfCheck::run()
         std::fputs("Ready\n", stdout);
         co_return 0;
     }
-    std::fputs(("Not ready: " + std::to_string(failures) + " of " + std::to_string(lines.size())
+    const auto checks = std::ranges::count_if(lines, [](const CheckLine &line) { return !line.warning; });
+    std::fputs(("Not ready: " + std::to_string(failures) + " of " + std::to_string(checks)
                 + " checks FAILED\n").c_str(), stdout);
     co_return 1;
 }

@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(veltra.exitCode(), exitCode);
         const QStringList lines = QString::fromUtf8(veltra.readAllStandardOutput()).trimmed().split(u'\n');
         QCOMPARE(lines.last(), lastLine);
-        QCOMPARE(lines.first(), QStringLiteral("users: 1 rows stored"));
+        QCOMPARE(lines.first(), QStringLiteral("users: 1 rows changed, 0 already up to date"));
         QVERIFY(!QString::fromUtf8(veltra.readAllStandardError()).contains(u"demo-key-123")); // the key never shows
     }
 
