@@ -17,6 +17,7 @@
 #include "support/accessibility.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
+#include "support/typing.h"
 #include "platform/ui/snack_bar.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -41,6 +42,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <algorithm>
@@ -454,6 +457,47 @@ private Q_SLOTS:
         QVERIFY(time->isVisible());
         QCOMPARE(time->text(), QStringLiteral("Time Remaining: <b>44 min 9 sec</b>"));
         QCOMPARE(accessibleNameOf(time), QStringLiteral("Time Remaining: 44 min 9 sec"));
+    }
+
+    void answersFollowTheirTextsDirection_data()
+    {
+        // The paragraphs typed, and the side of the field each one lies against.
+        QTest::addColumn<QStringList>("paragraphs");
+        QTest::addColumn<QString>("sides");
+        QTest::newRow("English") << QStringList{"Chlorophyll takes in light"} << "left";
+        QTest::newRow("Arabic") << QStringList{QStringLiteral("الكلوروفيل يمتص الضوء")} << "right";
+        QTest::newRow("Hebrew") << QStringList{QStringLiteral("הכלורופיל סופג אור")} << "right";
+        QTest::newRow("Arabic starting with a number") << QStringList{QStringLiteral("3 أوراق خضراء")} << "right";
+        // One side for the whole field: that of the answer's first words.
+        QTest::newRow("Arabic, then an English term")
+            << QStringList{QStringLiteral("التمثيل الضوئي"), QStringLiteral("photosynthesis")} << "right right";
+        QTest::newRow("English, then Arabic")
+            << QStringList{QStringLiteral("photosynthesis"), QStringLiteral("التمثيل الضوئي")} << "left left";
+    }
+
+    void answersFollowTheirTextsDirection()
+    {
+        QFETCH(QStringList, paragraphs);
+        QFETCH(QString, sides);
+        openExam(3);
+        QPlainTextEdit *answer = m_screen->currentPage()->answerField();
+        Typing::typeText(answer, paragraphs.join(u'\n'));
+        QCOMPARE(answer->toPlainText(), paragraphs.join(u'\n'));
+        QStringList seen;
+        for (QTextBlock block = answer->document()->firstBlock(); block.isValid(); block = block.next()) {
+            // The ends of the paragraph's one line, against the field's edges.
+            QTextCursor cursor(block);
+            const int start = answer->cursorRect(cursor).center().x();
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            const int end = answer->cursorRect(cursor).center().x();
+            const int margin = 24;
+            const bool againstLeft = std::min(start, end) < margin;
+            const bool againstRight = std::max(start, end) > answer->viewport()->width() - margin;
+            seen << (againstLeft == againstRight ? QStringLiteral("?")
+                     : againstLeft             ? QStringLiteral("left")
+                                               : QStringLiteral("right"));
+        }
+        QCOMPARE(seen.join(u' '), sides);
     }
 
     void theBarKeepsStillAsTheSecondsTick_data()

@@ -39,6 +39,7 @@
 #include "widgets/time_ran_out_dialog.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -369,6 +370,26 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              return stage.putClassList(*bloc) != nullptr;
          }},
         {QStringLiteral("exam-list"), [](Stage &stage) { return stage.putExamList() != nullptr; }},
+        {QStringLiteral("exam-card-menu"),
+         [](Stage &stage) {
+             ExamListScreen *screen = stage.putExamList();
+             if (!screen)
+                 return false;
+             ExamListCardWidget *card = nullptr;
+             for (ExamListCardWidget *each : screen->findChildren<ExamListCardWidget *>()) {
+                 if (each->menuButton())
+                     card = each;
+             }
+             if (!card)
+                 return stage.fail(QStringLiteral("no card offers its menu"));
+             // Where a student would click it: on the card as laid out.
+             if (!waitFor([card] { return card->menuButton()->isVisible(); }))
+                 return stage.fail(QStringLiteral("the card's menu button is not shown"));
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+             card->menuButton()->click();
+             return waitFor([card] { return card->menu()->isVisible(); })
+                 || stage.fail(QStringLiteral("the card's menu did not open"));
+         }},
         {QStringLiteral("declaration"),
          [](Stage &stage) {
              ExamListScreen *screen = stage.putExamList();
@@ -403,6 +424,17 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              }) || stage.fail(QStringLiteral("no ERROR 401 page"));
          }},
         {QStringLiteral("exam-page"), [](Stage &stage) { return stage.putExamPage() != nullptr; }},
+        {QStringLiteral("exam-page-arabic-answer"),
+         [](Stage &stage) {
+             ExamFormScreen *screen = stage.putExamPage();
+             if (!screen)
+                 return false;
+             screen->currentPage()->answerField()->setPlainText(QStringLiteral(
+                 "تحدث عملية البناء الضوئي في البلاستيدات الخضراء، حيث يمتص الكلوروفيل الضوء الأزرق والأحمر.\n\n"
+                 "في التفاعلات الضوئية ينقسم الماء ويخرج الأكسجين، ثم تستخدم دورة كالفن الطاقة لتثبيت ثاني "
+                 "أكسيد الكربون (CO2) في السكريات."));
+             return true;
+         }},
         {QStringLiteral("time-reminder"),
          [](Stage &stage) {
              ExamFormScreen *screen = stage.putExamPage();
