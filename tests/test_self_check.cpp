@@ -129,6 +129,12 @@ private Q_SLOTS:
             << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): have "
                            "each student sign in and press Resubmit on the exam's card while the exam is open; until "
                            "then keep veltra.db"};
+        // Two students' answers to an exam the school deleted since: still one exam waiting.
+        QTest::newRow("answers not sent, exam deleted")
+            << "pending, deleted"
+            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): have "
+                           "each student sign in and press Resubmit on the exam's card while the exam is open; until "
+                           "then keep veltra.db"};
         QTest::newRow("no secure store")
             << "no secure store"
             << QStringList{"FAILED  secure store: none available (waited up to 2 s), so \"Remember me\" cannot keep a sign-in: "
@@ -194,10 +200,15 @@ private Q_SLOTS:
             QFile file(databasePath);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray(4096, 'x'));
-        } else if (fault == u"pending") {
+        } else if (fault.startsWith(u"pending")) {
             auto database = SqliteDatabase::open(databasePath.toStdString());
             database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
                               "VALUES (7, 1, 1, 0)");
+            if (fault == u"pending, deleted") {
+                database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                                  "VALUES (7, 2, 1, 0)");
+                database->execute("UPDATE exams SET deleted_at = '2026-12-14T12:00:00' WHERE id = 7");
+            }
         }
 
         const auto before = contentsOf(fixture.database().directory());

@@ -36,6 +36,8 @@ QString kindOf(const AnswerCourier::Outcome &outcome)
         return QStringLiteral("on screen");
     case AnswerCourier::Outcome::Kind::Waiting:
         return QStringLiteral("waiting");
+    case AnswerCourier::Outcome::Kind::NotRecorded:
+        return QStringLiteral("not recorded");
     }
     return {};
 }
@@ -68,7 +70,7 @@ class TestAnswerCourier final : public QObject {
             R"("end_date_time":"2026-01-02T09:00:00"}])")));
         waitForTask(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(
             R"([{"id":70,"exam_id":7},{"id":71,"exam_id":7},{"id":80,"exam_id":8},{"id":81,"exam_id":8}])")));
-        for (const auto [exam, user] : {std::pair(7, 1), std::pair(8, 1), std::pair(8, 2)})
+        for (const auto &[exam, user] : {std::pair(7, 1), std::pair(8, 1), std::pair(8, 2)})
             ExamAttempts::storeTaken(m_fixture->database(), exam, user);
         m_fixture->database().execute(
             "INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) VALUES "
@@ -270,6 +272,34 @@ private Q_SLOTS:
         school.clearRequests();
         QCOMPARE(kindOf(waitForTask(AnswerCourier::deliverWaiting())[0]), QStringLiteral("delivered"));
         QCOMPARE(school.requestsTo(Submission), 1); // user 2's answers are not sent again
+    }
+
+    // The school took the answers but the receipt could not be written here
+    // (a disk that fails for a moment): the attempt stays pending, never
+    // "submitted" without a receipt, and the next round sends the same bytes
+    // again and records them.
+    void aDeliveryNotRecordedHereGoesAgainAndIsRecorded()
+    {
+        m_fixture->database().execute("DELETE FROM exam_attempts WHERE exam_id = 8");
+        waitForTask(AnswerReceiptDao::instance().save(AnswerReceipt::of(99, 9, "[]", 0))); // makes the table
+        m_fixture->database().execute("CREATE TRIGGER failing_disk BEFORE INSERT ON answer_receipts "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        const auto first = waitForTask(AnswerCourier::deliverWaiting());
+        QCOMPARE(kindOf(first.front()), QStringLiteral("not recorded"));
+        QVERIFY2(first.front().reason.find("disk I/O error") != std::string::npos, first.front().reason.c_str());
+        QCOMPARE(transmission(7), std::vector<std::string>{"0"});
+        QVERIFY(!waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1)));
+
+        m_fixture->database().execute("DROP TRIGGER failing_disk");
+        const auto second = waitForTask(AnswerCourier::deliverWaiting());
+        QCOMPARE(kindOf(second.front()), QStringLiteral("delivered"));
+        QCOMPARE(transmission(7), std::vector<std::string>{"1"});
+        const auto bodies = m_fixture->server().submissions();
+        QCOMPARE(bodies.size(), std::size_t(2));
+        QCOMPARE(bodies[0], bodies[1]);
+        const auto receipt = waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1));
+        QVERIFY(receipt);
+        QCOMPARE(receipt->bodySha256, m_fixture->server().submissionHashes().back());
     }
 
     void aCourierGoneMidRoundIsLeftAlone()

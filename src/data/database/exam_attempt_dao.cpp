@@ -1,6 +1,7 @@
 #include "data/database/exam_attempt_dao.h"
 
 #include "data/database/database_helper.h"
+#include "data/database/rescue_file.h"
 #include "enums/exam_status.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
@@ -164,12 +165,27 @@ void ExamAttemptDao::addWrite(SqliteBatch &batch, std::int64_t examId, std::int6
 QCoro::Task<bool> ExamAttemptDao::write(std::int64_t examId, std::int64_t userId, std::string_view column,
                                         SqlValue value)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
     try {
-        co_return database->executeCountingChanges(writeStatement(column), {examId, userId, std::move(value)}) > 0;
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        co_return database->executeCountingChanges(writeStatement(column), {examId, userId, value}) > 0;
     } catch (const std::exception &error) {
         printToConsole("The " + std::string(column) + " of " + describe(examId, userId)
                        + " could not be written: " + textFormOf(error));
     }
+    // What happened to the exam is kept with the rescued answers, so that
+    // after the merge it stands where it would had the disk never failed.
+    // The minutes used are not worth a file write every second.
+    ExamAttempt changes;
+    changes.examId = examId;
+    changes.userId = userId;
+    if (column == "exam_status_id")
+        changes.examStatusId = std::get<std::int64_t>(value);
+    else if (column == "transmission_status_id")
+        changes.transmissionStatusId = std::get<std::int64_t>(value);
+    else if (column == "end_date_time")
+        changes.endDateTime = std::get<std::string>(value);
+    else
+        co_return false;
+    RescueFile::keepAttempt(changes);
     co_return false;
 }

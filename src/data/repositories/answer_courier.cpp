@@ -32,7 +32,7 @@ std::string classNameOf(const ExamModel &exam)
 // Sends one student's answers to the exam as the resubmission does: one per
 // item, a fresh record where none was stored. An exam the school deleted
 // since still gets the answers taken before.
-QCoro::Task<AnswerReceipt> deliverAnswersOf(std::int64_t examId, std::int64_t userId)
+QCoro::Task<DeliveredAnswers> deliverAnswersOf(std::int64_t examId, std::int64_t userId)
 {
     ExamRepository exams;
     ExamItemRepository items;
@@ -139,7 +139,7 @@ QCoro::Task<> AnswerCourier::runRound()
             Q_EMIT answersDelivered(receipt.examId, receipt.userId);
         if (outcome.kind != Outcome::Kind::Delivered)
             ++waiting;
-        failed = failed || outcome.kind == Outcome::Kind::Waiting;
+        failed = failed || outcome.kind == Outcome::Kind::Waiting || outcome.kind == Outcome::Kind::NotRecorded;
     }
     if (!self)
         co_return;
@@ -178,6 +178,7 @@ QCoro::Task<std::vector<AnswerCourier::Outcome>> AnswerCourier::deliverWaiting()
             continue;
         }
         std::vector<std::string> failures;
+        std::vector<std::string> notRecorded;
         std::vector<std::int64_t> withAnswers;
         try {
             withAnswers = co_await ResponsesLogDao::instance().usersWithAnswers(examId);
@@ -191,15 +192,25 @@ QCoro::Task<std::vector<AnswerCourier::Outcome>> AnswerCourier::deliverWaiting()
                 // not be stored may still be on their way from a rescue file.
                 if (std::ranges::find(withAnswers, first->userId) == withAnswers.end())
                     throw std::runtime_error("No answers of this exam are stored on this computer");
-                outcome.receipts.push_back(co_await deliverAnswersOf(examId, first->userId));
+                DeliveredAnswers delivered = co_await deliverAnswersOf(examId, first->userId);
+                if (delivered.isRecorded())
+                    outcome.receipts.push_back(std::move(delivered.receipt));
+                else
+                    notRecorded.push_back(std::move(delivered.notRecorded));
             } catch (const std::exception &error) {
                 // This student's attempt stays pending; the others go on.
                 failures.push_back(textFormOf(error));
             }
         }
-        outcome.kind = failures.empty() ? Outcome::Kind::Delivered : Outcome::Kind::Waiting;
-        if (!failures.empty())
+        if (!failures.empty()) {
+            outcome.kind = Outcome::Kind::Waiting;
             outcome.reason = failures.front();
+        } else if (!notRecorded.empty()) {
+            outcome.kind = Outcome::Kind::NotRecorded;
+            outcome.reason = notRecorded.front();
+        } else {
+            outcome.kind = Outcome::Kind::Delivered;
+        }
         outcomes.push_back(std::move(outcome));
     }
     co_return outcomes;

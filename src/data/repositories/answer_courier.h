@@ -30,11 +30,14 @@ class AnswerCourier final : public QObject {
 public:
     // What became of one waiting exam in a round.
     struct Outcome {
-        enum class Kind { Delivered, Waiting, OnScreen };
+        // Worst first: Waiting when any student's answers did not reach the
+        // school; NotRecorded when the school has them all but this computer
+        // could not record some (they go again, and are recorded, next round).
+        enum class Kind { Delivered, NotRecorded, Waiting, OnScreen };
         std::int64_t examId = 0;
         std::string className;
         Kind kind = Kind::Waiting;
-        std::vector<AnswerReceipt> receipts; // one per student whose answers went
+        std::vector<AnswerReceipt> receipts; // one per student whose answers were delivered and recorded
         std::string reason;                  // why some student's answers still wait
     };
 

@@ -2,6 +2,7 @@
 
 #include "data/api/exams_api.h"
 #include "data/database/answer_receipt_dao.h"
+#include "data/database/rescue_file.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
 #include "data/repositories/answers_not_taken.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <tuple>
 
-QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
+QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
                                           std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
                                           std::string notTakenMessage)
 {
@@ -45,9 +46,11 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     const std::optional<AnswerReceipt> held = co_await AnswerReceiptDao::instance().receiptOf(examId, userId);
     if (held && held->bodySha256 == receipt.bodySha256) {
         // The school took exactly these bytes already.
-        if (!co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
-            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
-        co_return *held;
+        if (co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
+            co_return DeliveredAnswers{*held, {}};
+        printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+        RescueFile::keepReceipt(*held);
+        co_return DeliveredAnswers{*held, "the submitted mark could not be written"};
     }
 
     const SubmissionOutcome sent = co_await items.submitResponses(body);
@@ -61,12 +64,12 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     }
     if (!notKept.empty()) {
         // The school has the answers; only this computer's record of them is
-        // missing. Should the exam stay pending too, a later delivery sends
-        // the same bytes again, which the school can recognise.
+        // missing. The attempt stays pending rather than "submitted" without
+        // a receipt: a later delivery sends the same bytes again, which the
+        // school can recognise, and records them.
         printToConsole("The answers of exam " + std::to_string(examId)
                        + " were sent but their receipt could not be kept: " + notKept);
-        if (!co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
-            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+        RescueFile::keepReceipt(receipt);
     }
-    co_return receipt;
+    co_return DeliveredAnswers{std::move(receipt), std::move(notKept)};
 }

@@ -25,12 +25,25 @@ class ExamRepository;
 // covers exactly that body, nothing is sent again. Two deliveries of one
 // exam never run at once: a second waits for the first.
 //
-// Yields the receipt of what the school holds. Fails with "Failed To Update
+// What the school holds, and whether this computer recorded it: the
+// delivery counts as done only once the receipt and the submitted mark are
+// both in the file. When they could not be written the attempt stays pending,
+// never "submitted" without a receipt, and notRecorded says why; the next
+// delivery sends the same bytes again (the school can tell the copy) and
+// records them.
+struct DeliveredAnswers {
+    AnswerReceipt receipt;
+    std::string notRecorded; // empty once recorded
+
+    bool isRecorded() const { return notRecorded.empty(); }
+};
+
+// Yields what the school holds (see DeliveredAnswers). Fails with "Failed To Update
 // Exam Status" when the exam is not stored (nothing is sent); an attempt
 // that cannot be written (the store refuses writes) does not keep the
 // answers from being sent. Fails with an AnswersNotTaken carrying
 // notTakenMessage when the server did not take the answers (the attempt
 // stays pending, the answers in the log).
-QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
+QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
                                           std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
                                           std::string notTakenMessage);
