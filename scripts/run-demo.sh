@@ -63,4 +63,12 @@ extend it with extend7 and the 15-minute reminder follows a minute later.
 Other accounts: tools/school_server/README.md. A new school: --new-school.
 INTRO
 fi
-build/src/veltra "$@"
+if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  # The desktop's own session bus and keyring.
+  build/src/veltra "$@"
+else
+  # No desktop session: a bus of the demo's own, which ends with it, and with
+  # it every daemon it started (a keyring the secure store woke); otherwise
+  # D-Bus would launch a bus of its own that outlives the demo.
+  dbus-run-session -- build/src/veltra "$@"
+fi
