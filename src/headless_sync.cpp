@@ -35,9 +35,12 @@ void printLine(const std::string &line)
 }
 
 // "exams: 1 rows changed, 2 already up to date, 4 not stored"; the last part
-// only when some were not.
+// only when some were not. "exams: unchanged since the last sync" when the
+// server said so.
 std::string storedLine(std::string_view table, const StoreCount &count)
 {
+    if (count.unchanged)
+        return std::string(table) + ": unchanged since the last sync";
     std::string line = std::string(table) + ": " + std::to_string(count.stored) + " rows changed, "
         + std::to_string(count.upToDate) + " already up to date";
     if (count.notStored() > 0)

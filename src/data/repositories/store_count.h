@@ -18,6 +18,8 @@ struct StoreCount {
     std::size_t stored = 0;
     std::size_t upToDate = 0;
     std::vector<UnreadableRecord> unreadable = {};
+    // The server said the table is as stored: nothing was fetched or written.
+    bool unchanged = false;
 
     std::size_t notStored() const
     {
