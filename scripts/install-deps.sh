@@ -11,6 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   curl dbus dbus-x11 gnome-keyring xvfb openbox xdotool
   lintian desktop-file-utils appstream xauth
+  fiu-utils libfiu-dev
 )
 
 missing=()

@@ -114,6 +114,7 @@ bool RescueFile::write(const std::vector<ResponsesLogModel> &answers)
 
     const QStringList candidates = places();
     for (const QString &path : candidates) {
+        const bool existed = QFile::exists(path);
         if (!writeFile(path, contents))
             continue;
         // One copy: the others are older.
@@ -121,7 +122,9 @@ bool RescueFile::write(const std::vector<ResponsesLogModel> &answers)
             if (other != path)
                 QFile::remove(other);
         }
-        printToConsole("Answers kept in " + path.toStdString() + " until the database takes them");
+        // Rewritten at the typing pace while a fault lasts: said as it is made.
+        if (!existed)
+            printToConsole("Answers kept in " + path.toStdString() + " until the database takes them");
         return true;
     }
     printToConsole("Cannot keep the answers in any rescue file: " + candidates.join(u", ").toStdString());

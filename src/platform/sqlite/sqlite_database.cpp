@@ -5,7 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +60,18 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openWith(const std::string &path
         const std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close(handle);
         throw DatabaseError(message + " (" + path + ")", rc & 0xff);
+    }
+    // When the read-write open of an existing file fails (a passing I/O
+    // error, a mode or mount that refuses writes), SQLite quietly opens it
+    // for reading instead. Held for the run, such a connection would fail
+    // every write long after the disk recovered: fail now, so the caller's
+    // next open tries again.
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(handle, "main") == 1) {
+        sqlite3_close(handle);
+        std::string message = "the database file could only be opened for reading";
+        if (::access(path.c_str(), W_OK) != 0)
+            message += ": " + std::string(std::strerror(errno));
+        throw DatabaseError(message + " (" + path + ")", SQLITE_READONLY);
     }
     // Another process (a tool, a backup) may hold the lock. Each call runs on
     // the event loop, so it waits no longer than a frame's worth for it; a

@@ -36,7 +36,8 @@ public:
     // The same for a connection opened read-only.
     static constexpr int ReaderBusyTimeoutMs = 5000;
 
-    // Opens (creating when missing) the file read-write. Throws DatabaseError.
+    // Opens (creating when missing) the file read-write. Throws DatabaseError,
+    // also when the file could only be opened for reading.
     // SQLite reads the file only at the first statement: a file that is not a
     // database fails there, with an error that isNotADatabase() recognises.
     static std::unique_ptr<SqliteDatabase> open(const std::string &path);
