@@ -3,9 +3,13 @@
  *
  *   VELTRA_FAIL_OPEN_PATH   the path, exactly as the program passes it
  *   VELTRA_FAIL_OPEN_ERRNO  the error to fail with (default EIO)
+ *   VELTRA_FAIL_OPEN_SKIP   how many of its opens succeed before the first
+ *                           that fails (default 0)
  *   VELTRA_FAIL_OPEN_COUNT  how many opens fail, then the rest succeed
  *                           (default 1; -1 fails them all)
- *   VELTRA_FAIL_OPEN_WRITES when set, only opens for writing fail
+ *   VELTRA_FAIL_OPEN_READWRITE  when set, only opens for reading and
+ *                           writing (O_RDWR) count, as a file's mode or a
+ *                           read-only mount would refuse them
  *
  * Each failed open is noted on stderr, so a test can tell the fault was hit. */
 #define _GNU_SOURCE
@@ -17,18 +21,25 @@
 #include <stdlib.h>
 #include <string.h>
 
-static int remaining = -2; /* -2: not read from the environment yet */
+static int skipped = -1;   /* -1: not read from the environment yet */
+static int remaining = -1;
 
 static int shouldFail(const char *path, int flags)
 {
     const char *failing = getenv("VELTRA_FAIL_OPEN_PATH");
     if (!failing || !path || strcmp(failing, path) != 0)
         return 0;
-    if (getenv("VELTRA_FAIL_OPEN_WRITES") && (flags & O_ACCMODE) == O_RDONLY)
+    if (getenv("VELTRA_FAIL_OPEN_READWRITE") && (flags & O_ACCMODE) != O_RDWR)
         return 0;
-    if (remaining == -2) {
+    if (skipped < 0) {
+        const char *skip = getenv("VELTRA_FAIL_OPEN_SKIP");
         const char *count = getenv("VELTRA_FAIL_OPEN_COUNT");
+        skipped = skip ? atoi(skip) : 0;
         remaining = count ? atoi(count) : 1;
+    }
+    if (skipped > 0) {
+        --skipped;
+        return 0;
     }
     if (remaining == 0)
         return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/errors/database_error.h"
 #include "platform/sqlite/sql_text.h"
+#include "platform/sqlite/sqlite_failure.h"
 
 #include <sqlite3.h>
 
@@ -86,6 +87,11 @@ bool SqliteDatabase::isNotADatabase(const DatabaseError &error)
     return error.code() == SQLITE_NOTADB;
 }
 
+bool SqliteDatabase::isReadOrWriteFailure(const DatabaseError &error)
+{
+    return error.code() == SQLITE_IOERR;
+}
+
 SqliteDatabase::SqliteDatabase(sqlite3 *handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
 
 SqliteDatabase::~SqliteDatabase()
@@ -113,9 +119,8 @@ void SqliteDatabase::execute(std::string_view sql, const std::vector<SqlValue> &
         char *error = nullptr;
         const int rc = sqlite3_exec(m_handle, std::string(sql).c_str(), nullptr, nullptr, &error);
         if (rc != SQLITE_OK) {
-            const std::string message = error ? error : sqlite3_errmsg(m_handle);
             sqlite3_free(error);
-            throw DatabaseError(message, rc & 0xff);
+            throw sqliteFailure(m_handle, rc);
         }
         return;
     }

@@ -44,6 +44,8 @@ public:
     // Opens an existing file for reading only; a missing file is an error.
     static std::unique_ptr<SqliteDatabase> openReadOnly(const std::string &path);
     static bool isNotADatabase(const DatabaseError &error);
+    // A read or a write that the disk refused: the file may be sound.
+    static bool isReadOrWriteFailure(const DatabaseError &error);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
