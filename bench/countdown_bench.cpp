@@ -38,7 +38,7 @@ void BM_CountdownTick(benchmark::State &state)
     QCoro::waitFor(ExamDao::instance().insertExams({exam}));
     Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
 
-    ExamTimerBloc bloc;
+    ExamTimerBloc bloc(1);
     bloc.add(ExamTimerStart{exam});
     for (auto _ : state) {
         Clock::advanceForTesting(1000);

@@ -107,7 +107,7 @@ int main(int argc, char **argv)
 
     Drift firstVisit{"first visit"};
     Drift reopened{"reopened after the jump"};
-    ExamTimerBloc first;
+    ExamTimerBloc first(1);
     follow(first, firstVisit, realEnd);
     first.add(ExamTimerStart{exam});
 
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(jumpAtMinute * 60'000, &application, [&] {
         Clock::moveDeviceClockForTesting(3'600'000);
         std::printf("device clock moved an hour ahead; reopening\n");
-        second = std::make_unique<ExamTimerBloc>();
+        second = std::make_unique<ExamTimerBloc>(1);
         follow(*second, reopened, realEnd);
         second->add(ExamTimerStart{exam});
     });

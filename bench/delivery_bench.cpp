@@ -61,7 +61,8 @@ void storeWaitingExams()
     const int mine = Exams * Questions;
     SqliteDatabase &database = *await(DatabaseHelper::instance().database());
     database.execute("BEGIN");
-    database.execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0");
+    database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                     "SELECT id, 1, 1, 0 FROM exams");
     database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                      + std::to_string(LogRows - mine - 1)
                      + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "

@@ -1,6 +1,8 @@
 #include "headless_sync.h"
 
 #include "blocs/api/api_bloc.h"
+#include "data/database/exam_attempt_dao.h"
+#include "data/database/rescue_file.h"
 #include "data/repositories/answer_courier.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
@@ -9,6 +11,7 @@
 #include <QCoro/QCoroSignal>
 
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -43,6 +46,9 @@ std::string outcomeLine(const AnswerCourier::Outcome &outcome)
             line += ", receipt " + codes;
         break;
     }
+    case AnswerCourier::Outcome::Kind::NotRecorded:
+        line += ": delivered, not recorded on this computer: " + outcome.reason;
+        break;
     case AnswerCourier::Outcome::Kind::OnScreen:
         line += ": still waiting, it is open in the exam window";
         break;
@@ -53,16 +59,19 @@ std::string outcomeLine(const AnswerCourier::Outcome &outcome)
     return line;
 }
 
-// Prints a line per exam and yields how many still wait.
+// Prints a line per exam and yields how many still wait, as the file says
+// once the round is over: a delivery that could not be recorded still waits.
 QCoro::Task<int> deliverAndReport()
 {
+    // What a failing disk kept aside goes in first, so that it is sent too.
+    co_await RescueFile::mergeIntoLog();
     const std::vector<AnswerCourier::Outcome> outcomes = co_await AnswerCourier::deliverWaiting();
-    int waiting = 0;
-    for (const AnswerCourier::Outcome &outcome : outcomes) {
+    for (const AnswerCourier::Outcome &outcome : outcomes)
         printLine(outcomeLine(outcome));
-        waiting += outcome.kind == AnswerCourier::Outcome::Kind::Delivered ? 0 : 1;
-    }
-    co_return waiting;
+    std::set<std::int64_t> waiting;
+    for (const ExamAttempt &attempt : co_await ExamAttemptDao::instance().waitingAttempts())
+        waiting.insert(attempt.examId);
+    co_return static_cast<int>(waiting.size());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/api/school_api.h"
 #include "data/database/database_helper.h"
+#include "data/database/exam_attempt_dao.h"
 #include "data/database/rescue_file.h"
 #include "data/models/json_records.h"
 #include "enums/transmission_status_enum.h"
@@ -276,11 +277,13 @@ std::string rescuedAnswers()
     }
     if (files.isEmpty())
         return {};
-    const std::size_t count = RescueFile::read().size();
-    return "answers kept aside while the database refused them: " + std::to_string(count) + " in "
-        + files.join(u", ").toStdString()
-        + ": start Veltra on this machine once (it merges them into veltra.db), then run veltra --send-pending; "
-        + "until then keep " + (files.size() == 1 ? "that file" : "those files");
+    const std::size_t answers = RescueFile::read().size();
+    const std::size_t states = RescueFile::readAttempts().size();
+    return "a rescue file waits to be merged into veltra.db (answers: " + std::to_string(answers)
+        + (states > 0 ? ", exam states: " + std::to_string(states) : std::string()) + ", kept aside while the "
+        + "database refused them): " + files.join(u", ").toStdString()
+        + ": run veltra --send-pending, which merges it first and sends what waits; until then keep "
+        + (files.size() == 1 ? "that file" : "those files");
 }
 
 struct DatabaseFindings {
@@ -342,11 +345,17 @@ DatabaseFindings checkDatabase()
                      + "; until then every answer goes to a rescue file")
             : accounts > 0 ? ok(what + version + ", integrity ok, " + counts)
                            : failed(what + version + ", integrity ok, but no accounts: run veltra --sync");
-        // Taken here, and not known to have reached the server.
-        const auto rows = database->rawQuery(
-            "SELECT id FROM exams WHERE exam_status_id = 1 AND (transmission_status_id IS NULL OR "
-            "transmission_status_id <> " + std::to_string(storedValue(TransmissionStatus::submitted))
-            + ") ORDER BY id");
+        // Taken here by some student, and not known to have reached the
+        // server. A file no version with attempts has opened yet keeps that
+        // state in the exams rows; its next start moves it.
+        const std::string notSubmitted = std::to_string(storedValue(TransmissionStatus::submitted));
+        const auto rows = ExamAttemptDao::hasTable(*database)
+            ? database->rawQuery("SELECT DISTINCT exam_attempts.exam_id FROM exam_attempts JOIN exams ON exams.id = "
+                                 "exam_attempts.exam_id WHERE exam_attempts.exam_status_id = 1 AND "
+                                 "(exam_attempts.transmission_status_id IS NULL OR "
+                                 "exam_attempts.transmission_status_id <> " + notSubmitted + ") ORDER BY 1")
+            : database->rawQuery("SELECT id FROM exams WHERE exam_status_id = 1 AND (transmission_status_id IS NULL "
+                                 "OR transmission_status_id <> " + notSubmitted + ") ORDER BY id");
         const std::string rescued = rescuedAnswers();
         if (rows.empty()) {
             findings.pending = rescued.empty()

@@ -50,8 +50,9 @@ struct Client {
         waitForTask(ExamDao::instance().insertExams(JsonRecords::parseList<ExamModel>(School.at("exams"))));
         waitForTask(
             ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(School.at("exam_items"))));
-        database->execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0");
         const std::string user = std::to_string(index + 1);
+        database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                          "VALUES (7, " + user + ", 1, 0), (8, " + user + ", 1, 0)");
         for (const auto &[exam, item] : std::vector<std::pair<int, int>>{{7, 70}, {7, 71}, {8, 80}}) {
             database->execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
                               "VALUES (" + user + ", 5, " + std::to_string(exam) + ", " + std::to_string(item)
@@ -86,7 +87,7 @@ struct Client {
     {
         std::map<std::int64_t, std::pair<std::int64_t, std::string>> rows;
         const auto file = SqliteDatabase::openReadOnly(database->path());
-        for (const SqlRow &row : file->rawQuery("SELECT id, transmission_status_id FROM exams")) {
+        for (const SqlRow &row : file->rawQuery("SELECT exam_id AS id, transmission_status_id FROM exam_attempts")) {
             const auto *id = std::get_if<std::int64_t>(row.value("id"));
             const auto *status = std::get_if<std::int64_t>(row.value("transmission_status_id"));
             rows[id ? *id : 0] = {status ? *status : 0, std::string()};

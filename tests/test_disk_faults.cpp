@@ -412,9 +412,9 @@ private Q_SLOTS:
         QTest::newRow("a rescue file waits")
             << "rescue file"
             << "ok      database %D/veltra.db: version 10, integrity ok, accounts: *"
-            << "FAILED  pending answers: answers kept aside while the database refused them: 1 in "
-               "%D/veltra-rescue-*.json: start Veltra on this machine once (it merges them into veltra.db), then run "
-               "veltra --send-pending; until then keep that file";
+            << "FAILED  pending answers: a rescue file waits to be merged into veltra.db (answers: 1, kept aside "
+               "while the database refused them): %D/veltra-rescue-*.json: run veltra --send-pending, which merges "
+               "it first and sends what waits; until then keep that file";
     }
 
     void theCheckNamesTheFault()

@@ -194,7 +194,8 @@ private Q_SLOTS:
             file.write(QByteArray(4096, 'x'));
         } else if (fault == u"pending") {
             auto database = SqliteDatabase::open(databasePath.toStdString());
-            database->execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0 WHERE id = 7");
+            database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                              "VALUES (7, 1, 1, 0)");
         }
 
         const auto before = contentsOf(fixture.database().directory());

@@ -2,6 +2,7 @@
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
+#include "support/exam_attempts.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
@@ -208,7 +209,7 @@ private Q_SLOTS:
             JsonRecords::parseList<ExamModel>(R"([{"id":7,"classlist_id":5,"term":"Midterm"}])")));
         waitForTask(ExamItemDao::instance().insertExamItems(
             JsonRecords::parseList<ExamItemModel>(R"([{"id":70,"exam_id":7}])")));
-        fixture.database().execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0 WHERE id = 7");
+        ExamAttempts::storeTaken(fixture.database(), 7, 1);
         fixture.database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
                                    "responses) VALUES (1, 5, 7, 70, 'Photosynthesis')");
 
@@ -241,11 +242,34 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{QStringLiteral("exam 7 (Biology): delivered, receipt %1-%2-%3")
                                          .arg(code.mid(0, 4), code.mid(4, 4), code.mid(8, 4)),
                                      QStringLiteral("No answers are waiting to be sent")}));
-        QCOMPARE(fixture.database().rowsOf("SELECT transmission_status_id FROM exams"), std::vector<std::string>{"1"});
+        QCOMPARE(ExamAttempts::transmissionOf(fixture.database(), 7), std::vector<std::string>{"1"});
 
         QCOMPARE(run(lines), 0);
         QCOMPARE(lines, QStringList{QStringLiteral("No answers are waiting to be sent")});
         QCOMPARE(fixture.server().submissions().size(), std::size_t(1));
+
+        // The school takes the answers, but their record cannot be written
+        // here: still waiting, exit 1, the receipt kept in the rescue file;
+        // the next run records it from there, without sending again.
+        fixture.database().execute("UPDATE exam_attempts SET transmission_status_id = 0");
+        fixture.database().execute("DELETE FROM answer_receipts");
+        fixture.database().execute("CREATE TRIGGER failing_disk BEFORE INSERT ON answer_receipts "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        QCOMPARE(run(lines), 1);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(u"exam 7 (Biology): delivered, not recorded on this computer: ")
+                     && lines[0].contains(u"disk I/O error"),
+                 qPrintable(lines[0]));
+        QCOMPARE(lines[1], QStringLiteral("Exams still waiting to be sent: 1"));
+        fixture.database().execute("DROP TRIGGER failing_disk");
+        QCOMPARE(run(lines), 0);
+        QCOMPARE(lines, QStringList{QStringLiteral("No answers are waiting to be sent")});
+        const auto bodies = fixture.server().submissions();
+        QCOMPARE(bodies.size(), std::size_t(2));
+        QCOMPARE(bodies[1], bodies[0]);
+        QCOMPARE(fixture.database().rowsOf("SELECT body_sha256 FROM answer_receipts"),
+                 std::vector<std::string>{fixture.server().submissionHashes()[1]});
+        QCOMPARE(ExamAttempts::transmissionOf(fixture.database(), 7), std::vector<std::string>{"1"});
 
         qputenv("VELTRA_DELIVERY_RETRY_SECONDS", "soon");
         QCOMPARE(run(lines), 1);

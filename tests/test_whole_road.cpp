@@ -1,6 +1,10 @@
 #include "blocs/api/api_bloc.h"
 #include "app_window.h"
+#include "data/models/date_time_text.h"
+#include "platform/clock.h"
 #include "platform/process_services.h"
+#include "blocs/exam_timer/exam_timer_bloc.h"
+#include "screens/exam_form/exam_form_screen.h"
 #include "school_data_generator.h"
 #include "support/school_server_fixture.h"
 #include "veltra_app.h"
@@ -84,7 +88,12 @@ class StartedApp final {
 public:
     explicit StartedApp(ProcessServices &services) : window(services)
     {
-        window.resize(1280, 800);
+        // VELTRA_SCREENSHOT_SIZE ("1366x768") sizes the window for pictures.
+        const QStringList size = qEnvironmentVariable("VELTRA_SCREENSHOT_SIZE").split(u'x');
+        if (size.size() == 2)
+            window.resize(size[0].toInt(), size[1].toInt());
+        else
+            window.resize(1280, 800);
         window.setContent(root);
         root->apiBloc().add(SyncApiToLocalEvent{});
         window.showWhenReady();
@@ -100,8 +109,25 @@ public:
     VeltraApp *root = new VeltraApp;
 };
 
+// With VELTRA_SCREENSHOT_DIR set, a picture of the window as it stands, for
+// people to look at.
+void savePicture(QWidget &window, const QString &name)
+{
+    const QString directory = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
+    if (directory.isEmpty())
+        return;
+    QTest::qWait(200); // the cards' receipts and layouts settle
+    window.grab().save(directory + u'/' + name + QStringLiteral(".png"));
+}
+
+// A demo student: user name and password.
+struct Student {
+    QString name;
+    QString password;
+};
+
 // Start, sync, sign in and open the demo class's exam list.
-bool openMathematicsExams(StartedApp &app)
+bool openMathematicsExams(StartedApp &app, const Student &student)
 {
     if (!reached("sync dialog reads Synced", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Synced")); },
                  30000)
@@ -109,8 +135,8 @@ bool openMathematicsExams(StartedApp &app)
         return false;
     // The form first asks the secure store for a remembered sign-in.
     if (!reached("login form", [&] { return app.shows(QAccessible::Button, QStringLiteral("Sign in")); })
-        || !fill(app.accessible(), QStringLiteral("Username"), QStringLiteral("student1"))
-        || !fill(app.accessible(), QStringLiteral("Password"), QStringLiteral("password1"))
+        || !fill(app.accessible(), QStringLiteral("Username"), student.name)
+        || !fill(app.accessible(), QStringLiteral("Password"), student.password)
         || !press(app.accessible(), QStringLiteral("Sign in")))
         return false;
     // The first class card is class 1, Mathematics.
@@ -123,10 +149,30 @@ bool openMathematicsExams(StartedApp &app)
                                                             QStringLiteral("Submitted")); });
 }
 
-int takeTheExam(ProcessServices &services)
+// The countdown starts from the whole time until the exam's end: nothing of
+// another student's visit is taken off.
+bool countsDownTheWholeTimeLeft(StartedApp &app)
+{
+    const auto screens = app.window.findChildren<ExamFormScreen *>();
+    if (screens.size() != 1 || !screens.front()->exam().endDateTime)
+        return false;
+    const std::optional<QDateTime> end = dateTimeFromText(*screens.front()->exam().endDateTime);
+    const ExamTimerBloc *timer = screens.front()->examTimerBloc();
+    const qint64 shown = timer->minutesRemaining() * 60 + timer->secondsRemaining();
+    if (!end || std::abs(Clock::now().secsTo(*end) - shown) > 5) {
+        std::fprintf(stderr, "the countdown starts at %lld s\n", static_cast<long long>(shown));
+        return false;
+    }
+    return true;
+}
+
+int takeTheExam(ProcessServices &services, const Student &student)
 {
     StartedApp app(services);
-    if (!openMathematicsExams(app) || !press(app.accessible(), QStringLiteral("Start Exam")))
+    if (!openMathematicsExams(app, student))
+        return 1;
+    savePicture(app.window, QStringLiteral("exam-list-before-") + student.name);
+    if (!press(app.accessible(), QStringLiteral("Start Exam")))
         return 1;
     QAccessibleInterface *declaration = nullptr;
     if (!reached("declaration", [&] {
@@ -140,8 +186,10 @@ int takeTheExam(ProcessServices &services)
         return 2;
 
     if (!reached("exam screen", [&] { return app.shows(QAccessible::EditableText, QStringLiteral("Answer")); })
-        || !fill(app.accessible(), QStringLiteral("Answer"), Answer))
+        || !fill(app.accessible(), QStringLiteral("Answer"), Answer + u' ' + student.name))
         return 3;
+    if (!countsDownTheWholeTimeLeft(app))
+        return 8;
     // Through every question to the last, whose button reads "Submit".
     for (int page = 0; findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Next")); ++page) {
         if (page == 100) {
@@ -164,15 +212,30 @@ int takeTheExam(ProcessServices &services)
     return 0;
 }
 
-int findTheExamSubmitted(ProcessServices &services)
+// The card says "Submitted", and shows the receipt of this student's own body.
+int findTheExamSubmitted(ProcessServices &services, const Student &student, const QString &receipt)
 {
     StartedApp app(services);
-    if (!openMathematicsExams(app))
+    if (!openMathematicsExams(app, student))
         return 1;
     QAccessibleInterface *submitted = findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Submitted"));
     if (!submitted)
         return 6;
-    return submitted->state().disabled ? 0 : 7;
+    if (!submitted->state().disabled)
+        return 7;
+    if (!reached("the receipt on the card", [&] {
+            return app.shows(QAccessible::StaticText, QStringLiteral("Received by the school. Receipt: ") + receipt);
+        }))
+        return 9;
+    savePicture(app.window, QStringLiteral("exam-list-after-") + student.name);
+    return 0;
+}
+
+// "Receipt: 3F9A-1C2B-77D0" is the first twelve digits of the body's hash.
+QString receiptCodeOf(const std::string &hash)
+{
+    const QString digits = QString::fromStdString(hash.substr(0, 12)).toUpper();
+    return digits.mid(0, 4) + u'-' + digits.mid(4, 4) + u'-' + digits.mid(8, 4);
 }
 
 } // namespace
@@ -181,47 +244,62 @@ int runChild(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ProcessServices services;
-    return std::strcmp(argv[2], "take") == 0 ? takeTheExam(services) : findTheExamSubmitted(services);
+    const Student student{QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])};
+    return std::strcmp(argv[2], "take") == 0 ? takeTheExam(services, student)
+                                              : findTheExamSubmitted(services, student, QString::fromLocal8Bit(argv[5]));
 }
 
-// A student's whole road, walked through the accessibility interface alone,
-// each start a process of its own on the same data:
+// A student's whole road, walked through the accessibility interface alone:
 // start, sync, sign in, class, exam, declaration, answer, submit; then the
 // next start shows the exam as submitted.
 class TestWholeRoad final : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
-    void aStudentTakesAnExamToSubmitted()
+    // Runs one start of the app as a process of its own; its exit code.
+    static int start(const QStringList &arguments)
     {
-        SchoolServerFixture fixture(SchoolDataGenerator::demo(std::time(nullptr)));
-        const auto start = [](const char *phase) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            ChildProcess::prepare(child, {QString::fromLatin1(phase)});
-            child.start();
-            if (!child.waitForFinished(120000))
-                return -1;
-            return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
-        };
-        QCOMPARE(start("take"), 0);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ChildProcess::prepare(child, arguments);
+        child.start();
+        if (!child.waitForFinished(120000))
+            return -1;
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+    }
 
-        const auto submissions = fixture.server().submissions();
-        QCOMPARE(submissions.size(), std::size_t(1));
-        const auto body = nlohmann::json::parse(submissions.front());
-        // The one answer typed, among the unanswered questions.
+    // The typed answers of a body: the one answer typed among the unanswered questions.
+    static QStringList typedIn(const std::string &submission, int userId)
+    {
         QStringList typed;
-        for (const auto &answer : body) {
+        for (const auto &answer : nlohmann::json::parse(submission)) {
+            if (answer["user_id"].get<int>() != userId || answer["exam_id"].get<int>() != 1)
+                return {QStringLiteral("an answer of another student or exam")};
             if (answer["responses"].is_string())
                 typed << QString::fromStdString(answer["responses"].get<std::string>());
         }
-        QCOMPARE(typed, QStringList{Answer});
-        for (const auto &answer : body) {
-            QCOMPARE(answer["user_id"].get<int>(), 1);
-            QCOMPARE(answer["exam_id"].get<int>(), 1);
-        }
+        return typed;
+    }
 
-        QCOMPARE(start("find"), 0);
+private Q_SLOTS:
+    // Two students of one class on one lab computer, one after the other,
+    // each start a process of its own on the same data: the first takes the
+    // exam to "Submitted"; the second still gets "Start Exam", with the
+    // countdown from the whole time left, and takes it too; each card then
+    // shows its own student's receipt.
+    void twoStudentsTakeTheSameExamOnOneComputer()
+    {
+        SchoolServerFixture fixture(SchoolDataGenerator::demo(std::time(nullptr)));
+        QCOMPARE(start({"take", "student1", "password1"}), 0);
+        QCOMPARE(start({"take", "student2", "password2"}), 0);
+
+        const auto submissions = fixture.server().submissions();
+        QCOMPARE(submissions.size(), std::size_t(2));
+        QCOMPARE(typedIn(submissions[0], 1), QStringList{Answer + " student1"});
+        QCOMPARE(typedIn(submissions[1], 2), QStringList{Answer + " student2"});
+
+        const auto hashes = fixture.server().submissionHashes();
+        QCOMPARE(start({"find", "student1", "password1", receiptCodeOf(hashes[0])}), 0);
+        QCOMPARE(start({"find", "student2", "password2", receiptCodeOf(hashes[1])}), 0);
     }
 };
 

@@ -79,7 +79,15 @@ class TestExamFormBloc final : public QObject {
         return rows;
     }
 
-    QStringList examStatuses() { return rowsOf("SELECT exam_status_id, transmission_status_id FROM exams"); }
+    // The student's attempt, "NULL|NULL" while there is none; the school's row never changes.
+    QStringList examStatuses()
+    {
+        const QStringList school = rowsOf("SELECT exam_status_id, transmission_status_id FROM exams");
+        if (!school.isEmpty() && school != QStringList{"NULL|NULL"})
+            return {"the exams row was written"};
+        return rowsOf("SELECT attempt.exam_status_id, attempt.transmission_status_id FROM exams LEFT JOIN "
+                      "exam_attempts AS attempt ON attempt.exam_id = exams.id");
+    }
     QStringList storedAnswers()
     {
         return rowsOf("SELECT user_id, classlist_id, exam_id, exam_item_id, permit_number, responses "

@@ -4,6 +4,7 @@
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
 #include "platform/process_services.h"
+#include "support/exam_attempts.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 #include "support/child_process.h"
@@ -53,7 +54,8 @@ class TestExamResubmitBloc final : public QObject {
 
     std::vector<std::string> statuses()
     {
-        return m_fixture->database().rowsOf("SELECT exam_status_id, transmission_status_id FROM exams WHERE id = 7");
+        return m_fixture->database().rowsOf("SELECT exam_status_id, transmission_status_id FROM exam_attempts "
+                                            "WHERE exam_id = 7 AND user_id = 1");
     }
 
     // Every body the server received, its answers ordered by item.
@@ -85,7 +87,7 @@ private Q_SLOTS:
         waitForTask(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(
             R"([{"id":70,"exam_id":7},{"id":71,"exam_id":7},{"id":72,"exam_id":7},)"
             R"({"id":73,"exam_id":7,"deleted_at":"2026-12-01T00:00:00"}])")));
-        m_fixture->database().execute("UPDATE exams SET exam_status_id = 1 WHERE id = 7");
+        ExamAttempts::storeTaken(m_fixture->database(), 7, 1, "NULL");
         m_fixture->database().execute(
             "INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) VALUES "
             "(1, 5, 7, 70, 'Mitochondria'), (2, 5, 7, 71, 'Not mine'), (1, 6, 7, 71, 'Other class'), "

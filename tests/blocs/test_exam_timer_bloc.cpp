@@ -17,6 +17,8 @@
 namespace {
 
 const QDate ExamDay(2026, 12, 16);
+// The signed-in student.
+constexpr std::int64_t Student = 3;
 
 // Exam 7 as the server sends it: open 08:00 to 09:00 on the exam day, with
 // a 10-minute extension behind a password unless the fields say otherwise.
@@ -88,10 +90,23 @@ class TestExamTimerBloc final : public QObject {
 
     std::optional<TestDatabase> m_database;
 
+    // What the student's attempt holds of the column, or the exams row's
+    // value where the attempt has none.
     QString stored(const std::string &column)
     {
-        const auto rows = m_database->rowsOf("SELECT " + column + " FROM exams WHERE id = 7");
+        const auto rows = m_database->rowsOf("SELECT COALESCE(attempt." + column + ", exams." + column
+                                             + ") FROM exams LEFT JOIN exam_attempts AS attempt ON attempt.exam_id = "
+                                               "exams.id AND attempt.user_id = " + std::to_string(Student)
+                                             + " WHERE exams.id = 7");
         return rows.empty() ? QStringLiteral("<no row>") : qs(rows.front());
+    }
+
+    // The exams row as the school sent it: the student's writes never land there.
+    void verifySchoolRowUntouched()
+    {
+        const auto rows = m_database->rowsOf("SELECT end_date_time, minutes_used FROM exams WHERE id = 7");
+        if (!rows.empty())
+            QCOMPARE(rows, std::vector<std::string>{"2026-12-16T09:00:00|NULL"});
     }
 
 private Q_SLOTS:
@@ -150,7 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, minutesUsed);
 
         Clock::setNowForTesting(QDateTime(ExamDay, now));
-        ExamTimerBloc bloc;
+        ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
         QCOMPARE(states.take(), atStart);
@@ -166,7 +181,7 @@ private Q_SLOTS:
     void everyTickWritesTheMinutesUsedSinceTheWindowOpened()
     {
         setNow(8, 14);
-        ExamTimerBloc bloc;
+        ExamTimerBloc bloc(Student);
         bloc.add(ExamTimerStart{exam()});
         tick(bloc, 60);
         QCOMPARE(describe(bloc.state()), QStringLiteral("45:00"));
@@ -181,7 +196,7 @@ private Q_SLOTS:
         // First visit from 08:30 to 08:36, as the clock runs.
         setNow(8, 30);
         {
-            ExamTimerBloc firstVisit;
+            ExamTimerBloc firstVisit(Student);
             firstVisit.add(ExamTimerStart{exam()});
             QCOMPARE(describe(firstVisit.state()), QStringLiteral("30:00"));
             tick(firstVisit, 6 * 60);
@@ -190,10 +205,10 @@ private Q_SLOTS:
         QCOMPARE(stored("minutes_used"), QStringLiteral("36"));
 
         // Reopened at once, with the record as stored now.
-        const std::optional<ExamModel> reread = waitForTask(ExamDao::instance().getExam(7));
+        const std::optional<ExamModel> reread = waitForTask(ExamDao::instance().getExam(7, Student));
         QVERIFY(reread);
         QCOMPARE(reread->minutesUsed.value_or(-1), std::int64_t(36));
-        ExamTimerBloc secondVisit;
+        ExamTimerBloc secondVisit(Student);
         StateLog states(secondVisit);
         secondVisit.add(ExamTimerStart{*reread});
         QCOMPARE(states.take(), QStringList{"24:00"});
@@ -211,7 +226,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, endField);
         setNow(8, 30);
-        ExamTimerBloc bloc;
+        ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam(endField.toStdString())});
         QCOMPARE(states.take(), QStringList());
@@ -236,7 +251,7 @@ private Q_SLOTS:
             m_database->execute("DELETE FROM exams WHERE id = 7");
 
         setNow(8, 59);
-        ExamTimerBloc bloc;
+        ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
         tick(bloc, 61); // to 0:00, and stopped
@@ -247,6 +262,7 @@ private Q_SLOTS:
         // The extension replaces the time left.
         QCOMPARE(states.take(), (QStringList{"ExtensionSuccess", "10:00"}));
         QCOMPARE(stored("end_date_time"), storedEnd);
+        verifySchoolRowUntouched();
         QVERIFY(bloc.isTicking());
         tick(bloc);
         QCOMPARE(states.take(), QStringList{"9:59"});
@@ -260,6 +276,36 @@ private Q_SLOTS:
         bloc.add(ExamTimerExtend{exam(), "Open-Sesame"});
         QCOMPARE(states.take(), QStringList());
         QVERIFY(!bloc.isTicking());
+    }
+
+    // On a shared computer each student's extension is their own: another
+    // student of the same exam meets the school's end, and the minutes used
+    // are each student's own.
+    void anExtensionMovesOnlyItsStudentsEnd()
+    {
+        setNow(8, 59);
+        ExamTimerBloc first(Student);
+        first.add(ExamTimerStart{exam()});
+        tick(first, 61);
+        first.add(ExamTimerExtend{exam(), "Open-Sesame"});
+        QVERIFY(first.isTicking());
+
+        const std::int64_t other = Student + 1;
+        const std::optional<ExamModel> theirs = waitForTask(ExamDao::instance().getExam(7, other));
+        const std::optional<ExamModel> mine = waitForTask(ExamDao::instance().getExam(7, Student));
+        QVERIFY(theirs && mine);
+        QCOMPARE(qs(theirs->endDateTime), QStringLiteral("2026-12-16T09:00:00"));
+        QCOMPARE(qs(mine->endDateTime), QStringLiteral("2026-12-16T09:10:01"));
+        QCOMPARE(theirs->minutesUsed, std::nullopt);
+
+        ExamTimerBloc second(other);
+        StateLog states(second);
+        second.add(ExamTimerStart{*theirs});
+        QCOMPARE(states.take(), QStringList{"0:00"});
+        ExamTimerBloc again(Student);
+        StateLog mineAgain(again);
+        again.add(ExamTimerStart{*mine});
+        QCOMPARE(mineAgain.take(), QStringList{"10:00"});
     }
 
     void extensionRefused_data()
@@ -279,7 +325,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         setNow(9, 0);
         const ExamModel record = exam(examFields.toStdString());
-        ExamTimerBloc bloc;
+        ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{record});
         tick(bloc); // stopped at 0:00
@@ -328,7 +374,7 @@ private Q_SLOTS:
             m_database->connection().execute("UPDATE exams SET end_date_time = ? WHERE id = 7", {end.toStdString()});
 
         ExamRepository repository;
-        QCOMPARE(waitForTask(repository.extendExam(7, 10)), written);
+        QCOMPARE(waitForTask(repository.extendExam(7, Student, 10)), written);
         QCOMPARE(stored("end_date_time"), storedEnd);
         if (written) {
             // Read back, it is the same moment ten minutes later.
@@ -343,9 +389,9 @@ private Q_SLOTS:
     void deletedExamIsNeitherReadNorExtended()
     {
         m_database->execute("UPDATE exams SET deleted_at = '2026-12-01T00:00:00' WHERE id = 7");
-        QVERIFY(!waitForTask(ExamDao::instance().getExam(7)));
+        QVERIFY(!waitForTask(ExamDao::instance().getExam(7, Student)));
         ExamRepository repository;
-        QVERIFY(!waitForTask(repository.extendExam(7, 10)));
+        QVERIFY(!waitForTask(repository.extendExam(7, Student, 10)));
         QCOMPARE(stored("end_date_time"), QStringLiteral("2026-12-16T09:00:00"));
     }
 
@@ -384,7 +430,7 @@ private Q_SLOTS:
         QFETCH(QStringList, atTickAfter);
 
         Clock::setNowForTesting(QDateTime(ExamDay, start));
-        ExamTimerBloc bloc;
+        ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
         states.take();
@@ -399,7 +445,7 @@ private Q_SLOTS:
     void closingStopsTheTicking()
     {
         setNow(8, 30);
-        ExamTimerBloc bloc;
+        ExamTimerBloc bloc(Student);
         bloc.add(ExamTimerStart{exam()});
         QVERIFY(bloc.isTicking());
         bloc.close();
@@ -420,7 +466,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dispose);
         setNow(9, 0);
-        QPointer<ExamTimerBloc> bloc = new ExamTimerBloc;
+        QPointer<ExamTimerBloc> bloc = new ExamTimerBloc(Student);
         bloc->add(ExamTimerStart{exam()});
         tick(*bloc);
         QVERIFY(!bloc->isTicking());
@@ -445,7 +491,7 @@ private Q_SLOTS:
     void theOneSecondTimerDrivesTheTicks()
     {
         setNow(8, 50);
-        ExamTimerBloc bloc;
+        ExamTimerBloc bloc(Student);
         bloc.add(ExamTimerStart{exam()});
         // The second passes on the clocks; the timer's tick reads them.
         Clock::advanceForTesting(1000);

@@ -10,6 +10,7 @@
 #include "data/repositories/exams_in_use.h"
 #include "platform/process_services.h"
 #include "support/console_capture.h"
+#include "support/exam_attempts.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
@@ -35,6 +36,8 @@ QString kindOf(const AnswerCourier::Outcome &outcome)
         return QStringLiteral("on screen");
     case AnswerCourier::Outcome::Kind::Waiting:
         return QStringLiteral("waiting");
+    case AnswerCourier::Outcome::Kind::NotRecorded:
+        return QStringLiteral("not recorded");
     }
     return {};
 }
@@ -47,10 +50,10 @@ class TestAnswerCourier final : public QObject {
     ProcessServices m_services; // the HTTP client, as start-up owns it
     std::optional<SchoolServerFixture> m_fixture;
 
+    // Each student's, by user.
     std::vector<std::string> transmission(int examId)
     {
-        return m_fixture->database().rowsOf("SELECT transmission_status_id FROM exams WHERE id = "
-                                            + std::to_string(examId));
+        return ExamAttempts::transmissionOf(m_fixture->database(), examId);
     }
 
     // Exams 7 and 8 of class 5, taken here, their window over since
@@ -67,7 +70,8 @@ class TestAnswerCourier final : public QObject {
             R"("end_date_time":"2026-01-02T09:00:00"}])")));
         waitForTask(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(
             R"([{"id":70,"exam_id":7},{"id":71,"exam_id":7},{"id":80,"exam_id":8},{"id":81,"exam_id":8}])")));
-        m_fixture->database().execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0");
+        for (const auto &[exam, user] : {std::pair(7, 1), std::pair(8, 1), std::pair(8, 2)})
+            ExamAttempts::storeTaken(m_fixture->database(), exam, user);
         m_fixture->database().execute(
             "INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) VALUES "
             "(1, 5, 7, 71, 'Zwei Wörter'), (1, 5, 7, 70, 'שלום 👋'), (1, 5, 8, 80, 'a'), (2, 5, 8, 81, 'b')");
@@ -94,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(qs(outcomes[0].className), QStringLiteral("Biology"));
         QCOMPARE(kindOf(outcomes[1]), QStringLiteral("delivered"));
         QCOMPARE(transmission(7), std::vector<std::string>{"1"});
-        QCOMPARE(transmission(8), std::vector<std::string>{"1"});
+        QCOMPARE(transmission(8), (std::vector<std::string>{"1", "1"}));
 
         // One body per student, answers in item order; each receipt is the
         // hash the school recorded for the body it took.
@@ -156,7 +160,7 @@ private Q_SLOTS:
         QFETCH(int, bodiesTaken);
         QFETCH(QString, consoleLine);
 
-        m_fixture->database().execute("UPDATE exams SET exam_status_id = NULL WHERE id = 8");
+        m_fixture->database().execute("DELETE FROM exam_attempts WHERE exam_id = 8");
         SchoolServer elsewhere({}, "other-key");
         elsewhere.start();
         SchoolServer &school = m_fixture->server();
@@ -165,7 +169,7 @@ private Q_SLOTS:
             onScreen.emplace(7);
         if (setUp == u"delivered before" || setUp == u"changed since") {
             waitForTask(AnswerCourier::deliverWaiting());
-            m_fixture->database().execute("UPDATE exams SET transmission_status_id = 0");
+            m_fixture->database().execute("UPDATE exam_attempts SET transmission_status_id = 0");
             if (setUp == u"changed since")
                 m_fixture->database().execute("UPDATE responses_log SET responses = 'later' WHERE exam_item_id = 71");
         }
@@ -199,7 +203,7 @@ private Q_SLOTS:
 
     void aResendSendsTheSameBytes()
     {
-        m_fixture->database().execute("UPDATE exams SET exam_status_id = NULL WHERE id = 8");
+        m_fixture->database().execute("DELETE FROM exam_attempts WHERE exam_id = 8");
         SchoolServer &school = m_fixture->server();
         school.answerWith(Submission, 503, "busy");
         QCOMPARE(kindOf(waitForTask(AnswerCourier::deliverWaiting()).front()), QStringLiteral("waiting"));
@@ -219,7 +223,7 @@ private Q_SLOTS:
 
     void twoDeliveriesOfOneExamTakeTurns()
     {
-        m_fixture->database().execute("UPDATE exams SET exam_status_id = NULL WHERE id = 8");
+        m_fixture->database().execute("DELETE FROM exam_attempts WHERE exam_id = 8");
         // The background round and a student's "Resubmit" at the same moment:
         // the second waits, then finds the school holds these very bytes.
         auto round = std::make_shared<std::vector<AnswerCourier::Outcome>>();
@@ -242,10 +246,11 @@ private Q_SLOTS:
         QCOMPARE(kindOf(outcomes[1]), QStringLiteral("delivered"));
     }
 
-    void aStudentWhoseAnswersFailedKeepsTheExamWaiting()
+    void aStudentWhoseAnswersFailedKeepsOnlyTheirAttemptWaiting()
     {
-        // Exam 8: user 1's body is refused, user 2's taken; the exam waits.
-        m_fixture->database().execute("UPDATE exams SET exam_status_id = NULL WHERE id = 7");
+        // Exam 8: user 1's body is refused, user 2's taken; the exam waits,
+        // and with it only user 1's attempt.
+        m_fixture->database().execute("DELETE FROM exam_attempts WHERE exam_id = 7");
         SchoolServer &school = m_fixture->server();
         for (unsigned seed = 0;; ++seed) {
             // A seed whose first draw refuses and whose second accepts.
@@ -259,12 +264,42 @@ private Q_SLOTS:
         }
         const auto outcomes = waitForTask(AnswerCourier::deliverWaiting());
         QCOMPARE(kindOf(outcomes[0]), QStringLiteral("waiting"));
-        QCOMPARE(transmission(8), std::vector<std::string>{"0"});
+        QCOMPARE(transmission(8), (std::vector<std::string>{"0", "1"}));
+        QVERIFY(!waitForTask(AnswerReceiptDao::instance().receiptOf(8, 1)));
+        QVERIFY(waitForTask(AnswerReceiptDao::instance().receiptOf(8, 2)));
         QCOMPARE(school.submissions().size(), std::size_t(1));
         school.clearOverrides();
         school.clearRequests();
         QCOMPARE(kindOf(waitForTask(AnswerCourier::deliverWaiting())[0]), QStringLiteral("delivered"));
         QCOMPARE(school.requestsTo(Submission), 1); // user 2's answers are not sent again
+    }
+
+    // The school took the answers but the receipt could not be written here
+    // (a disk that fails for a moment): the attempt stays pending, never
+    // "submitted" without a receipt, and the next round sends the same bytes
+    // again and records them.
+    void aDeliveryNotRecordedHereGoesAgainAndIsRecorded()
+    {
+        m_fixture->database().execute("DELETE FROM exam_attempts WHERE exam_id = 8");
+        waitForTask(AnswerReceiptDao::instance().save(AnswerReceipt::of(99, 9, "[]", 0))); // makes the table
+        m_fixture->database().execute("CREATE TRIGGER failing_disk BEFORE INSERT ON answer_receipts "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        const auto first = waitForTask(AnswerCourier::deliverWaiting());
+        QCOMPARE(kindOf(first.front()), QStringLiteral("not recorded"));
+        QVERIFY2(first.front().reason.find("disk I/O error") != std::string::npos, first.front().reason.c_str());
+        QCOMPARE(transmission(7), std::vector<std::string>{"0"});
+        QVERIFY(!waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1)));
+
+        m_fixture->database().execute("DROP TRIGGER failing_disk");
+        const auto second = waitForTask(AnswerCourier::deliverWaiting());
+        QCOMPARE(kindOf(second.front()), QStringLiteral("delivered"));
+        QCOMPARE(transmission(7), std::vector<std::string>{"1"});
+        const auto bodies = m_fixture->server().submissions();
+        QCOMPARE(bodies.size(), std::size_t(2));
+        QCOMPARE(bodies[0], bodies[1]);
+        const auto receipt = waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1));
+        QVERIFY(receipt);
+        QCOMPARE(receipt->bodySha256, m_fixture->server().submissionHashes().back());
     }
 
     void aCourierGoneMidRoundIsLeftAlone()
@@ -313,7 +348,7 @@ private Q_SLOTS:
 
         AnswerCourier courier;
         QSignalSpy rounds(&courier, &AnswerCourier::roundFinished);
-        QSignalSpy delivered(&courier, &AnswerCourier::examDelivered);
+        QSignalSpy delivered(&courier, &AnswerCourier::answersDelivered);
         courier.start();
         QVERIFY(rounds.wait(20000));
         QCOMPARE(rounds.takeFirst().at(0).toInt(), 2);
@@ -324,7 +359,7 @@ private Q_SLOTS:
         waitForTask(UsersApi().fetchUsers());
         QVERIFY(rounds.wait(20000));
         QCOMPARE(rounds.takeFirst().at(0).toInt(), 0);
-        QCOMPARE(delivered.size(), 2);
+        QCOMPARE(delivered.size(), 3); // user 1's exam 7, users 1 and 2's exam 8
         QVERIFY(!courier.isRetryScheduled());
         QCOMPARE(transmission(7), std::vector<std::string>{"1"});
     }

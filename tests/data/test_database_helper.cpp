@@ -205,9 +205,10 @@ private Q_SLOTS:
     {
         TestDatabase database;
         const auto tables = database.rowsOf("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+        // Then each student's attempts, beside them.
         QCOMPARE(tables, (std::vector<std::string>{"users", "students", "class_list", "class_list_students", "exams",
                                                    "exam_items", "responses_log", "school_periods", "school_years",
-                                                   "student_credentials", "remembered_credentials"}));
+                                                   "student_credentials", "remembered_credentials", "exam_attempts"}));
     }
 
     void opensOlderAndNewerFiles_data()
@@ -245,9 +246,9 @@ private Q_SLOTS:
 
         QCOMPARE(columnsOf(database, QStringLiteral("exams")), expectedColumns);
         QCOMPARE(database.connection().userVersion(), 10);
-        // No table was created and the row kept its values.
-        QCOMPARE(database.rowsOf("SELECT name FROM sqlite_master WHERE type = 'table'"),
-                 std::vector<std::string>{"exams"});
+        // No table of the schema was created (the attempts lie beside it) and the row kept its values.
+        QCOMPARE(database.rowsOf("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"),
+                 (std::vector<std::string>{"exams", "exam_attempts"}));
         QCOMPARE(database.rowsOf("SELECT id, term FROM exams"), std::vector<std::string>{"4|Old exam"});
         if (expectedColumns.contains(u"minutes_used"))
             QCOMPARE(database.rowsOf("SELECT minutes_used, reopen_password FROM exams"),
@@ -294,7 +295,7 @@ private Q_SLOTS:
             QCOMPARE(ConsoleCapture::lines(), QStringList{path + " is not a database: moved it to " + movedTo
                                                           + " (keep it: it may hold answers not yet sent) and started a fresh database"});
             QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
-                     std::vector<std::string>{"11"});
+                     std::vector<std::string>{"12"});
         }
         QVERIFY(contentsOf(aside).endsWith(aside.toUtf8())); // the first one is still there
     }

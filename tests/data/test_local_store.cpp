@@ -167,13 +167,12 @@ private Q_SLOTS:
                  Rows{stored.toStdString()});
     }
 
-    void storedExamKeepsWhatWasWrittenHere()
+    void storedExamTakesTheSchoolsColumnsAndKeepsThisComputers()
     {
         TestDatabase database;
         sync("exams", R"([{"id":7,"classlist_id":5,"term":"Midterm","end_date_time":"2026-12-15T10:00:00"}])");
-        QVERIFY(waitForTask(ExamDao::instance().updateExamStatus(7)));
-        QVERIFY(waitForTask(ExamDao::instance().updateTransmissionStatus(7, TransmissionStatus::pending)));
-        database.execute("UPDATE exams SET minutes_used = 12, end_date_time = '2026-12-15T10:30:00' WHERE id = 7");
+        // As a file of an older version holds them.
+        database.execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0, minutes_used = 12 WHERE id = 7");
 
         sync("exams", R"([{"id":7,"classlist_id":5,"term":"Renamed","end_date_time":"2026-12-20T10:00:00",
                           "exam_status_id":null,"transmission_status_id":1,"minutes_used":0,
@@ -182,7 +181,7 @@ private Q_SLOTS:
 
         QCOMPARE(database.rowsOf("SELECT id, term, exam_status_id, transmission_status_id, minutes_used, "
                                  "end_date_time, deleted_at FROM exams ORDER BY id"),
-                 (Rows{"7|Midterm|1|0|12|2026-12-15T10:30:00|NULL", "8|New|3|NULL|NULL|NULL|NULL"}));
+                 (Rows{"7|Renamed|1|0|12|2026-12-20T10:00:00|2026-12-01T00:00:00", "8|New|3|NULL|NULL|NULL|NULL"}));
     }
 
     void examsWithoutUsableIdShareIdZero()
@@ -362,19 +361,21 @@ private Q_SLOTS:
                  QStringLiteral("Exception: DatabaseException(no such table: responses_log)"));
     }
 
-    void statusUpdatesReportWhetherARowChanged()
+    void statusUpdatesReportWhetherTheExamIsStored()
     {
         TestDatabase database;
         sync("exams", R"([{"id":7,"classlist_id":5}])");
         ExamRepository exams;
-        QVERIFY(!waitForTask(exams.updateExamStatus(99)));
-        QVERIFY(!waitForTask(exams.updateTransmissionStatus(99, TransmissionStatus::submitted)));
-        QVERIFY(waitForTask(exams.updateExamStatus(7)));
-        QVERIFY(waitForTask(exams.updateTransmissionStatus(7, TransmissionStatus::submitted)));
-        QCOMPARE(database.rowsOf("SELECT exam_status_id, transmission_status_id FROM exams"), Rows{"1|1"});
+        QVERIFY(!waitForTask(exams.updateExamStatus(99, 1)));
+        QVERIFY(!waitForTask(exams.updateTransmissionStatus(99, 1, TransmissionStatus::submitted)));
+        QVERIFY(waitForTask(exams.updateExamStatus(7, 1)));
+        QVERIFY(waitForTask(exams.updateTransmissionStatus(7, 1, TransmissionStatus::submitted)));
+        QCOMPARE(database.rowsOf("SELECT exam_id, user_id, exam_status_id, transmission_status_id FROM exam_attempts"),
+                 Rows{"7|1|1|1"});
+        QCOMPARE(database.rowsOf("SELECT exam_status_id, transmission_status_id FROM exams"), Rows{"NULL|NULL"});
 
         database.execute("DROP TABLE exams");
-        QVERIFY(!waitForTask(exams.updateExamStatus(7)));
+        QVERIFY(!waitForTask(exams.updateExamStatus(7, 1)));
     }
 
     void missingClassReadsAsEmpty()

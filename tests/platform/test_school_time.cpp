@@ -235,7 +235,7 @@ private Q_SLOTS:
             QVERIFY2(skewLines.front().contains(consoleSays), qPrintable(skewLines.front()));
         }
 
-        ExamTimerBloc timer;
+        ExamTimerBloc timer(1);
         timer.add(ExamTimerStart{examsAroundTheDay()[1]});
         QCOMPARE(timerText(timer), countdown);
     }
@@ -274,8 +274,8 @@ private Q_SLOTS:
             R"([{"id":7,"classlist_id":5,"start_date_time":"2026-12-16T08:00:00",)"
             R"("end_date_time":"2026-12-16T08:20:00","time_limit_extension":10,"extension_password":"x"}])")));
         ExamRepository repository;
-        QVERIFY(waitForTask(repository.extendExam(7, 10)));
-        const std::optional<ExamModel> stored = waitForTask(ExamDao::instance().getExam(7));
+        QVERIFY(waitForTask(repository.extendExam(7, 1, 10)));
+        const std::optional<ExamModel> stored = waitForTask(ExamDao::instance().getExam(7, 1));
         QVERIFY(stored);
         QCOMPARE(qs(stored->endDateTime), QStringLiteral("2026-12-16T08:40:00.500"));
     }

@@ -132,9 +132,7 @@ private Q_SLOTS:
         // Only the changed answer was written.
         QCOMPARE(m_database->rowsOf("SELECT COUNT(*) FROM responses_log"), std::vector<std::string>{"1"});
         // Autosave leaves the exam's status to the save moments.
-        QCOMPARE(m_database->rowsOf("SELECT IFNULL(exam_status_id, 'NULL') || '|' || "
-                                    "IFNULL(transmission_status_id, 'NULL') FROM exams WHERE id = 7"),
-                 std::vector<std::string>{"NULL|NULL"});
+        QCOMPARE(m_database->rowsOf("SELECT COUNT(*) FROM exam_attempts"), std::vector<std::string>{"0"});
     }
 
     void aKillDuringTypingLosesAboutASecondAtMost()
@@ -174,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(m_child->exitCode(), 0);
         QCOMPARE(storedAnswer(), std::optional<QString>(Essay));
         // The window's close saved it: the exam counts as taken.
-        QCOMPARE(m_database->rowsOf("SELECT exam_status_id FROM exams WHERE id = 7"), std::vector<std::string>{"1"});
+        QCOMPARE(m_database->rowsOf("SELECT exam_status_id FROM exam_attempts WHERE exam_id = 7 AND user_id = 1"),
+                 std::vector<std::string>{"1"});
     }
 
     void aSecondSignalEndsAtOnce()

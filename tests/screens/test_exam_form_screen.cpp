@@ -168,7 +168,8 @@ private Q_SLOTS:
             expected.push_back(std::to_string(item.id) + '|' + (item.id == itemIdAt(0) ? "Forty-two" : "NULL"));
         std::sort(expected.begin(), expected.end());
         QTRY_VERIFY(loggedAnswers(*m_database) == expected);
-        QCOMPARE(m_database->rowsOf("SELECT exam_status_id FROM exams WHERE id = 7"), std::vector<std::string>{"1"});
+        QCOMPARE(m_database->rowsOf("SELECT exam_status_id FROM exam_attempts WHERE exam_id = 7 AND user_id = 1"),
+                 std::vector<std::string>{"1"});
     }
 
     void theLastQuestionOffersSubmit_data()
@@ -690,7 +691,8 @@ private Q_SLOTS:
         }
         expected += "]";
         QCOMPARE(m_fixture->server().submissions(), std::vector<std::string>{expected});
-        QCOMPARE(m_database->rowsOf("SELECT exam_status_id, transmission_status_id FROM exams WHERE id = 7"),
+        QCOMPARE(m_database->rowsOf("SELECT exam_status_id, transmission_status_id FROM exam_attempts "
+                                    "WHERE exam_id = 7 AND user_id = 1"),
                  std::vector<std::string>{"1|1"});
 
         // "Close" ends the visit with the window, and the answers stay in the log.

@@ -102,15 +102,17 @@ class TestExamListScreen final : public QObject {
 
     void setStatuses(int examId, const QString &examStatus, const QString &transmissionStatus)
     {
-        m_fixture->database().execute("UPDATE exams SET exam_status_id = " + examStatus.toStdString()
-                                      + ", transmission_status_id = " + transmissionStatus.toStdString()
-                                      + " WHERE id = " + std::to_string(examId));
+        // User 1's attempt.
+        m_fixture->database().execute("INSERT OR REPLACE INTO exam_attempts (exam_id, user_id, exam_status_id, "
+                                      "transmission_status_id) VALUES (" + std::to_string(examId) + ", 1, "
+                                      + examStatus.toStdString() + ", " + transmissionStatus.toStdString() + ")");
     }
 
     std::vector<std::string> statusesOf(int examId)
     {
-        return m_fixture->database().rowsOf("SELECT exam_status_id, transmission_status_id FROM exams WHERE id = "
-                                            + std::to_string(examId));
+        return m_fixture->database().rowsOf("SELECT attempt.exam_status_id, attempt.transmission_status_id FROM exams "
+                                            "LEFT JOIN exam_attempts AS attempt ON attempt.exam_id = exams.id AND "
+                                            "attempt.user_id = 1 WHERE exams.id = " + std::to_string(examId));
     }
 
     // Pushes the exam list of class 5 for user 1, as "View" does, and waits for its cards.

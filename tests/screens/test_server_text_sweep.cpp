@@ -182,7 +182,8 @@ void storeHostileSchool(TestDatabase &database)
         JsonRecords::parseList<ClassListModel>(nlohmann::json::array({classList}).dump())));
     waitForTask(ExamDao::instance().insertExams(JsonRecords::parseList<ExamModel>(nlohmann::json::array({exam, taken}).dump())));
     waitForTask(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(items.dump())));
-    database.execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0 WHERE id = 8");
+    database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                     "VALUES (8, 1, 1, 0)");
     database.execute("INSERT INTO class_list_students (id, class_list_id, student_id) VALUES (100, 5, 10)");
     database.execute("INSERT INTO responses_log (user_id, exam_id, exam_item_id, responses) VALUES (1, 7, 70, '"
                      + hostile() + "')");
@@ -253,9 +254,9 @@ class TestServerTextSweep final : public QObject {
             return true;
         }
         if (what == u"time extension dialog")
-            return showTimeExtensionDialog(page, ExamFixtures::loadExam(), new ExamTimerBloc(page));
+            return showTimeExtensionDialog(page, ExamFixtures::loadExam(), new ExamTimerBloc(ExamFixtures::UserId, page));
         if (what == u"time ran out dialog")
-            return showTimeRanOutDialog(page, [] {}, ExamFixtures::loadExam(), new ExamTimerBloc(page));
+            return showTimeRanOutDialog(page, [] {}, ExamFixtures::loadExam(), new ExamTimerBloc(ExamFixtures::UserId, page));
         if (what == u"submit and close dialogs") {
             showSubmitDialog(page, [] {});
             showCloseDialog(page);

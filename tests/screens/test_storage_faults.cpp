@@ -1,6 +1,8 @@
 #include "blocs/exam_form/answer_autosave.h"
 #include "blocs/exam_form/exam_form_bloc.h"
+#include "data/database/answer_receipt_dao.h"
 #include "data/database/database_helper.h"
+#include "data/database/exam_attempt_dao.h"
 #include "data/database/rescue_file.h"
 #include "platform/clock.h"
 #include "platform/process_services.h"
@@ -183,6 +185,57 @@ private Q_SLOTS:
         QCOMPARE(waitForTask(RescueFile::mergeIntoLog()), 3);
         QCOMPARE(storedAnswers(), QStringList{text});
         QVERIFY(!QFile::exists(RescueFile::places().first()));
+    }
+
+    void aSubmissionDuringTheFaultLeavesTheExamWhereItStands_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("serverAnswers");
+        for (const char *fault : {"full", "read-only", "locked"}) {
+            QTest::addRow("%s, the school takes it", fault) << fault << 200;
+            QTest::addRow("%s, the school refuses", fault) << fault << 500;
+        }
+    }
+
+    // Submitted while the store refuses writes, the window closed during
+    // the fault: after the merge the exam is waiting (and goes by itself) or
+    // delivered with the school's receipt, as had the disk never failed.
+    void aSubmissionDuringTheFaultLeavesTheExamWhereItStands()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, serverAnswers);
+        if (serverAnswers != 200)
+            m_fixture->server().answerWith(std::string(SchoolServer::SubmissionPath), serverAnswers, "oops");
+        startFault(fault);
+        field()->selectAll();
+        Typing::typeText(field(), QStringLiteral("Typed during the fault"));
+        QTest::mouseClick(m_screen->questionList()->submitEntry(), Qt::LeftButton);
+        auto *confirm = qobject_cast<ConfirmSubmitDialog *>(
+            ModalDialog::openDialogs(m_shell->window.get()).last()->content());
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm->submitButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_screen->examFormBloc()->handlersRunning(), 0, 20000);
+        m_shell->window->close();
+        m_shell.reset();
+
+        endFault(fault);
+        waitForTask(RescueFile::mergeIntoLog());
+        QCOMPARE(storedAnswers(), QStringList{"Typed during the fault"});
+        QVERIFY(!QFile::exists(RescueFile::places().first()));
+        const std::optional<ExamAttempt> attempt = waitForTask(ExamAttemptDao::instance().attemptOf(7, 1));
+        QVERIFY(attempt);
+        QCOMPARE(attempt->examStatusId, std::optional<std::int64_t>(1));
+        const std::optional<AnswerReceipt> receipt = waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1));
+        if (serverAnswers == 200) {
+            QCOMPARE(attempt->transmissionStatusId, std::optional<std::int64_t>(1));
+            QVERIFY(receipt);
+            QCOMPARE(receipt->bodySha256, m_fixture->server().submissionHashes().front());
+            QVERIFY(waitForTask(ExamAttemptDao::instance().waitingAttempts()).empty());
+        } else {
+            QCOMPARE(attempt->transmissionStatusId, std::optional<std::int64_t>(0));
+            QVERIFY(!receipt);
+            QCOMPARE(waitForTask(ExamAttemptDao::instance().waitingAttempts()).size(), std::size_t(1));
+        }
     }
 
     // The warning over a typed answer, for people to look at.

@@ -15,6 +15,9 @@
 // stored answers (or fresh records) attached, and its class.
 namespace ExamFixtures {
 
+// The student whose exam it is.
+inline constexpr std::int64_t UserId = 1;
+
 // Points 10, 20, 5... for items 70, 71, 72...; each described as "What is N?".
 inline std::string itemsJson(int questions)
 {
@@ -48,7 +51,7 @@ inline void storeExam(int questions, const std::string &classJson = R"([{"id":5,
 inline ExamModel loadExam()
 {
     ExamRepository repository;
-    for (ExamModel &exam : waitForTask(repository.getExams(5, 1))) {
+    for (ExamModel &exam : waitForTask(repository.getExams(5, UserId))) {
         if (exam.id == 7)
             return std::move(exam);
     }

@@ -110,7 +110,9 @@ void storeSchool(SchoolServerFixture &fixture)
                      " '2026-12-15T08:00:00', '2026-12-15T09:00:00', 90, 10, 'secret', 'again', 'x', NULL,"
                      " NULL),"
                      " (9, 5, 'Quiz', '2026-12-15T08:00:00', '2026-12-15T09:00:00', 15, 0, 'secret', 'again',"
-                     " 'x', 1, 0)");
+                     " 'x', NULL, NULL)");
+    database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                     "VALUES (9, 1, 1, 0)");
     std::string question = LongQuestion.toStdString();
     database.execute("INSERT INTO exam_items (id, exam_id, points, description) VALUES"
                      " (70, 7, 10, '"

@@ -350,7 +350,7 @@ private Q_SLOTS:
         TestDatabase database;
         database.execute("INSERT INTO exams (id, term, start_date_time, end_date_time) "
                          "VALUES (7, 'Midterm', '2026-12-15T08:00:00', '2026-12-15T09:00:00')");
-        auto *timer = new ExamTimerBloc;
+        auto *timer = new ExamTimerBloc(1);
         QStringList states;
         connect(timer, &BlocNotifier::stateChanged, this, [&] {
             if (std::holds_alternative<ExtensionSuccessState>(timer->state()))
@@ -378,7 +378,7 @@ private Q_SLOTS:
     void aRefusalLeavesOnlyTheInvalidExtensionDialog()
     {
         TestDatabase database;
-        auto *timer = new ExamTimerBloc;
+        auto *timer = new ExamTimerBloc(1);
         // As the exam screen reacts to a refusal.
         connect(timer, &BlocNotifier::stateChanged, this, [&] {
             if (std::holds_alternative<ExamTimerExtendErrorState>(timer->state()))
@@ -402,7 +402,7 @@ private Q_SLOTS:
 
     void theExtensionDialogOutlivesItsCountdown()
     {
-        auto *timer = new ExamTimerBloc;
+        auto *timer = new ExamTimerBloc(1);
         QPointer<ExamTimerBloc> timerLeft = timer;
         QPointer<ModalDialog> dialog = showTimeExtensionDialog(m_page, examWithExtension("x"), timer);
         timer->dispose();

@@ -16,6 +16,14 @@ std::int64_t examIdOf(const std::vector<ResponsesLogModel> &responses)
     return responses.front().examId.value_or(0);
 }
 
+// The student whose answers they are: the screen gives every record its user.
+std::int64_t userIdOf(const std::vector<ResponsesLogModel> &responses)
+{
+    if (responses.empty())
+        throw StateError::noElement();
+    return responses.front().userId.value_or(0);
+}
+
 } // namespace
 
 ExamFormBloc::ExamFormBloc(QObject *owner) : Bloc(ExamFormInitialState{}, owner) {}
@@ -43,7 +51,7 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
             co_return;
         }
         // The log write failed; the exam counts as taken all the same.
-        co_await m_examRepository.updateExamStatus(examId);
+        co_await m_examRepository.updateExamStatus(examId, event.userId);
     } catch (const std::exception &) {
     }
     emit(ExamSavingResponsesFailedState{});
@@ -54,10 +62,14 @@ QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event)
     emit(ExamSubmittingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);
-        AnswerReceipt receipt = co_await deliverAnswers(m_examRepository, m_examItemRepository, examId, std::move(event.responses),
+        const std::int64_t userId = userIdOf(event.responses);
+        // The school has the answers even when this computer could not record
+        // them: the student is told so, and the courier records them later.
+        DeliveredAnswers delivered = co_await deliverAnswers(m_examRepository, m_examItemRepository, examId, userId,
+                                                        std::move(event.responses),
                                 /*markTaken=*/true,
                                 "Failed To Submit you answers. Please Check your internet Connection");
-        emit(ExamSubmittingResponsesSuccessState{std::move(receipt)});
+        emit(ExamSubmittingResponsesSuccessState{std::move(delivered.receipt)});
     } catch (const std::exception &error) {
         emit(ExamSubmittingResponsesFailedState{textFormOf(error)});
     }

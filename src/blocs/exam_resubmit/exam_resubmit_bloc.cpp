@@ -22,10 +22,11 @@ QCoro::Task<> ExamResubmitBloc::handle(ExamResubmitEvent event)
             if (item.responseLog)
                 responses.push_back(std::move(*item.responseLog));
         }
-        AnswerReceipt receipt = co_await deliverAnswers(m_examRepository, m_examItemRepository, resubmit.examId, std::move(responses),
+        DeliveredAnswers delivered = co_await deliverAnswers(m_examRepository, m_examItemRepository, resubmit.examId,
+                                                        resubmit.userId, std::move(responses),
                                 /*markTaken=*/false,
                                 "Failed To Resubmit you answers. Please Check your internet Connection");
-        emit(ExamResubmittingSuccessState{std::move(receipt)});
+        emit(ExamResubmittingSuccessState{std::move(delivered.receipt)});
     } catch (const std::exception &error) {
         emit(ExamResubmittingFailedState{textFormOf(error)});
     }

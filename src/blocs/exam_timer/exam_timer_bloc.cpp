@@ -43,7 +43,7 @@ int shownSeconds(qint64 millisecondsLeft)
 
 } // namespace
 
-ExamTimerBloc::ExamTimerBloc(QObject *owner) : Bloc(ExamTimerInitial{}, owner)
+ExamTimerBloc::ExamTimerBloc(std::int64_t userId, QObject *owner) : Bloc(ExamTimerInitial{}, owner), m_userId(userId)
 {
     // One shot at a time, each aimed at the next whole second of the time
     // left: the ticks follow the clock rather than counting themselves.
@@ -130,7 +130,7 @@ void ExamTimerBloc::tick(const ExamModel &exam)
     const qint64 minutesUsed = std::abs(m_minutesRemaining - window);
     // Not awaited: the countdown never waits for the database. The write
     // touches nothing of this container, which may be gone before it ends.
-    m_examRepository.saveMinutesUsed(exam.id, minutesUsed);
+    m_examRepository.saveMinutesUsed(exam.id, m_userId, minutesUsed);
     scheduleNextTick();
 }
 
@@ -153,7 +153,7 @@ QCoro::Task<> ExamTimerBloc::extend(ExamTimerExtend event)
         m_deadline = Clock::elapsedMilliseconds()
                      + (extension * 60 + m_secondsRemaining) * MillisecondsPerSecond;
         // Granted whether or not the stored end time could be moved.
-        co_await m_examRepository.extendExam(event.exam.id, extension);
+        co_await m_examRepository.extendExam(event.exam.id, m_userId, extension);
         emit(ExtensionSuccessState{});
         startTimer(std::make_shared<const ExamModel>(std::move(event.exam)));
     } catch (const std::exception &) {

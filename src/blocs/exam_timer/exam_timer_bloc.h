@@ -14,9 +14,10 @@
 // writes the minutes used, the 15-minute and time-out announcements, and at
 // most one extension request. Each tick reads the time left off the elapsed
 // clock, so a paused process or a device clock set meanwhile costs nothing.
+// The minutes used and an extension's end are the signed-in student's own.
 class ExamTimerBloc final : public Bloc<ExamTimerEvent, ExamTimerState> {
 public:
-    explicit ExamTimerBloc(QObject *owner = nullptr);
+    explicit ExamTimerBloc(std::int64_t userId, QObject *owner = nullptr);
 
     int minutesRemaining() const { return m_minutesRemaining; }
     int secondsRemaining() const { return m_secondsRemaining; }
@@ -49,5 +50,6 @@ private:
     int m_minutesRemaining = 0;
     int m_secondsRemaining = 0;
     bool m_extensionUsed = false;
+    std::int64_t m_userId;
     ExamRepository m_examRepository;
 };

@@ -1,6 +1,8 @@
 #include "data/database/answer_receipt_dao.h"
 
 #include "data/database/database_helper.h"
+#include "data/database/exam_attempt_dao.h"
+#include "enums/exam_status.h"
 #include "enums/transmission_status_enum.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
@@ -47,6 +49,20 @@ QCoro::Task<std::optional<AnswerReceipt>> AnswerReceiptDao::receiptOf(std::int64
     co_return std::nullopt;
 }
 
+void AnswerReceiptDao::createTable(SqliteDatabase &database)
+{
+    database.execute("CREATE TABLE IF NOT EXISTS answer_receipts (exam_id INTEGER NOT NULL, user_id INTEGER NOT "
+                     "NULL, body_sha256 TEXT NOT NULL, sent_at TEXT NOT NULL, answer_count INTEGER NOT NULL, "
+                     "PRIMARY KEY (exam_id, user_id))");
+}
+
+void AnswerReceiptDao::addWrite(SqliteBatch &batch, const AnswerReceipt &receipt)
+{
+    batch.insert("answer_receipts", {"exam_id", "user_id", "body_sha256", "sent_at", "answer_count"},
+                 {receipt.examId, receipt.userId, receipt.bodySha256, receipt.sentAt, receipt.answerCount},
+                 ConflictPolicy::Replace);
+}
+
 QCoro::Task<> AnswerReceiptDao::save(AnswerReceipt receipt)
 {
     return write(std::move(receipt), false);
@@ -61,16 +77,15 @@ QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        database->execute("CREATE TABLE IF NOT EXISTS answer_receipts (exam_id INTEGER NOT NULL, user_id INTEGER NOT "
-                          "NULL, body_sha256 TEXT NOT NULL, sent_at TEXT NOT NULL, answer_count INTEGER NOT NULL, "
-                          "PRIMARY KEY (exam_id, user_id))");
+        createTable(*database);
         SqliteBatch batch;
-        batch.insert("answer_receipts", {"exam_id", "user_id", "body_sha256", "sent_at", "answer_count"},
-                     {receipt.examId, receipt.userId, receipt.bodySha256, receipt.sentAt, receipt.answerCount},
-                     ConflictPolicy::Replace);
+        addWrite(batch, receipt);
         if (markSubmitted) {
-            batch.update("exams", {"transmission_status_id"}, {storedValue(TransmissionStatus::submitted)}, "id = ?",
-                         {receipt.examId});
+            // Delivered is taken too, should the taken mark itself not have
+            // landed before the answers went.
+            ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "exam_status_id", ExamStatusTaken);
+            ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "transmission_status_id",
+                                     storedValue(TransmissionStatus::submitted));
         }
         database->commit(batch);
     } catch (const std::exception &error) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+class SqliteBatch;
 class SqliteDatabase;
 
 // Data access for table answer_receipts: the latest receipt of each exam and
@@ -22,9 +23,14 @@ public:
     // Keeps the receipt in place of the one before. Failures are raised as an
     // AppException whose message is the cause.
     QCoro::Task<> save(AnswerReceipt receipt);
-    // The same, and marks its exam submitted in the same transaction: one
+    // The same, and marks that student's attempt submitted in the same transaction: one
     // wait for the disk instead of two.
     QCoro::Task<> saveAndMarkSubmitted(AnswerReceipt receipt);
+
+    // Makes the table when missing. Failures are raised.
+    static void createTable(SqliteDatabase &database);
+    // Adds the receipt's write, in place of the one before, to a batch.
+    static void addWrite(SqliteBatch &batch, const AnswerReceipt &receipt);
 
 private:
     AnswerReceiptDao() = default;

@@ -2,6 +2,7 @@
 
 #include "data/database/class_list_dao.h"
 #include "data/database/class_list_students_dao.h"
+#include "data/database/exam_attempt_dao.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/database/remembered_credentials_dao.h"
@@ -123,6 +124,13 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string
             if (storedVersion != SchemaVersion)
                 database->setUserVersion(SchemaVersion);
         });
+    } catch (const DatabaseError &error) {
+        throw error.naming(path);
+    }
+    try {
+        // Beside the schema's tables, and filled from the exams rows of a file
+        // made before it: in a transaction of its own, all or nothing.
+        ExamAttemptDao::createTable(*database);
     } catch (const DatabaseError &error) {
         throw error.naming(path);
     }

@@ -1,23 +1,49 @@
 #include "data/database/exam_dao.h"
 
 #include "data/database/answer_receipt_dao.h"
-#include "data/database/bulk_insert.h"
 #include "data/database/concurrent_rows.h"
 #include "data/database/database_helper.h"
+#include "data/database/exam_attempt_dao.h"
 #include "data/database/record_attaching.h"
+#include "data/database/record_binding.h"
 #include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
-#include "enums/exam_status.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
+#include "platform/sqlite/sqlite_database.h"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
 constexpr std::string_view Table = "exams";
 
-QCoro::Task<> loadExam(const SqlRow &row, ExamModel &exam, std::int64_t userId)
+// Every written column but the key and the columns this computer writes.
+const std::vector<std::string_view> &schoolColumns()
 {
-    exam = ExamModel::fromJson(SqlRowFields(row));
+    static const std::vector<std::string_view> columns = [] {
+        std::vector<std::string_view> school;
+        for (const std::string_view column : ExamModel::recordDescription().writtenColumns) {
+            if (column != "id" && std::ranges::find(ExamDao::localColumns(), column) == ExamDao::localColumns().end())
+                school.push_back(column);
+        }
+        return school;
+    }();
+    return columns;
+}
+
+// The exam row as this user meets it.
+ExamModel examOf(SqliteDatabase &database, const SqlRow &row, std::int64_t userId)
+{
+    ExamModel exam = ExamModel::fromJson(SqlRowFields(row));
+    ExamAttempt::showOn(exam, ExamAttemptDao::attemptOf(database, exam.id, userId));
+    return exam;
+}
+
+QCoro::Task<> loadExam(SqliteDatabase &database, const SqlRow &row, ExamModel &exam, std::int64_t userId)
+{
+    exam = examOf(database, row, userId);
     co_await withExamItemsAndResponses(exam, userId);
     co_await withClassList(exam);
     exam.receipt = co_await AnswerReceiptDao::instance().receiptOf(exam.id, userId);
@@ -29,6 +55,12 @@ ExamDao &ExamDao::instance()
 {
     static ExamDao _instance;
     return _instance;
+}
+
+const std::vector<std::string_view> &ExamDao::localColumns()
+{
+    static const std::vector<std::string_view> columns{"exam_status_id", "transmission_status_id", "minutes_used"};
+    return columns;
 }
 
 void ExamDao::createTable(SqliteDatabase &database)
@@ -48,7 +80,24 @@ void ExamDao::addReopenPassword(SqliteDatabase &database)
 
 QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &records)
 {
-    return insertAllRaisingCause(Table, records, ConflictPolicy::Ignore);
+    try {
+        // Of records sharing an id (ids that could not be read all become 0)
+        // the first is the one stored, as ever.
+        std::vector<const ExamModel *> firsts;
+        firsts.reserve(records.size());
+        std::unordered_set<std::int64_t> seen;
+        for (const ExamModel &record : records) {
+            if (seen.insert(record.id).second)
+                firsts.push_back(&record);
+        }
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        co_return database->upsertRows(Table, ExamModel::recordDescription().writtenColumns, "id", schoolColumns(),
+                                       firsts.size(), [&firsts](std::size_t row, SqliteStatement &statement) {
+                                           RecordBinding::bindWritten(*firsts[row], statement);
+                                       });
+    } catch (const std::exception &error) {
+        throw AppException(textFormOf(error));
+    }
 }
 
 QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t classId, std::int64_t userId)
@@ -61,7 +110,7 @@ QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t c
         // Awaited into a named local first: GCC 12 frees the value twice when
         // co_await sits inside a braced co_return.
         std::vector<ExamModel> exams = co_await loadAllRows<ExamModel>(
-            rows, [userId](const SqlRow &row, ExamModel &exam) { return loadExam(row, exam, userId); });
+            rows, [database, userId](const SqlRow &row, ExamModel &exam) { return loadExam(*database, row, exam, userId); });
         co_return {std::move(exams)};
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
@@ -78,30 +127,23 @@ QCoro::Task<std::int64_t> ExamDao::countExams(std::int64_t classId)
     co_return count && std::holds_alternative<std::int64_t>(*count) ? std::get<std::int64_t>(*count) : 0;
 }
 
-QCoro::Task<ReadResult<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId)
+QCoro::Task<ReadResult<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId,
+                                                                 Deleted deleted)
 {
     SqliteDatabase *database = co_await DatabaseHelper::instance().database();
     try {
-        const auto rows = database->query(Table, {.where = "id = ? AND deleted_at IS NULL", .arguments = {examId}});
+        const auto rows = database->query(
+            Table, {.where = deleted == Deleted::Included ? "id = ?" : "id = ? AND deleted_at IS NULL",
+                    .arguments = {examId}});
         if (rows.empty())
             throw AppException("No exam with id " + std::to_string(examId));
-        ExamModel exam = ExamModel::fromJson(SqlRowFields(rows.front()));
+        ExamModel exam = examOf(*database, rows.front(), userId);
         co_await withExamItemsAndResponses(exam, userId);
         co_return {std::move(exam)};
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
         co_return ReadResult<ExamModel>::failed(textFormOf(error));
     }
-}
-
-QCoro::Task<bool> ExamDao::updateExamStatus(std::int64_t examId)
-{
-    return updateColumn(examId, "exam_status_id", ExamStatusTaken);
-}
-
-QCoro::Task<bool> ExamDao::updateTransmissionStatus(std::int64_t examId, TransmissionStatus status)
-{
-    return updateColumn(examId, "transmission_status_id", storedValue(status));
 }
 
 QCoro::Task<std::optional<bool>> ExamDao::hasExam(std::int64_t examId)
@@ -115,32 +157,27 @@ QCoro::Task<std::optional<bool>> ExamDao::hasExam(std::int64_t examId)
     co_return std::nullopt;
 }
 
-QCoro::Task<std::vector<ExamModel>> ExamDao::getWaitingExams()
+QCoro::Task<std::optional<ExamModel>> ExamDao::getStoredExam(std::int64_t examId)
 {
-    std::vector<ExamModel> exams;
+    std::optional<ExamModel> exam;
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        const auto rows = database->query(
-            Table, {.where = "exam_status_id = ? AND (transmission_status_id IS NULL OR transmission_status_id <> ?) "
-                             "AND deleted_at IS NULL",
-                    .arguments = {ExamStatusTaken, storedValue(TransmissionStatus::submitted)},
-                    .orderBy = "id ASC"});
-        for (const SqlRow &row : rows)
-            exams.push_back(ExamModel::fromJson(SqlRowFields(row)));
+        const auto rows = database->query(Table, {.where = "id = ?", .arguments = {examId}, .limit = 1});
+        if (rows.empty())
+            co_return std::nullopt;
+        exam = ExamModel::fromJson(SqlRowFields(rows.front()));
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }
-    for (ExamModel &exam : exams) {
-        try {
-            co_await withClassList(exam);
-        } catch (const std::exception &) {
-            // Its class only names it; the answers go all the same.
-        }
+    try {
+        co_await withClassList(*exam);
+    } catch (const std::exception &) {
+        // Its class only names it.
     }
-    co_return exams;
+    co_return exam;
 }
 
-QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId)
+QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId, std::int64_t userId)
 {
     try {
         SqliteDatabase *database = co_await DatabaseHelper::instance().database();
@@ -148,30 +185,9 @@ QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId)
             database->query(Table, {.where = "id = ? AND deleted_at IS NULL", .arguments = {examId}, .limit = 1});
         if (rows.empty())
             throw AppException("No exam with id " + std::to_string(examId));
-        co_return ExamModel::fromJson(SqlRowFields(rows.front()));
+        co_return examOf(*database, rows.front(), userId);
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
     }
     co_return std::nullopt;
-}
-
-QCoro::Task<bool> ExamDao::saveMinutesUsed(std::int64_t examId, std::int64_t minutes)
-{
-    return updateColumn(examId, "minutes_used", minutes);
-}
-
-QCoro::Task<bool> ExamDao::extendExam(std::int64_t examId, std::string endDateTime)
-{
-    return updateColumn(examId, "end_date_time", std::move(endDateTime));
-}
-
-QCoro::Task<bool> ExamDao::updateColumn(std::int64_t examId, std::string_view column, SqlValue value)
-{
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    try {
-        co_return database->update(Table, {column}, {std::move(value)}, "id = ?", {examId}) > 0;
-    } catch (const std::exception &error) {
-        printToConsole(textFormOf(error));
-    }
-    co_return false;
 }

@@ -1,6 +1,7 @@
 #include "data/database/responses_log_dao.h"
 
 #include "data/database/database_helper.h"
+#include "data/database/exam_attempt_dao.h"
 #include "data/database/record_binding.h"
 #include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
@@ -89,7 +90,7 @@ QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogMod
                 batch.insert(Table, columns, RecordBinding::writtenValues(response), ConflictPolicy::Replace);
         }
         if (markExamTaken)
-            batch.update("exams", {"exam_status_id"}, {ExamStatusTaken}, "id = ?", {*markExamTaken});
+            ExamAttemptDao::addWrite(batch, *markExamTaken, userId, "exam_status_id", ExamStatusTaken);
         database->commit(batch);
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));

@@ -28,7 +28,7 @@ public:
 
     // Saves the answers in one transaction: a stored row of the same exam,
     // item and user is overwritten, else a row is added. With markExamTaken,
-    // that exam's row is marked taken in the same transaction, so that a save
+    // this user's attempt of that exam is marked taken in the same transaction, so that a save
     // waits for the disk once, not twice. Failures are raised as an
     // AppException whose message is the cause.
     QCoro::Task<> insertResponses(const std::vector<ResponsesLogModel> &responses, std::int64_t userId,

@@ -2,12 +2,14 @@
 
 #include "data/api/school_api.h"
 #include "data/database/exam_dao.h"
+#include "data/database/exam_attempt_dao.h"
 #include "data/database/responses_log_dao.h"
 #include "data/repositories/answer_delivery.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
 #include "data/repositories/exam_on_screen.h"
 #include "data/repositories/exams_in_use.h"
+#include "data/repositories/repository_read.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
 #include "platform/settings.h"
@@ -28,18 +30,22 @@ std::string classNameOf(const ExamModel &exam)
 }
 
 // Sends one student's answers to the exam as the resubmission does: one per
-// item, a fresh record where none was stored.
-QCoro::Task<AnswerReceipt> deliverAnswersOf(std::int64_t examId, std::int64_t userId)
+// item, a fresh record where none was stored. An exam the school deleted
+// since still gets the answers taken before.
+QCoro::Task<DeliveredAnswers> deliverAnswersOf(std::int64_t examId, std::int64_t userId)
 {
     ExamRepository exams;
     ExamItemRepository items;
-    ExamModel exam = co_await exams.getExamWithResponses(examId, userId);
+    ExamModel exam = co_await requireRead(
+        ExamDao::instance().getExamWithResponses(examId, userId, ExamDao::Deleted::Included),
+        "Failed to get exam with responses: ");
     std::vector<ResponsesLogModel> responses;
     for (ExamItemModel &item : exam.examItems.value_or(std::vector<ExamItemModel>{})) {
         if (item.responseLog)
             responses.push_back(std::move(*item.responseLog));
     }
-    co_return co_await deliverAnswers(exams, items, examId, std::move(responses), /*markTaken=*/false, NotTaken);
+    co_return co_await deliverAnswers(exams, items, examId, userId, std::move(responses), /*markTaken=*/false,
+                                      NotTaken);
 }
 
 } // namespace
@@ -129,11 +135,11 @@ QCoro::Task<> AnswerCourier::runRound()
     m_roundRunning = false;
     int waiting = failed ? 1 : 0;
     for (const Outcome &outcome : outcomes) {
-        if (outcome.kind == Outcome::Kind::Delivered)
-            Q_EMIT examDelivered(outcome.examId);
-        else
+        for (const AnswerReceipt &receipt : outcome.receipts)
+            Q_EMIT answersDelivered(receipt.examId, receipt.userId);
+        if (outcome.kind != Outcome::Kind::Delivered)
             ++waiting;
-        failed = failed || outcome.kind == Outcome::Kind::Waiting;
+        failed = failed || outcome.kind == Outcome::Kind::Waiting || outcome.kind == Outcome::Kind::NotRecorded;
     }
     if (!self)
         co_return;
@@ -151,39 +157,59 @@ QCoro::Task<> AnswerCourier::runRound()
 QCoro::Task<std::vector<AnswerCourier::Outcome>> AnswerCourier::deliverWaiting()
 {
     std::vector<Outcome> outcomes;
-    const std::vector<ExamModel> exams = co_await ExamDao::instance().getWaitingExams();
-    for (const ExamModel &exam : exams) {
+    const std::vector<ExamAttempt> attempts = co_await ExamAttemptDao::instance().waitingAttempts();
+    for (auto first = attempts.begin(); first != attempts.end();) {
+        // The waiting students of one exam, one after the other.
+        const std::int64_t examId = first->examId;
+        const auto end = std::find_if(first, attempts.end(), [examId](const ExamAttempt &a) { return a.examId != examId; });
         Outcome outcome;
-        outcome.examId = exam.id;
-        outcome.className = classNameOf(exam);
-        if (ExamOnScreen::isOpen(exam.id) || ExamsInUse::isBeingDelivered(exam.id)) {
+        outcome.examId = examId;
+        try {
+            if (const std::optional<ExamModel> exam = co_await ExamDao::instance().getStoredExam(examId))
+                outcome.className = classNameOf(*exam);
+        } catch (const std::exception &) {
+            // Its class only names it; the answers go all the same.
+        }
+        if (ExamOnScreen::isOpen(examId) || ExamsInUse::isBeingDelivered(examId)) {
             // Its screen or its own submission sends it.
             outcome.kind = Outcome::Kind::OnScreen;
             outcomes.push_back(std::move(outcome));
+            first = end;
             continue;
         }
+        std::vector<std::string> failures;
+        std::vector<std::string> notRecorded;
+        std::vector<std::int64_t> withAnswers;
         try {
-            const std::vector<std::int64_t> users = co_await ResponsesLogDao::instance().usersWithAnswers(exam.id);
-            if (users.empty())
-                throw std::runtime_error("No answers of this exam are stored on this computer");
-            std::vector<std::string> failures;
-            for (const std::int64_t userId : users) {
-                try {
-                    outcome.receipts.push_back(co_await deliverAnswersOf(exam.id, userId));
-                } catch (const std::exception &error) {
-                    failures.push_back(textFormOf(error));
-                }
-            }
-            if (!failures.empty()) {
-                // Another student's answers may have gone after these failed:
-                // the exam waits until every one of them is through.
-                co_await ExamRepository().updateTransmissionStatus(exam.id, TransmissionStatus::pending);
-                throw std::runtime_error(failures.front());
-            }
-            outcome.kind = Outcome::Kind::Delivered;
+            withAnswers = co_await ResponsesLogDao::instance().usersWithAnswers(examId);
         } catch (const std::exception &error) {
+            failures.push_back(textFormOf(error));
+            first = end;
+        }
+        for (; first != end; ++first) {
+            try {
+                // Never an empty body in a student's name: answers that could
+                // not be stored may still be on their way from a rescue file.
+                if (std::ranges::find(withAnswers, first->userId) == withAnswers.end())
+                    throw std::runtime_error("No answers of this exam are stored on this computer");
+                DeliveredAnswers delivered = co_await deliverAnswersOf(examId, first->userId);
+                if (delivered.isRecorded())
+                    outcome.receipts.push_back(std::move(delivered.receipt));
+                else
+                    notRecorded.push_back(std::move(delivered.notRecorded));
+            } catch (const std::exception &error) {
+                // This student's attempt stays pending; the others go on.
+                failures.push_back(textFormOf(error));
+            }
+        }
+        if (!failures.empty()) {
             outcome.kind = Outcome::Kind::Waiting;
-            outcome.reason = textFormOf(error);
+            outcome.reason = failures.front();
+        } else if (!notRecorded.empty()) {
+            outcome.kind = Outcome::Kind::NotRecorded;
+            outcome.reason = notRecorded.front();
+        } else {
+            outcome.kind = Outcome::Kind::Delivered;
         }
         outcomes.push_back(std::move(outcome));
     }

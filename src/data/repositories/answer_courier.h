@@ -30,12 +30,15 @@ class AnswerCourier final : public QObject {
 public:
     // What became of one waiting exam in a round.
     struct Outcome {
-        enum class Kind { Delivered, Waiting, OnScreen };
+        // Worst first: Waiting when any student's answers did not reach the
+        // school; NotRecorded when the school has them all but this computer
+        // could not record some (they go again, and are recorded, next round).
+        enum class Kind { Delivered, NotRecorded, Waiting, OnScreen };
         std::int64_t examId = 0;
         std::string className;
         Kind kind = Kind::Waiting;
-        std::vector<AnswerReceipt> receipts; // one per student whose answers went
-        std::string reason;                  // why it still waits
+        std::vector<AnswerReceipt> receipts; // one per student whose answers were delivered and recorded
+        std::string reason;                  // why some student's answers still wait
     };
 
     explicit AnswerCourier(QObject *parent = nullptr);
@@ -59,8 +62,9 @@ public:
     std::chrono::milliseconds retryDelay() const { return std::chrono::milliseconds(m_retry.interval()); }
 
 Q_SIGNALS:
-    // The school has this exam's answers; screens showing it may read it again.
-    void examDelivered(qint64 examId);
+    // The school has this student's answers to the exam; screens showing
+    // it may read it again.
+    void answersDelivered(qint64 examId, qint64 userId);
     // A round ended; nothing waits when waiting is 0.
     void roundFinished(int waiting);
 

@@ -2,6 +2,7 @@
 
 #include "data/api/exams_api.h"
 #include "data/database/answer_receipt_dao.h"
+#include "data/database/rescue_file.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
 #include "data/repositories/exams_in_use.h"
@@ -12,8 +13,8 @@
 #include <algorithm>
 #include <tuple>
 
-QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
-                                          std::vector<ResponsesLogModel> responses, bool markTaken,
+QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
+                                          std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
                                           std::string notTakenMessage)
 {
     const ExamsInUse::Delivery delivering = co_await ExamsInUse::delivery(examId);
@@ -21,9 +22,9 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     // Both writes run before either result is looked at. A resend of an exam
     // already marked pending reads the row instead: a read does not wait for
     // the disk as a write does.
-    const bool takenOk = markTaken ? co_await exams.updateExamStatus(examId) : true;
-    const bool pendingOk = (!markTaken && co_await exams.isMarkedPending(examId))
-                           || co_await exams.updateTransmissionStatus(examId, TransmissionStatus::pending);
+    const bool takenOk = markTaken ? co_await exams.updateExamStatus(examId, userId) : true;
+    const bool pendingOk = (!markTaken && co_await exams.isMarkedPending(examId, userId))
+                           || co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::pending);
     if (!takenOk || !pendingOk) {
         // An exam that is not stored is not sent. A store that cannot write
         // (a full disk, a read-only file, a lock held elsewhere) must not keep
@@ -37,7 +38,6 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     std::ranges::stable_sort(responses, {}, [](const ResponsesLogModel &response) {
         return std::tuple(response.userId.value_or(0), response.examItemId.value_or(0));
     });
-    const std::int64_t userId = responses.empty() ? 0 : responses.front().userId.value_or(0);
     const std::string body = ExamsApi::submissionBody(responses);
     AnswerReceipt receipt =
         AnswerReceipt::of(examId, userId, body, static_cast<std::int64_t>(responses.size()));
@@ -45,9 +45,11 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     const std::optional<AnswerReceipt> held = co_await AnswerReceiptDao::instance().receiptOf(examId, userId);
     if (held && held->bodySha256 == receipt.bodySha256) {
         // The school took exactly these bytes already.
-        if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
-            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
-        co_return *held;
+        if (co_await exams.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted))
+            co_return DeliveredAnswers{*held, {}};
+        printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+        RescueFile::keepReceipt(*held);
+        co_return DeliveredAnswers{*held, "the submitted mark could not be written"};
     }
 
     if (!co_await items.submitResponses(body))
@@ -60,12 +62,12 @@ QCoro::Task<AnswerReceipt> deliverAnswers(ExamRepository &exams, ExamItemReposit
     }
     if (!notKept.empty()) {
         // The school has the answers; only this computer's record of them is
-        // missing. Should the exam stay pending too, a later delivery sends
-        // the same bytes again, which the school can recognise.
+        // missing. The attempt stays pending rather than "submitted" without
+        // a receipt: a later delivery sends the same bytes again, which the
+        // school can recognise, and records them.
         printToConsole("The answers of exam " + std::to_string(examId)
                        + " were sent but their receipt could not be kept: " + notKept);
-        if (!co_await exams.updateTransmissionStatus(examId, TransmissionStatus::submitted))
-            printToConsole("The answers of exam " + std::to_string(examId) + " could not be marked as submitted");
+        RescueFile::keepReceipt(receipt);
     }
-    co_return receipt;
+    co_return DeliveredAnswers{std::move(receipt), std::move(notKept)};
 }

@@ -1,5 +1,6 @@
 #include "data/repositories/exam_repository.h"
 
+#include "data/database/exam_attempt_dao.h"
 #include "data/database/exam_dao.h"
 #include "data/models/date_time_text.h"
 #include "data/repositories/fetch_and_store.h"
@@ -21,10 +22,11 @@ QCoro::Task<bool> falseOnFailure(QCoro::Task<bool> update)
     co_return false;
 }
 
-QCoro::Task<bool> moveEndLater(ExamDao &examDao, std::int64_t examId, std::int64_t minutes)
+QCoro::Task<bool> moveEndLater(ExamDao &examDao, ExamAttemptDao &attempts, std::int64_t examId, std::int64_t userId,
+                               std::int64_t minutes)
 {
     try {
-        const std::optional<ExamModel> exam = co_await examDao.getExam(examId);
+        const std::optional<ExamModel> exam = co_await examDao.getExam(examId, userId);
         if (!exam)
             co_return false; // getExam printed why
         if (!exam->endDateTime)
@@ -39,7 +41,7 @@ QCoro::Task<bool> moveEndLater(ExamDao &examDao, std::int64_t examId, std::int64
         const QDateTime now = end->timeSpec() == Qt::OffsetFromUTC ? Clock::now().toOffsetFromUtc(end->offsetFromUtc())
                                                                     : Clock::now().toTimeSpec(end->timeSpec());
         const QDateTime from = std::max(*end, now);
-        const bool written = co_await examDao.extendExam(examId, textOfDateTime(from.addSecs(minutes * 60)));
+        const bool written = co_await attempts.saveEnd(examId, userId, textOfDateTime(from.addSecs(minutes * 60)));
         co_return written;
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
@@ -49,7 +51,7 @@ QCoro::Task<bool> moveEndLater(ExamDao &examDao, std::int64_t examId, std::int64
 
 } // namespace
 
-ExamRepository::ExamRepository() : m_examDao(ExamDao::instance()) {}
+ExamRepository::ExamRepository() : m_examDao(ExamDao::instance()), m_attempts(ExamAttemptDao::instance()) {}
 
 QCoro::Task<std::vector<ExamModel>> ExamRepository::fetchAndStoreExamsLocally(StoreCountListener onStored)
 {
@@ -68,14 +70,15 @@ QCoro::Task<ExamModel> ExamRepository::getExamWithResponses(std::int64_t examId,
     return requireRead(m_examDao.getExamWithResponses(examId, userId), "Failed to get exam with responses: ");
 }
 
-QCoro::Task<bool> ExamRepository::updateExamStatus(std::int64_t examId)
+QCoro::Task<bool> ExamRepository::updateExamStatus(std::int64_t examId, std::int64_t userId)
 {
-    return falseOnFailure(m_examDao.updateExamStatus(examId));
+    return falseOnFailure(m_attempts.markTaken(examId, userId));
 }
 
-QCoro::Task<bool> ExamRepository::updateTransmissionStatus(std::int64_t examId, TransmissionStatus status)
+QCoro::Task<bool> ExamRepository::updateTransmissionStatus(std::int64_t examId, std::int64_t userId,
+                                                           TransmissionStatus status)
 {
-    return falseOnFailure(m_examDao.updateTransmissionStatus(examId, status));
+    return falseOnFailure(m_attempts.setTransmissionStatus(examId, userId, status));
 }
 
 QCoro::Task<bool> ExamRepository::isExamMissing(std::int64_t examId)
@@ -84,18 +87,23 @@ QCoro::Task<bool> ExamRepository::isExamMissing(std::int64_t examId)
     co_return stored.has_value() && !*stored;
 }
 
-QCoro::Task<bool> ExamRepository::isMarkedPending(std::int64_t examId)
+QCoro::Task<bool> ExamRepository::isMarkedPending(std::int64_t examId, std::int64_t userId)
 {
-    const std::optional<ExamModel> exam = co_await m_examDao.getExam(examId);
-    co_return exam && exam->transmissionStatusId == storedValue(TransmissionStatus::pending);
+    try {
+        const std::optional<ExamAttempt> attempt = co_await m_attempts.attemptOf(examId, userId);
+        co_return attempt && attempt->transmissionStatusId == storedValue(TransmissionStatus::pending);
+    } catch (const std::exception &error) {
+        printToConsole(textFormOf(error));
+    }
+    co_return false;
 }
 
-QCoro::Task<bool> ExamRepository::saveMinutesUsed(std::int64_t examId, std::int64_t minutes)
+QCoro::Task<bool> ExamRepository::saveMinutesUsed(std::int64_t examId, std::int64_t userId, std::int64_t minutes)
 {
-    return falseOnFailure(m_examDao.saveMinutesUsed(examId, minutes));
+    return falseOnFailure(m_attempts.saveMinutesUsed(examId, userId, minutes));
 }
 
-QCoro::Task<bool> ExamRepository::extendExam(std::int64_t examId, std::int64_t minutes)
+QCoro::Task<bool> ExamRepository::extendExam(std::int64_t examId, std::int64_t userId, std::int64_t minutes)
 {
-    return moveEndLater(m_examDao, examId, minutes);
+    return moveEndLater(m_examDao, m_attempts, examId, userId, minutes);
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class ExamAttemptDao;
 class ExamDao;
 
 // The exams of the local store, for the screens' state containers.
@@ -26,24 +27,28 @@ public:
     QCoro::Task<std::vector<ExamModel>> getExams(std::int64_t classId, std::int64_t userId);
     QCoro::Task<ExamModel> getExamWithResponses(std::int64_t examId, std::int64_t userId);
 
-    // True when the row changed; false, after printing, on any failure.
-    QCoro::Task<bool> updateExamStatus(std::int64_t examId);
-    QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
+    // The signed-in student's own state of the exam (see ExamAttempt).
+    // True when it was written; false, after printing, on any failure or
+    // when the exam is not stored.
+    QCoro::Task<bool> updateExamStatus(std::int64_t examId, std::int64_t userId);
+    QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, std::int64_t userId, TransmissionStatus status);
     // True only when the store can be read and holds no such exam.
     QCoro::Task<bool> isExamMissing(std::int64_t examId);
-    // Whether the stored exam says pending already (never set is not pending);
-    // false when there is no such exam or it cannot be read.
-    QCoro::Task<bool> isMarkedPending(std::int64_t examId);
+    // Whether the student's attempt says pending already (never set is not
+    // pending); false when there is none or it cannot be read.
+    QCoro::Task<bool> isMarkedPending(std::int64_t examId, std::int64_t userId);
 
-    // The countdown's writes. True when the row changed; false, after
-    // printing, on any failure. Neither touches the repository once called,
-    // so a caller may let one run on without waiting for it.
-    QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes);
-    // Moves the stored end time of the exam to minutes after its end, or
-    // after now (school time) when the end has passed.
-    QCoro::Task<bool> extendExam(std::int64_t examId, std::int64_t minutes);
+    // The countdown's writes, for one student. True when written; false,
+    // after printing, on any failure. Neither touches the repository once
+    // called, so a caller may let one run on without waiting for it.
+    QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t userId, std::int64_t minutes);
+    // Moves this student's end of the exam to minutes after the end they
+    // meet, or after now (school time) when that end has passed; other
+    // students' ends stay.
+    QCoro::Task<bool> extendExam(std::int64_t examId, std::int64_t userId, std::int64_t minutes);
 
 private:
     ExamDao &m_examDao;
+    ExamAttemptDao &m_attempts;
     ExamsApi m_examsApi;
 };

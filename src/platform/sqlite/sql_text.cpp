@@ -19,6 +19,25 @@ std::string insert(std::string_view table, const std::vector<std::string_view> &
     return sql;
 }
 
+std::string upsert(std::string_view table, const std::vector<std::string_view> &columns, std::string_view key,
+                   const std::vector<std::string_view> &updated)
+{
+    std::string sql = insert(table, columns, ConflictPolicy::Replace);
+    sql.replace(0, std::string_view("INSERT OR REPLACE INTO ").size(), "INSERT INTO ");
+    if (updated.empty())
+        return sql + " ON CONFLICT (" + std::string(key) + ") DO NOTHING";
+    sql += " ON CONFLICT (";
+    sql += key;
+    sql += ") DO UPDATE SET ";
+    std::string differs;
+    for (std::size_t i = 0; i < updated.size(); ++i) {
+        const std::string column(updated[i]);
+        sql += (i > 0 ? ", " : "") + column + " = excluded." + column;
+        differs += (i > 0 ? " OR " : "") + std::string(table) + "." + column + " IS NOT excluded." + column;
+    }
+    return sql + " WHERE " + differs;
+}
+
 std::string update(std::string_view table, const std::vector<std::string_view> &columns, std::string_view condition)
 {
     std::string sql = "UPDATE ";

@@ -129,6 +129,14 @@ void SqliteDatabase::execute(std::string_view sql, const std::vector<SqlValue> &
     statement->execute();
 }
 
+int SqliteDatabase::executeCountingChanges(std::string_view sql, const std::vector<SqlValue> &arguments)
+{
+    StatementUse statement = prepared(sql);
+    statement->bind(arguments);
+    statement->execute();
+    return sqlite3_changes(m_handle);
+}
+
 std::vector<SqlRow> SqliteDatabase::rawQuery(std::string_view sql, const std::vector<SqlValue> &arguments)
 {
     StatementUse statement = prepared(sql);
@@ -182,7 +190,21 @@ std::size_t SqliteDatabase::insertRows(std::string_view table, const std::vector
                                        ConflictPolicy policy, std::size_t rowCount,
                                        const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
 {
-    StatementUse use = prepared(SqlText::insert(table, columns, policy));
+    return writeRows(SqlText::insert(table, columns, policy), rowCount, bindRow);
+}
+
+std::size_t SqliteDatabase::upsertRows(std::string_view table, const std::vector<std::string_view> &columns,
+                                       std::string_view key, const std::vector<std::string_view> &updated,
+                                       std::size_t rowCount,
+                                       const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
+{
+    return writeRows(SqlText::upsert(table, columns, key, updated), rowCount, bindRow);
+}
+
+std::size_t SqliteDatabase::writeRows(std::string_view sql, std::size_t rowCount,
+                                      const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
+{
+    StatementUse use = prepared(sql);
     SqliteStatement &statement = *use;
     std::size_t changed = 0;
     execute("BEGIN IMMEDIATE");

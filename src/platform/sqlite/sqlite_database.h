@@ -53,6 +53,8 @@ public:
     const std::string &path() const { return m_path; }
 
     void execute(std::string_view sql, const std::vector<SqlValue> &arguments = {});
+    // Runs one statement with bound arguments; yields the rows it changed.
+    int executeCountingChanges(std::string_view sql, const std::vector<SqlValue> &arguments);
     std::vector<SqlRow> rawQuery(std::string_view sql, const std::vector<SqlValue> &arguments = {});
     std::vector<SqlRow> query(std::string_view table, const QueryOptions &options = {});
     // Yields the number of rows changed.
@@ -72,6 +74,13 @@ public:
     // ignored does not count.
     std::size_t insertRows(std::string_view table, const std::vector<std::string_view> &columns, ConflictPolicy policy,
                     std::size_t rowCount, const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
+
+    // The same, but a row whose key is stored already takes the new values of
+    // the updated columns and keeps the others; it counts only when one of
+    // them changed.
+    std::size_t upsertRows(std::string_view table, const std::vector<std::string_view> &columns, std::string_view key,
+                           const std::vector<std::string_view> &updated, std::size_t rowCount,
+                           const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
 
     int userVersion();
     void setUserVersion(int version);
@@ -100,6 +109,8 @@ private:
     explicit SqliteDatabase(sqlite3 *handle, std::string path);
     static std::unique_ptr<SqliteDatabase> openWith(const std::string &path, int flags);
     StatementUse prepared(std::string_view sql);
+    std::size_t writeRows(std::string_view sql, std::size_t rowCount,
+                          const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
     void rollback() noexcept;
 
     sqlite3 *m_handle = nullptr;

@@ -59,7 +59,7 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
       m_onScreen(m_exam.id),
       m_userId(userId),
       m_examFormBloc(new ExamFormBloc(this)),
-      m_examTimerBloc(new ExamTimerBloc(this)),
+      m_examTimerBloc(new ExamTimerBloc(userId, this)),
       m_windowBloc(new WindowBloc(this)),
       m_tabController(new QuestionPager(questionCount(m_exam), this)),
       m_autosave(new AnswerAutosave(userId, this))

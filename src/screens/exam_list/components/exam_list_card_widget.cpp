@@ -88,8 +88,8 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     m_delivery->setTextInteractionFlags(Qt::TextSelectableByMouse);
     showDelivery();
     if (AnswerCourier *courier = AnswerCourier::current()) {
-        connect(courier, &AnswerCourier::examDelivered, this, [this](qint64 examId) {
-            if (examId == m_exam.id)
+        connect(courier, &AnswerCourier::answersDelivered, this, [this](qint64 examId, qint64 userId) {
+            if (examId == m_exam.id && userId == m_userId)
                 readReceipt();
         });
     }
