@@ -473,6 +473,75 @@ private Q_SLOTS:
                  std::string("ok"));
     }
 
+    // The school takes the answers while this computer cannot write their
+    // record: the run says so and exits 1, never "submitted" without a
+    // receipt; the next run, on a sound disk, ends with both in the file,
+    // and whatever went out again was the same body.
+    void sendPendingUnderWriteErrorsTellsTheTruth_data()
+    {
+        QTest::addColumn<QString>("failpoint");
+        QTest::newRow("every flush fails") << "posix/io/sync/*";
+        QTest::newRow("every write fails") << "posix/io/rw/pwrite*";
+    }
+
+    void sendPendingUnderWriteErrorsTellsTheTruth()
+    {
+        QFETCH(QString, failpoint);
+        SchoolServerFixture fixture({});
+        storeWaitingExam(fixture.database());
+        DatabaseHelper::instance().closeDatabase();
+
+        Fault fault;
+        fault.fiuCommands << QStringLiteral("enable name=") + failpoint + QStringLiteral(",failinfo=5");
+        const Run faulty = runVeltra({QStringLiteral("--send-pending")}, fault);
+        QVERIFY2(faulty.exitCode == 1, qPrintable(faulty.output + faulty.errors));
+        QVERIFY2(faulty.output.contains(u"exam 7 (Biology): delivered, not recorded on this computer: "),
+                 qPrintable(faulty.output + faulty.errors));
+        QVERIFY2(!faulty.output.contains(u"No answers are waiting"), qPrintable(faulty.output));
+        QCOMPARE(fixture.server().submissions().size(), std::size_t(1));
+        QVERIFY(!submittedWithoutReceipt(fixture.database()));
+
+        const Run sound = runVeltra({QStringLiteral("--send-pending")});
+        QVERIFY2(sound.exitCode == 0, qPrintable(sound.output + sound.errors));
+        QVERIFY2(sound.output.trimmed().endsWith(u"No answers are waiting to be sent"), qPrintable(sound.output));
+        QCOMPARE(fixture.database().rowsOf("SELECT transmission_status_id FROM exam_attempts WHERE exam_id = 7"),
+                 std::vector<std::string>{"1"});
+        QCOMPARE(fixture.database().rowsOf("SELECT COUNT(*) FROM answer_receipts WHERE exam_id = 7"),
+                 std::vector<std::string>{"1"});
+        for (const std::string &body : fixture.server().submissions())
+            QCOMPARE(body, fixture.server().submissions().front());
+    }
+
+    // --send-pending killed at random moments while the school answers
+    // slowly: never "submitted" in the file without its receipt.
+    void aKilledSendPendingNeverLeavesSubmittedWithoutAReceipt()
+    {
+        SchoolServerFixture fixture({});
+        storeWaitingExam(fixture.database());
+        DatabaseHelper::instance().closeDatabase();
+        // Each run's submission reaches the server; the kill comes as it is
+        // taken, before, or after the answer.
+        for (int round = 0; round < 4; ++round) {
+            const std::size_t before = fixture.server().submissions().size();
+            QProcess sending;
+            arrange(sending, QStringLiteral(VELTRA_BINARY), {QStringLiteral("--send-pending")}, {});
+            sending.start();
+            if (round % 2 == 0)
+                QTRY_VERIFY_WITH_TIMEOUT(fixture.server().submissions().size() > before
+                                             || sending.state() == QProcess::NotRunning,
+                                         30000);
+            if (sending.state() != QProcess::NotRunning) {
+                sending.kill();
+                QVERIFY(sending.waitForFinished());
+            }
+            QVERIFY(!submittedWithoutReceipt(fixture.database()));
+            DatabaseHelper::instance().closeDatabase();
+            fixture.database().execute("UPDATE exam_attempts SET transmission_status_id = 0");
+            fixture.database().execute("DROP TABLE IF EXISTS answer_receipts");
+            DatabaseHelper::instance().closeDatabase();
+        }
+    }
+
     // What held before and must go on holding: a sync killed at any moment
     // leaves a sound file with every table whole, old or new, and the next
     // sync completes.
@@ -547,6 +616,29 @@ private:
     static std::int64_t rowsOf(const SchoolDataGenerator &school, const std::string &table)
     {
         return static_cast<std::int64_t>(nlohmann::json::parse(school.generateTable(table)).size());
+    }
+
+    // Exam 7 of Biology, taken here by user 1 and waiting to be sent.
+    static void storeWaitingExam(TestDatabase &database)
+    {
+        ExamFixtures::storeExam(1);
+        database.execute("INSERT OR REPLACE INTO exam_attempts (exam_id, user_id, exam_status_id, "
+                         "transmission_status_id) VALUES (7, 1, 1, 0)");
+        database.execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                         "VALUES (1, 5, 7, 70, 'Photosynthesis')");
+    }
+
+    static bool submittedWithoutReceipt(TestDatabase &database)
+    {
+        // The receipts' table is made with the first receipt.
+        const bool receipts = !database.rowsOf("SELECT name FROM sqlite_master WHERE name = 'answer_receipts'").empty();
+        const auto rows = database.rowsOf(
+            "SELECT COUNT(*) FROM exam_attempts WHERE transmission_status_id = 1"
+            + std::string(receipts ? " AND NOT EXISTS (SELECT 1 FROM answer_receipts WHERE answer_receipts.exam_id = "
+                                     "exam_attempts.exam_id AND answer_receipts.user_id = exam_attempts.user_id)"
+                                   : ""));
+        DatabaseHelper::instance().closeDatabase();
+        return rows != std::vector<std::string>{"0"};
     }
 
     static std::size_t tablesServed(SchoolServerFixture &fixture)
