@@ -1,12 +1,15 @@
 #include "app_window.h"
 #include "blocs/exam_form/answer_autosave.h"
+#include "blocs/exam_form/exam_form_bloc.h"
 #include "data/database/database_helper.h"
 #include "data/database/rescue_file.h"
 #include "platform/clock.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/process_services.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "school_data_generator.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
 #include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/child_process.h"
@@ -14,6 +17,7 @@
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/typing.h"
+#include "widgets/confirm_submit_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,6 +87,33 @@ int runChild(int argc, char *argv[])
         Qt::QueuedConnection);
 
     QPlainTextEdit *field = screen->currentPage()->answerField();
+    if (mode == "submit") {
+        // Types the essay and submits it as the student does; says
+        // "submitted" once the submission has ended.
+        QTimer::singleShot(0, field, [&window, screen, field] {
+            Typing::typeText(field, Essay);
+            QTest::mouseClick(screen->questionList()->submitEntry(), Qt::LeftButton);
+            const QList<ModalDialog *> dialogs = ModalDialog::openDialogs(&window);
+            auto *confirm = dialogs.isEmpty() ? nullptr : qobject_cast<ConfirmSubmitDialog *>(dialogs.last()->content());
+            if (!confirm) {
+                say("no confirmation dialog");
+                return;
+            }
+            QTest::mouseClick(confirm->submitButton(), Qt::LeftButton);
+            auto *ended = new QTimer(screen);
+            QObject::connect(ended, &QTimer::timeout, screen, [screen, ended] {
+                const ExamFormState state = screen->examFormBloc()->state();
+                if (screen->examFormBloc()->handlersRunning() > 0
+                    || !(std::holds_alternative<ExamSubmittingResponsesSuccessState>(state)
+                         || std::holds_alternative<ExamSubmittingResponsesFailedState>(state)))
+                    return;
+                ended->stop();
+                say("submitted");
+            });
+            ended->start(20);
+        });
+        return QApplication::exec();
+    }
     const QStringList keys = Typing::keystrokesOf(Essay);
     QTimer typing;
     int typed = 0;
@@ -471,6 +502,58 @@ private Q_SLOTS:
         auto reader = SqliteDatabase::openReadOnly(path.toStdString());
         QCOMPARE(std::get<std::string>(reader->rawQuery("PRAGMA integrity_check").front().values().front()),
                  std::string("ok"));
+    }
+
+    // A student submits while the store refuses every write, and the app
+    // ends during the fault. After a restart on a sound disk the exam
+    // stands where it would had the disk never failed: waiting, and so sent
+    // by --send-pending, or delivered with the school's receipt.
+    void aSubmissionDuringAWriteFaultIsNeverStranded_data()
+    {
+        QTest::addColumn<int>("status");
+        // The last line --send-pending prints after the restart.
+        QTest::addColumn<QString>("afterRestart");
+        QTest::newRow("the school fails") << 500 << "No answers are waiting to be sent";
+        QTest::newRow("the school takes them") << 200 << "No answers are waiting to be sent";
+    }
+
+    void aSubmissionDuringAWriteFaultIsNeverStranded()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, afterRestart);
+        SchoolServerFixture fixture({});
+        ExamFixtures::storeExam(3);
+        if (status != 200)
+            fixture.server().answerWith(std::string(SchoolServer::SubmissionPath), status, "down");
+        Fault fault;
+        fault.fiuCommands << QStringLiteral("enable name=posix/io/rw/pwrite*,failinfo=5");
+        startChild("submit", fault);
+        QTRY_VERIFY_WITH_TIMEOUT(said("submitted"), 30000);
+        // The window's way out meets the fault too; the laptop's battery ends it.
+        m_child->kill();
+        QVERIFY(m_child->waitForFinished());
+        QCOMPARE(fixture.server().submissions().size(), std::size_t(status == 200 ? 1 : 0));
+        QVERIFY(!RescueFile::read().empty());
+
+        fixture.server().clearOverrides();
+        const Run restart = runVeltra({QStringLiteral("--send-pending")});
+        QVERIFY2(restart.exitCode == 0, qPrintable(restart.output + restart.errors));
+        const QStringList lines = restart.output.trimmed().split(u'\n');
+        QCOMPARE(lines.last(), afterRestart);
+        if (status != 200)
+            QVERIFY2(lines.first().startsWith(u"exam 7 (Biology): delivered, receipt "), qPrintable(restart.output));
+        // Delivered once, recorded with its receipt, every answer there.
+        QCOMPARE(fixture.server().submissions().size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(fixture.server().submissions().front()).contains(u"Line two"));
+        QCOMPARE(fixture.database().rowsOf("SELECT exam_status_id || '|' || transmission_status_id FROM exam_attempts "
+                                           "WHERE exam_id = 7 AND user_id = 1"),
+                 std::vector<std::string>{"1|1"});
+        QCOMPARE(fixture.database().rowsOf("SELECT COUNT(*) FROM answer_receipts WHERE exam_id = 7"),
+                 std::vector<std::string>{"1"});
+        QCOMPARE(fixture.database().rowsOf("SELECT COUNT(*) FROM responses_log WHERE exam_id = 7 AND responses LIKE "
+                                           "'%Line two%'"),
+                 std::vector<std::string>{"1"});
+        QVERIFY(RescueFile::read().empty());
     }
 
     // The school takes the answers while this computer cannot write their
