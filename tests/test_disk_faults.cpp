@@ -219,6 +219,18 @@ Run runVeltra(const QStringList &arguments, const Fault &fault = {})
             QString::fromUtf8(veltra.readAllStandardOutput()), QString::fromUtf8(veltra.readAllStandardError())};
 }
 
+// libfiu's preload wraps malloc, which the address sanitizer's runtime
+// cannot share: a sanitized process under fiu-run hangs at its first
+// allocations. The shim wraps only open, and runs under both.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool FiuRunsHere = false;
+#else
+constexpr bool FiuRunsHere = true;
+#endif
+#define SKIP_WITHOUT_FIU()                                                                                             \
+    if (!FiuRunsHere)                                                                                                  \
+    QSKIP("libfiu's preload cannot run in a sanitized process")
+
 // Switches failpoints of a process started under fiu-run.
 void fiuControl(qint64 pid, const QString &command)
 {
@@ -311,6 +323,7 @@ private Q_SLOTS:
 
     void typingThroughAWriteFault()
     {
+        SKIP_WITHOUT_FIU();
         QFETCH(bool, killedDuringTheFault);
         TestDatabase database;
         ExamFixtures::storeExam(3);
@@ -458,6 +471,8 @@ private Q_SLOTS:
         QCOMPARE(runVeltra({QStringLiteral("--sync")}).exitCode, 0);
         const QString path = directory + QStringLiteral("/veltra.db");
         Fault faults;
+        if (fault == u"reads" || fault == u"some reads")
+            SKIP_WITHOUT_FIU();
         if (fault == u"reads") {
             faults.fiuCommands << QStringLiteral("enable name=posix/io/rw/pread*,failinfo=5");
         } else if (fault == u"some reads") {
@@ -519,6 +534,7 @@ private Q_SLOTS:
 
     void aSubmissionDuringAWriteFaultIsNeverStranded()
     {
+        SKIP_WITHOUT_FIU();
         QFETCH(int, status);
         QFETCH(QString, afterRestart);
         SchoolServerFixture fixture({});
@@ -569,6 +585,7 @@ private Q_SLOTS:
 
     void sendPendingUnderWriteErrorsTellsTheTruth()
     {
+        SKIP_WITHOUT_FIU();
         QFETCH(QString, failpoint);
         SchoolServerFixture fixture({});
         storeWaitingExam(fixture.database());
