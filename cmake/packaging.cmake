@@ -54,8 +54,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Wayland displays is a package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsecret-1-0, qt6-qpa-plugins")
-# The Secret Service itself, where "Remember me" keeps a password.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
+# The Secret Service itself, where "Remember me" keeps a password; libproxy's
+# tool, which tells the desktop's proxy settings (without it, no proxy is
+# taken from them).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, libproxy-tools")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

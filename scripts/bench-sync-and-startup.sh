@@ -58,7 +58,8 @@ start_server() {
   local data=$1 portfile
   portfile=$(mktemp "$work/port.XXXXXX")
   rm -f "$portfile"
-  "$server" --data "$data" --port 0 --port-file "$portfile" >/dev/null &
+  # Plain: the figures stay those of the sync itself, comparable with the floor.
+  "$server" --data "$data" --port 0 --port-file "$portfile" --plain >/dev/null &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$portfile" ] && break; sleep 0.1; done
   [ -s "$portfile" ] || { echo "the school server did not start" >&2; exit 1; }

@@ -21,9 +21,12 @@ void printLine(const std::string &line)
     std::fflush(stdout);
 }
 
-// "exams: 1 rows stored, 4 not stored"; the second part only when some were not.
+// "exams: 1 rows stored, 4 not stored"; the second part only when some were
+// not. "exams: unchanged since the last sync" when the server said so.
 std::string storedLine(std::string_view table, const StoreCount &count)
 {
+    if (count.unchanged)
+        return std::string(table) + ": unchanged since the last sync";
     std::string line = std::string(table) + ": " + std::to_string(count.stored) + " rows stored";
     if (count.notStored() > 0)
         line += ", " + std::to_string(count.notStored()) + " not stored";

@@ -9,7 +9,9 @@
 #include "platform/console.h"
 #include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
+#include "platform/http/desktop_proxy.h"
 #include "platform/http/http_client.h"
+#include "platform/http/proxy_route.h"
 #include "platform/http/request_report.h"
 #include "platform/secure_store.h"
 #include "platform/settings.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroProcess>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <algorithm>
 #include <vector>
 
@@ -89,6 +93,8 @@ const std::vector<SettingName> &settingNames()
         {"serverBaseUrl", "VELTRA_SERVER_BASE_URL", [] { Settings::serverBaseUrl(); }},
         {"apiKey", "VELTRA_API_KEY", [] { Settings::apiKey(); }},
         {"connectivityProbeUrl", "VELTRA_CONNECTIVITY_PROBE_URL", [] { Settings::connectivityProbeUrl(); }},
+        {"serverCaFile", "VELTRA_SERVER_CA_FILE", [] { Settings::serverCaFile(); }},
+        {"proxyUrl", "VELTRA_PROXY_URL", [] { Settings::proxyUrl(); }},
         {"probeTimeoutSeconds", "VELTRA_PROBE_TIMEOUT_SECONDS", [] { Settings::probeTimeoutSeconds(); }},
         {"fetchStallSeconds", "VELTRA_FETCH_STALL_SECONDS", [] { Settings::fetchStallSeconds(); }},
         {"submissionTimeoutSeconds", "VELTRA_SUBMISSION_TIMEOUT_SECONDS", [] { Settings::submissionTimeoutSeconds(); }},
@@ -389,6 +395,46 @@ DatabaseFindings checkDatabase()
     return findings;
 }
 
+// Which certificates the school's server's must chain to.
+CheckLine checkServerCertificates()
+{
+    QString path;
+    try {
+        path = Settings::serverCaFile();
+    } catch (const Failure &) {
+        return failed("school's certificates: not checked: correct the settings first");
+    }
+    if (path.isEmpty())
+        return ok("school's certificates: the system's store (serverCaFile is not set)");
+    QFile file(path);
+    const int count = file.open(QIODevice::ReadOnly) ? Settings::certificatesIn(file.readAll()) : 0;
+    return ok("school's certificates: the system's store and " + std::to_string(count)
+              + (count == 1 ? " certificate" : " certificates") + " from " + path.toStdString() + " (serverCaFile in "
+              + sourceOf("serverCaFile") + ")");
+}
+
+// Which way the requests go, and where that came from.
+QCoro::Task<CheckLine> checkProxy()
+{
+    std::optional<ProxyRoute> route;
+    std::string server;
+    try {
+        route = ProxyRoute::current();
+        server = Settings::serverBaseUrl().toStdString();
+    } catch (const Failure &) {
+        co_return failed("proxy: not checked: correct the settings first");
+    }
+    std::string proxy = route->proxy();
+    std::string except;
+    if (route->kind() == ProxyRoute::Kind::Desktop)
+        proxy = co_await DesktopProxy::proxyFor(server);
+    if (route->kind() == ProxyRoute::Kind::Environment
+        && !(qEnvironmentVariableIsEmpty("no_proxy") && qEnvironmentVariableIsEmpty("NO_PROXY")))
+        except = ", except for the hosts in no_proxy";
+    co_return ok("proxy: " + (proxy.empty() ? std::string("none, direct") : shownAddress(proxy)) + " from "
+                 + route->source() + except);
+}
+
 QCoro::Task<CheckLine> checkProbe()
 {
     std::string address;
@@ -398,6 +444,7 @@ QCoro::Task<CheckLine> checkProbe()
         probe = HttpRequest{HttpRequest::Method::Head, Settings::connectivityProbeUrl().toStdString()};
         probe.limits.total = std::chrono::seconds(Settings::probeTimeoutSeconds());
         probe.limits.totalSetting = "probeTimeoutSeconds";
+        ProxyRoute::current().applyTo(probe);
     } catch (const Failure &) {
         co_return failed("connectivity probe: not checked: correct the settings first");
     }
@@ -519,6 +566,8 @@ QCoro::Task<int> SelfCheck::run()
     DatabaseFindings database = checkDatabase();
     report(std::move(database.database));
     report(std::move(database.pending));
+    report(checkServerCertificates());
+    report(co_await checkProxy());
     report(co_await checkProbe());
     report(co_await checkServer());
     report(co_await checkSecureStore());

@@ -127,6 +127,12 @@ private Q_SLOTS:
                            "veltra --send-pending; should the school's server still not take them, have "
                            "each student sign in and press Resubmit on the exam's card while the exam is open; until "
                            "then keep veltra.db"};
+        // Two students' answers to an exam the school deleted since: still one exam waiting.
+        QTest::newRow("answers not sent, exam deleted")
+            << "pending, deleted"
+            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): have "
+                           "each student sign in and press Resubmit on the exam's card while the exam is open; until "
+                           "then keep veltra.db"};
         QTest::newRow("no secure store")
             << "no secure store"
             << QStringList{"FAILED  secure store: none available (waited up to 2 s), so \"Remember me\" cannot keep a sign-in: "
@@ -135,13 +141,37 @@ private Q_SLOTS:
         QTest::newRow("malformed machine's file: said once")
             << "malformed system file"
             << QStringList{"FAILED  settings: Exception: Cannot read %D/xdg/veltra/veltra.ini line 2: expected key = value",
+                           "FAILED  school's certificates: not checked: correct the settings first",
+                           "FAILED  proxy: not checked: correct the settings first",
                            "FAILED  connectivity probe: not checked: correct the settings first",
                            "FAILED  school's server: not checked: correct the settings first",
                            "FAILED  secure store: not checked: correct the settings first"};
+        QTest::newRow("plain http to a school's name")
+            << "http server"
+            << QStringList{"FAILED  settings: Exception: Setting serverBaseUrl must be an https address such as "
+                           "https://school.example (plain http only to 127.0.0.1, ::1 or localhost), so that the API "
+                           "key is never sent in clear, not \"http://school.example\": correct it in "
+                           "VELTRA_SERVER_BASE_URL",
+                           "FAILED  proxy: not checked: correct the settings first",
+                           "FAILED  school's server: not checked: correct the settings first"};
+        QTest::newRow("school's certificate file missing")
+            << "no CA file"
+            << QStringList{"FAILED  settings: Exception: Setting serverCaFile: cannot read %D/school-ca.pem (No such "
+                           "file or directory): correct serverCaFile in VELTRA_SERVER_CA_FILE",
+                           "FAILED  school's certificates: not checked: correct the settings first",
+                           "FAILED  school's server: not checked: correct the settings first"};
+        QTest::newRow("school's certificate file without a certificate")
+            << "CA file empty"
+            << QStringList{"FAILED  settings: Exception: Setting serverCaFile: %D/school-ca.pem holds no certificate (a "
+                           "PEM file with a -----BEGIN CERTIFICATE----- line): correct serverCaFile in "
+                           "VELTRA_SERVER_CA_FILE",
+                           "FAILED  school's certificates: not checked: correct the settings first",
+                           "FAILED  school's server: not checked: correct the settings first"};
         QTest::newRow("missing setting")
             << "no server setting"
             << QStringList{"FAILED  settings: Exception: Missing setting serverBaseUrl: set VELTRA_SERVER_BASE_URL or "
                            "add serverBaseUrl to * or *",
+                           "FAILED  proxy: not checked: correct the settings first",
                            "FAILED  school's server: not checked: correct the settings first"};
     }
 
@@ -182,6 +212,15 @@ private Q_SLOTS:
             QFile file(dataDirectory + QStringLiteral("/xdg/veltra/veltra.ini"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("# lab 3\nconnectivityProbeUrl http://127.0.0.1:9/probe\n");
+        } else if (fault == u"http server")
+            environment.insert(QStringLiteral("VELTRA_SERVER_BASE_URL"), QStringLiteral("http://school.example"));
+        else if (fault == u"no CA file" || fault == u"CA file empty") {
+            environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), dataDirectory + QStringLiteral("/school-ca.pem"));
+            if (fault == u"CA file empty") {
+                QFile file(dataDirectory + QStringLiteral("/school-ca.pem"));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("not a certificate\n");
+            }
         } else if (fault == u"no server setting")
             environment.remove(QStringLiteral("VELTRA_SERVER_BASE_URL"));
         else if (fault == u"no secure store") {
@@ -192,10 +231,15 @@ private Q_SLOTS:
             QFile file(databasePath);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray(4096, 'x'));
-        } else if (fault == u"pending") {
+        } else if (fault.startsWith(u"pending")) {
             auto database = SqliteDatabase::open(databasePath.toStdString());
             database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
                               "VALUES (7, 1, 1, 0)");
+            if (fault == u"pending, deleted") {
+                database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                                  "VALUES (7, 2, 1, 0)");
+                database->execute("UPDATE exams SET deleted_at = '2026-12-14T12:00:00' WHERE id = 7");
+            }
         }
 
         const auto before = contentsOf(fixture.database().directory());
@@ -204,8 +248,9 @@ private Q_SLOTS:
         const QString output = check.lines.join(u'\n');
 
         // One line per thing, in this order, then the summary.
-        const QStringList things{"settings", "data directory", "database", "pending answers", "connectivity probe",
-                                 "school's server", "secure store", "display"};
+        const QStringList things{"settings",        "data directory",        "database", "pending answers",
+                                 "school's certificates", "proxy", "connectivity probe", "school's server",
+                                 "secure store",    "display"};
         QCOMPARE(check.lines.size(), things.size() + 1);
         QStringList failed;
         for (qsizetype i = 0; i < things.size(); ++i) {
@@ -223,7 +268,7 @@ private Q_SLOTS:
         }
         QCOMPARE(check.exitCode, failed.isEmpty() ? 0 : 1);
         QCOMPARE(check.lines.last(), failed.isEmpty() ? QStringLiteral("Ready")
-                                                      : QStringLiteral("Not ready: %1 of 8 checks FAILED").arg(failed.size()));
+                                                      : QStringLiteral("Not ready: %1 of 10 checks FAILED").arg(failed.size()));
 
         // It changes nothing, shows no key, and asks the server one small thing.
         QCOMPARE(contentsOf(fixture.database().directory()), before);
@@ -260,6 +305,8 @@ private Q_SLOTS:
             "ok      data directory " + directory + ": writable, * free",
             "ok      database " + directory + "/veltra.db: version 10, integrity ok, accounts: 1, exams: 1",
             "ok      pending answers: none, every exam taken here reached the school's server",
+            "ok      school's certificates: the system's store (serverCaFile is not set)",
+            "ok      proxy: *",
             "ok      connectivity probe " + server + "/probe: status 200",
             "ok      school's server " + server + ": the key is accepted (school years listed: 1)",
             "ok      secure store: answers (service \"veltra\")",

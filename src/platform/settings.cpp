@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -78,11 +79,34 @@ WrittenValue readWritten(const char *key, const char *environmentVariable)
     return {};
 }
 
+// Loopback as written in the address, not as resolved: a name that a
+// hosts file or the school's DNS points at 127.0.0.1 still goes in clear over
+// whatever network lies in between when it is changed.
+bool isLoopbackHost(const QString &host)
+{
+    return host == u"127.0.0.1" || host == u"::1" || host.compare(u"localhost", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString Settings::serverBaseUrl()
 {
-    return readText("serverBaseUrl", "VELTRA_SERVER_BASE_URL");
+    const QString value = readText("serverBaseUrl", "VELTRA_SERVER_BASE_URL");
+    // Every request to it carries the API key, and with the key anyone can
+    // read every password hash the API serves: never over plain http on a
+    // network. Loopback is for the demo and the tests.
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool allowed = url.isValid() && !url.host().isEmpty()
+                         && (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())));
+    if (!allowed) {
+        throw AppException(std::string("Setting serverBaseUrl must be an https address such as https://school.example"
+                                       " (plain http only to 127.0.0.1, ::1 or localhost), so that the API key is "
+                                       "never sent in clear, not \"")
+                           + value.left(80).toStdString() + "\": correct it in "
+                           + sourceOf("serverBaseUrl", "VELTRA_SERVER_BASE_URL").toStdString());
+    }
+    return value;
 }
 
 QString Settings::apiKey()
@@ -93,6 +117,58 @@ QString Settings::apiKey()
 QString Settings::connectivityProbeUrl()
 {
     return readText("connectivityProbeUrl", "VELTRA_CONNECTIVITY_PROBE_URL");
+}
+
+QString Settings::serverCaFile()
+{
+    const WrittenValue written = readWritten("serverCaFile", "VELTRA_SERVER_CA_FILE");
+    const QString &path = written.text;
+    if (path.isEmpty())
+        return {};
+    const std::string where = ": correct serverCaFile in " + written.source.toStdString();
+    if (holdsControlCharacter(path))
+        throw AppException("Setting serverCaFile holds a control character (a line break or a tab?)" + where);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw AppException("Setting serverCaFile: cannot read " + path.toStdString() + " ("
+                           + file.errorString().toStdString() + ")" + where);
+    }
+    // A certificate authority's file is a few kilobytes; a bundle, a few hundred.
+    constexpr qint64 LargestCaFile = qint64{16} << 20;
+    if (certificatesIn(file.read(LargestCaFile)) == 0) {
+        throw AppException("Setting serverCaFile: " + path.toStdString()
+                           + " holds no certificate (a PEM file with a -----BEGIN CERTIFICATE----- line)" + where);
+    }
+    return path;
+}
+
+QString Settings::proxyUrl()
+{
+    const WrittenValue written = readWritten("proxyUrl", "VELTRA_PROXY_URL");
+    const QString &value = written.text;
+    if (value.isEmpty() || value.compare(u"direct", Qt::CaseInsensitive) == 0)
+        return value;
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool known = scheme == u"http" || scheme == u"https" || scheme.startsWith(u"socks");
+    if (holdsControlCharacter(value) || !url.isValid() || url.host().isEmpty() || !known) {
+        throw AppException("Setting proxyUrl must be a proxy's address such as http://proxy.school.example:3128, or "
+                           "direct for none, not \"" + value.left(80).toStdString() + "\": correct it in "
+                           + written.source.toStdString());
+    }
+    return value;
+}
+
+int Settings::certificatesIn(const QByteArray &pem)
+{
+    int count = 0;
+    for (qsizetype at = pem.indexOf("-----BEGIN CERTIFICATE-----"); at >= 0;
+         at = pem.indexOf("-----BEGIN CERTIFICATE-----", at + 1)) {
+        if (pem.indexOf("-----END CERTIFICATE-----", at) < 0)
+            break;
+        ++count;
+    }
+    return count;
 }
 
 int Settings::probeTimeoutSeconds()
@@ -140,6 +216,8 @@ void Settings::checkAll()
     serverBaseUrl();
     apiKey();
     connectivityProbeUrl();
+    serverCaFile();
+    proxyUrl();
     probeTimeoutSeconds();
     fetchStallSeconds();
     submissionTimeoutSeconds();

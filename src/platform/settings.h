@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -21,6 +22,15 @@ public:
     static QString serverBaseUrl();        // VELTRA_SERVER_BASE_URL
     static QString apiKey();               // VELTRA_API_KEY; never print it
     static QString connectivityProbeUrl(); // VELTRA_CONNECTIVITY_PROBE_URL
+    // A PEM file of certificates trusted for the school's server besides the
+    // system's store; empty when unset. A file that cannot be read or holds
+    // no certificate is an error naming it.
+    static QString serverCaFile(); // VELTRA_SERVER_CA_FILE
+    // The proxy every request goes through: an http(s) or socks address, or
+    // "direct" for none; empty when unset (see ProxyRoute).
+    static QString proxyUrl(); // VELTRA_PROXY_URL
+    // How many certificates a PEM text holds.
+    static int certificatesIn(const QByteArray &pem);
 
     // Time limits, in whole seconds, and the largest response body taken.
     static int probeTimeoutSeconds();      // VELTRA_PROBE_TIMEOUT_SECONDS, default 10

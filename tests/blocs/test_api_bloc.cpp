@@ -145,6 +145,22 @@ private Q_SLOTS:
         QCOMPARE(firstNames, expectedFirstNames);
     }
 
+    // The window's sync: an address that would send the key in clear stops
+    // it before any request, the probe's included.
+    void plainHttpToANameStopsTheSyncBeforeTheProbe()
+    {
+        SchoolServerFixture fixture(smallSchool());
+        qputenv("VELTRA_SERVER_BASE_URL", "http://school.example");
+
+        ApiBloc bloc;
+        QCOMPARE(syncedText(bloc),
+                 QStringLiteral("Failed to sync from the api: Exception: Setting serverBaseUrl must be an https address "
+                                "such as https://school.example (plain http only to 127.0.0.1, ::1 or localhost), so "
+                                "that the API key is never sent in clear, not \"http://school.example\": correct it in "
+                                "VELTRA_SERVER_BASE_URL"));
+        QVERIFY(fixture.server().requests().empty());
+    }
+
     void fetchesInOrderWithTheKeyAndDoubleSlash()
     {
         SchoolServerFixture fixture(smallSchool());

@@ -8,6 +8,7 @@
 #include "data/database/school_year_dao.h"
 #include "data/database/student_credential_dao.h"
 #include "data/database/student_dao.h"
+#include "data/database/sync_validators_dao.h"
 #include "data/database/user_dao.h"
 #include "data/models/json_records.h"
 #include "data/repositories/class_list_student_repository.h"
@@ -117,6 +118,57 @@ class TestLocalStore final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A table's validators land with its rows, in the same transaction, or
+    // not at all: a batch that fails takes them with it.
+    void validatorsLandWithTheirTablesRows_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const QString &table : AllTables)
+            QTest::newRow(qPrintable(table)) << table;
+    }
+
+    void validatorsLandWithTheirTablesRows()
+    {
+        QFETCH(QString, table);
+        TestDatabase database;
+        const std::string name = table.toStdString();
+        const ListValidators sent{"W/\"5f3a-1c\"", "Sat, 02 Jan 2027 08:00:00 GMT"};
+
+        waitForTask(SyncValidatorsDao::writeWithNextRows(name, sent));
+        // Rows of another table take nothing with them.
+        sync(table == u"users" ? "students" : "users", R"([{"id":1,"user_id":1}])");
+        QCOMPARE(waitForTask(SyncValidatorsDao::read(name)).etag, std::string());
+        sync(table, R"([{"id":1,"user_id":1}])");
+        const ListValidators kept = waitForTask(SyncValidatorsDao::read(name));
+        QCOMPARE(kept.etag, sent.etag);
+        QCOMPARE(kept.lastModified, sent.lastModified);
+
+        // A batch that fails (its second id is not a number) rolls them back
+        // with its rows, and takes them: they never land with later rows.
+        waitForTask(SyncValidatorsDao::writeWithNextRows(name, {"\"new\"", ""}));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 database.connection().insertRows(name, {"id"}, ConflictPolicy::Replace, 2,
+                                                                  [](std::size_t row, SqliteStatement &statement) {
+                                                                      if (row == 0)
+                                                                          statement.bindInteger(1, 2);
+                                                                      else
+                                                                          statement.bindText(1, "x");
+                                                                  }));
+        QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM " + name), Rows{"1"});
+        QCOMPARE(waitForTask(SyncValidatorsDao::read(name)).etag, sent.etag);
+        sync(table, R"([{"id":1,"user_id":1}])");
+        QCOMPARE(waitForTask(SyncValidatorsDao::read(name)).etag, sent.etag);
+
+        // Rows without validators drop the old ones; forgetting drops them too.
+        waitForTask(SyncValidatorsDao::writeWithNextRows(name, {}));
+        sync(table, R"([{"id":1,"user_id":1}])");
+        QVERIFY(waitForTask(SyncValidatorsDao::read(name)).isEmpty());
+        waitForTask(SyncValidatorsDao::writeWithNextRows(name, sent));
+        sync(table, R"([{"id":1,"user_id":1}])");
+        waitForTask(SyncValidatorsDao::forget(name));
+        QVERIFY(waitForTask(SyncValidatorsDao::read(name)).isEmpty());
+    }
+
     void repeatedSyncChangesNothing()
     {
         TestDatabase database;

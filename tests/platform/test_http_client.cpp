@@ -1,5 +1,7 @@
 #include "platform/errors/failure.h"
+#include "platform/http/desktop_proxy.h"
 #include "platform/http/http_client.h"
+#include "platform/http/proxy_route.h"
 #include "platform/process_services.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
@@ -14,6 +16,79 @@ class TestHttpClient final : public QObject {
     ProcessServices m_services; // the HTTP client and the window manager, as start-up owns them
 
 private Q_SLOTS:
+    // libproxy's answer, one line of blank-separated proxies, best first.
+    void takesTheFirstProxyCurlCanUse_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("proxy"); // "" for none
+
+        QTest::newRow("direct") << "direct://\n" << "";
+        QTest::newRow("an http proxy") << "http://proxy.school.example:3128\n" << "http://proxy.school.example:3128";
+        QTest::newRow("the first of two") << "http://a:1 http://b:2\n" << "http://a:1";
+        QTest::newRow("socks means socks5") << "socks://gate:1080\n" << "socks5://gate:1080";
+        QTest::newRow("an unknown kind skipped") << "wpad://x http://b:2\n" << "http://b:2";
+        QTest::newRow("direct first wins") << "direct:// http://b:2\n" << "";
+        QTest::newRow("nothing") << "" << "";
+    }
+
+    void takesTheFirstProxyCurlCanUse()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, proxy);
+        QCOMPARE(qs(DesktopProxy::usableProxyOf(answer.toStdString())), proxy);
+    }
+
+    // Which way the requests go: the setting, else the environment, else the desktop.
+    void choosesTheProxyRoute_data()
+    {
+        QTest::addColumn<QString>("proxyUrl");   // "" for unset
+        QTest::addColumn<QString>("httpsProxy"); // "" for unset
+        QTest::addColumn<QString>("route");      // "<proxy set on the request> from <source>", or the error
+
+        QTest::newRow("proxyUrl") << "http://p:3128" << "" << "http://p:3128 from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("proxyUrl over the environment")
+            << "http://p:3128" << "http://e:1" << "http://p:3128 from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("direct") << "direct" << "http://e:1" << "none from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("the environment") << "" << "http://e:1" << "curl's from the environment (https_proxy)";
+        QTest::newRow("the desktop") << "" << "" << "the desktop's from the desktop's proxy settings";
+        QTest::newRow("not an address")
+            << "proxy.school.example:3128" << ""
+            << "Exception: Setting proxyUrl must be a proxy's address such as http://proxy.school.example:3128, or "
+               "direct for none, not \"proxy.school.example:3128\": correct it in VELTRA_PROXY_URL";
+    }
+
+    void choosesTheProxyRoute()
+    {
+        QFETCH(QString, proxyUrl);
+        QFETCH(QString, httpsProxy);
+        QFETCH(QString, route);
+        const auto restore = qScopeGuard([] {
+            qunsetenv("VELTRA_PROXY_URL");
+            qunsetenv("https_proxy");
+        });
+        for (const char *name : {"HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+        if (!proxyUrl.isEmpty())
+            qputenv("VELTRA_PROXY_URL", proxyUrl.toUtf8());
+        if (!httpsProxy.isEmpty())
+            qputenv("https_proxy", httpsProxy.toUtf8());
+
+        QString chosen;
+        try {
+            const ProxyRoute current = ProxyRoute::current();
+            HttpRequest request;
+            current.applyTo(request);
+            const QString proxy = request.proxyFromDesktop ? QStringLiteral("the desktop's")
+                                  : !request.proxy         ? QStringLiteral("curl's")
+                                  : request.proxy->empty() ? QStringLiteral("none")
+                                                           : qs(*request.proxy);
+            chosen = proxy + QStringLiteral(" from ") + qs(current.source());
+        } catch (const Failure &error) {
+            chosen = qs(error.textForm());
+        }
+        QCOMPARE(chosen, route);
+    }
+
     void decodesTheBodyByItsCharset_data()
     {
         QTest::addColumn<QString>("contentType");

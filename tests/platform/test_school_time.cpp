@@ -189,6 +189,25 @@ private Q_SLOTS:
         QVERIFY(std::abs(clock.nowMilliseconds(0, 1110, QStringLiteral("boot")) - 5'001'000) <= 1000);
     }
 
+    void unchangedAnswersTellTheTimeToo()
+    {
+        // A server that answers "unchanged" (304) on the second sync: those
+        // answers alone must still set the school's time.
+        m_fixture->server().setGzipAndEtags(true);
+        Clock::setNowForTesting(onExamDay(8, 30));
+        syncWithServerAt(onExamDay(8, 30));
+        Clock::schoolClock().forget();
+        int unchanged = 0;
+        m_fixture->server().setDate(timePointOf(onExamDay(10, 0)));
+        ApiBloc bloc;
+        bloc.setProgressListener([&unchanged](std::string_view, const StoreCount &count) { unchanged += count.unchanged; });
+        bloc.add(SyncApiToLocalEvent{});
+        QVERIFY(QTest::qWaitFor([&bloc] { return ApiBloc::hasEnded(bloc.state()); }, 20000));
+        QCOMPARE(qs(ApiBloc::textOf(bloc.state())), QStringLiteral("Synced"));
+        QCOMPARE(unchanged, 9);
+        QVERIFY2(std::abs(Clock::now().msecsTo(onExamDay(10, 0))) < Minute, qPrintable(Clock::now().toString()));
+    }
+
     void windowDecisionsFollowSchoolTime_data()
     {
         // The school's server says 08:30; the device's clock is `shift` off.

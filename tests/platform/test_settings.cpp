@@ -273,6 +273,47 @@ private Q_SLOTS:
         QCOMPARE(Settings::probeTimeoutSeconds(), 10);
     }
 
+    // Every request to the server carries the key: plain http only to a
+    // loopback host as written in the address.
+    void serverAddressMustBeHttpsOffLoopback_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("taken");
+
+        QTest::newRow("https") << "https://school.example" << true;
+        QTest::newRow("https with a port") << "https://school.example:8443" << true;
+        QTest::newRow("HTTPS in capitals") << "HTTPS://school.example" << true;
+        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8080" << true;
+        QTest::newRow("http to ::1") << "http://[::1]:8080" << true;
+        QTest::newRow("http to localhost") << "http://localhost:8080" << true;
+        QTest::newRow("http to LocalHost") << "http://LocalHost" << true;
+        QTest::newRow("http to a name") << "http://school.example" << false;
+        QTest::newRow("http to a LAN address") << "http://192.168.1.10" << false;
+        QTest::newRow("http to another loopback address") << "http://127.0.0.2" << false;
+        QTest::newRow("http to a name that holds localhost") << "http://localhost.school.example" << false;
+        QTest::newRow("http to a name that resolves to loopback") << "http://localhost.localdomain" << false;
+        QTest::newRow("no scheme") << "school.example" << false;
+        QTest::newRow("another scheme") << "ftp://school.example" << false;
+        QTest::newRow("no host") << "https://" << false;
+    }
+
+    void serverAddressMustBeHttpsOffLoopback()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, taken);
+        qputenv("VELTRA_SERVER_BASE_URL", address.toUtf8());
+
+        const QString read = valueOrError([] { return Settings::serverBaseUrl(); });
+        if (taken) {
+            QCOMPARE(read, address);
+        } else {
+            QCOMPARE(read, QStringLiteral("Exception: Setting serverBaseUrl must be an https address such as "
+                                          "https://school.example (plain http only to 127.0.0.1, ::1 or localhost), "
+                                          "so that the API key is never sent in clear, not \"%1\": correct it in "
+                                          "VELTRA_SERVER_BASE_URL").arg(address));
+        }
+    }
+
     void keyWithALineBreakIsRefusedUnshown()
     {
         qputenv("VELTRA_API_KEY", "secret-key-1\r\nx-admin: yes");

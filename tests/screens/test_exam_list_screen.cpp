@@ -16,6 +16,7 @@
 #include "screens/exam_list/components/exam_shimer_loading.h"
 #include "screens/exam_list/components/reopen_dialog.h"
 #include "screens/exam_list/exam_list_screen.h"
+#include "support/exam_attempts.h"
 #include "support/school_server_fixture.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
@@ -115,10 +116,10 @@ class TestExamListScreen final : public QObject {
                                             "attempt.user_id = 1 WHERE exams.id = " + std::to_string(examId));
     }
 
-    // Pushes the exam list of class 5 for user 1, as "View" does, and waits for its cards.
-    ExamListScreen *openExamList()
+    // Pushes the exam list of class 5 for the user (1 unless said), as "View" does, and waits for its cards.
+    ExamListScreen *openExamList(std::int64_t userId = 1)
     {
-        auto *screen = new ExamListScreen(5, 1);
+        auto *screen = new ExamListScreen(5, userId);
         m_shell->navigator->push(screen);
         if (!QTest::qWaitFor([screen] { return !qobject_cast<ExamShimerLoading *>(screen->body()); }, 20000))
             return nullptr;
@@ -227,6 +228,29 @@ private Q_SLOTS:
         ExamListCardWidget *card = cardOf(screen, 7);
         QVERIFY(card);
         QCOMPARE(offersOf(card), offers);
+    }
+
+    // On a shared lab computer each student meets the exam as they left it:
+    // another student's submission, or another's waiting answers, leave it
+    // fresh for the one who never took it.
+    void eachStudentMeetsTheirOwnExam()
+    {
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        ExamAttempts::storeTaken(m_fixture->database(), 7, 2, "1");
+        ExamAttempts::storeTaken(m_fixture->database(), 7, 3, "0");
+        const std::map<std::int64_t, QStringList> offers{
+            {1, {"Start Exam"}},
+            {2, {"Submitted (disabled)", "menu: Reopen Exam"}},
+            {3, {"Resubmit", "menu: Reopen Exam"}}};
+        for (const auto &[userId, expected] : offers) {
+            ExamListScreen *screen = openExamList(userId);
+            QVERIFY(screen);
+            ExamListCardWidget *card = cardOf(screen, 7);
+            QVERIFY(card);
+            QCOMPARE(offersOf(card), expected);
+            m_shell->navigator->pop();
+        }
     }
 
     void cardCountsItemsAndPoints_data()

@@ -43,7 +43,8 @@ struct Reply {
 };
 
 Reply exchange(int port, const std::string &method, const std::string &target,
-               const std::optional<std::string> &apiKey, const std::string &body = {})
+               const std::optional<std::string> &apiKey, const std::string &body = {},
+               const std::string &headerLines = {})
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval limit{30, 0}; // a broken server fails the test instead of hanging it
@@ -62,6 +63,7 @@ Reply exchange(int port, const std::string &method, const std::string &target,
                           + "\r\nConnection: close\r\n";
     if (apiKey)
         request += "x-api-key: " + *apiKey + "\r\n";
+    request += headerLines;
     if (!body.empty())
         request += "Content-Type: application/json; charset=UTF-8\r\nContent-Length: " + std::to_string(body.size())
                    + "\r\n";
@@ -221,6 +223,39 @@ private Q_SLOTS:
         QCOMPARE(reply.body, QByteArray::fromStdString(bodyOf(table.toStdString())));
         QCOMPARE(reply.header("content-type"), QByteArray("application/json; charset=UTF-8"));
         QCOMPARE(qs(SchoolServer::endpointOf(table.toStdString())), path);
+    }
+
+    // As a web server serving files: gzip when asked, and with validators
+    // an ETag per table and 304 for a request that names it.
+    void gzipsAndAnswersUnchangedTablesWith304()
+    {
+        const std::string users = SchoolServer::endpointOf("users");
+        const Reply plain = exchange(m_port, "GET", users, Key, {}, "Accept-Encoding: gzip\r\n");
+        QCOMPARE(plain.header("content-encoding"), QByteArray()); // off by default
+        QCOMPARE(plain.header("etag"), QByteArray());
+
+        m_server->setGzipAndEtags(true);
+        const Reply gzipped = exchange(m_port, "GET", users, Key, {}, "Accept-Encoding: gzip, deflate\r\n");
+        QCOMPARE(gzipped.status, 200);
+        QCOMPARE(gzipped.header("content-encoding"), QByteArray("gzip"));
+        QVERIFY(gzipped.body.startsWith("\x1f\x8b"));
+        QCOMPARE(get(users).body, QByteArray::fromStdString(bodyOf("users"))); // not asked: not gzipped
+        const QByteArray etag = get(users).header("etag");
+        QVERIFY2(etag.startsWith('"') && etag.endsWith('"') && etag.size() > 2, etag.constData());
+        const auto askedWith = [this](const std::string &path, const QByteArray &tag) {
+            return exchange(m_port, "GET", path, Key, {}, "If-None-Match: " + tag.toStdString() + "\r\n");
+        };
+        const Reply unchanged = askedWith(users, etag);
+        QCOMPARE(unchanged.status, 304);
+        QCOMPARE(unchanged.body, QByteArray());
+        QCOMPARE(askedWith(users, "W/" + etag).status, 304); // as nginx's gzip makes them
+        QCOMPARE(askedWith(users, "\"another\"").status, 200);
+        QCOMPARE(askedWith(SchoolServer::endpointOf("students"), etag).status, 200);
+        // The key first, as ever.
+        QCOMPARE(exchange(m_port, "GET", users, std::nullopt, {}, "If-None-Match: " + etag.toStdString() + "\r\n").status,
+                 401);
+        m_server->setGzipAndEtags(false);
+        QCOMPARE(askedWith(users, etag).status, 200);
     }
 
     void answersByPathMethodAndKey_data()

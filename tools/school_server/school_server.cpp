@@ -1,5 +1,7 @@
 #include "school_server.h"
 
+#include <zlib.h>
+
 #include "school_data_generator.h"
 
 #include <QByteArrayView>
@@ -413,8 +415,59 @@ void SchoolServer::handle(const httplib::Request &request, httplib::Response &re
         return answerJson(response, 404, "Not Found");
     if (!isRead)
         return answerJson(response, 405, "Method Not Allowed");
+    std::unique_lock lock(m_mutex);
+    if (!m_gzipAndEtags) {
+        lock.unlock();
+        response.status = 200;
+        response.set_content(table->second, std::string(JsonUtf8));
+        return;
+    }
+    // The bodies never change after construction: their ETag and gzipped form are made once.
+    std::string &etag = m_etagsByPath[request.path];
+    if (etag.empty())
+        etag = "\"" + sha256Of(table->second).substr(0, 16) + "\"";
+    response.set_header("ETag", etag);
+    const std::string asked = request.get_header_value("If-None-Match");
+    if (asked == etag || asked == "W/" + etag || asked == "*") {
+        response.status = 304;
+        return;
+    }
     response.status = 200;
-    response.set_content(table->second, std::string(JsonUtf8));
+    if (request.get_header_value("Accept-Encoding").find("gzip") == std::string::npos) {
+        response.set_content(table->second, std::string(JsonUtf8));
+        return;
+    }
+    std::string &gzipped = m_gzippedByPath[request.path];
+    if (gzipped.empty())
+        gzipped = gzipOf(table->second);
+    response.set_header("Content-Encoding", "gzip");
+    response.set_header("Vary", "Accept-Encoding");
+    response.set_content(gzipped, std::string(JsonUtf8));
+}
+
+void SchoolServer::setGzipAndEtags(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_gzipAndEtags = on;
+}
+
+std::string SchoolServer::gzipOf(const std::string &bytes)
+{
+    z_stream stream{};
+    // 15 + 16: a gzip wrapper, not zlib's own.
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib cannot start");
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("zlib cannot compress");
+    return out;
 }
 
 void SchoolServer::serveSubmission(const httplib::Request &request, httplib::Response &response)

@@ -113,6 +113,13 @@ public:
     void endlessBody(const std::string &path);
     void clearOverrides();
 
+    // On, the tables are served as a web server serves files: gzipped when
+    // the client asks for it, each with an ETag (of its body), and 304
+    // without a body for a request whose If-None-Match names it. Off by
+    // default, so that every sync of a test gets every row as it always did;
+    // the program turns it on for the demo.
+    void setGzipAndEtags(bool on);
+
     // The time every answer's Date header gives: the real time, or the fixed
     // time given here (a school server whose clock differs from the client's).
     void setDate(std::optional<std::chrono::system_clock::time_point> date);
@@ -133,6 +140,7 @@ private:
     };
 
     void setOverride(const std::string &path, Override control);
+    static std::string gzipOf(const std::string &bytes);
     void handle(const httplib::Request &request, httplib::Response &response);
     void serveSubmission(const httplib::Request &request, httplib::Response &response);
     // Keeps an accepted submission and yields its number of answers; nothing,
@@ -155,6 +163,10 @@ private:
     bool m_isStopping = false;
     std::map<std::string, Override> m_overrides;
     std::optional<std::chrono::system_clock::time_point> m_fixedDate;
+    bool m_gzipAndEtags = false;
+    // Per table path, the ETag and the gzipped form of its body, made once.
+    std::map<std::string, std::string> m_etagsByPath;
+    std::map<std::string, std::string> m_gzippedByPath;
     std::vector<RecordedRequest> m_requests;
     std::vector<std::string> m_submissions;
     std::vector<std::string> m_submissionHashes;

@@ -17,8 +17,9 @@
 namespace {
 
 constexpr const char *Usage = R"(usage:
-  school_server --data DIR [--port N] [--api-key KEY] [--port-file FILE]
-      serves the <table>.json files of DIR on 127.0.0.1 until SIGINT or SIGTERM
+  school_server --data DIR [--port N] [--api-key KEY] [--port-file FILE] [--plain]
+      serves the <table>.json files of DIR on 127.0.0.1 until SIGINT or SIGTERM,
+      gzipped when asked and with ETags (304 when unchanged); --plain: neither
   school_server --generate demo|large --out DIR
       writes the nine <table>.json files into DIR
 The API key defaults to $VELTRA_API_KEY, else "demo-key-123".
@@ -63,7 +64,7 @@ int generate(const std::string &preset, const std::filesystem::path &out)
 }
 
 int serve(const std::filesystem::path &dataDir, int port, const std::string &apiKey,
-          const std::filesystem::path &portFile)
+          const std::filesystem::path &portFile, bool plain)
 {
     // Blocked before the server's threads exist, so they inherit the mask and
     // the signals reach sigwait below.
@@ -74,6 +75,8 @@ int serve(const std::filesystem::path &dataDir, int port, const std::string &api
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     const auto server = SchoolServer::fromDirectory(dataDir, apiKey);
+    // As a web server serving the tables as files: gzip, ETags and 304s.
+    server->setGzipAndEtags(!plain);
     const int boundPort = server->start(port);
     if (!portFile.empty())
         writePortFile(portFile, boundPort);
@@ -90,11 +93,16 @@ int serve(const std::filesystem::path &dataDir, int port, const std::string &api
 int main(int argc, char **argv)
 {
     std::map<std::string, std::string> options;
+    bool plain = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--help" || name == "-h") {
             std::cout << Usage;
             return 0;
+        }
+        if (name == "--plain") {
+            plain = true;
+            continue;
         }
         if (name != "--data" && name != "--port" && name != "--api-key" && name != "--port-file"
             && name != "--generate" && name != "--out")
@@ -125,7 +133,8 @@ int main(int argc, char **argv)
                 return usageError("not a port: " + text);
         }
         const std::string apiKey = options.count("--api-key") ? options["--api-key"] : defaultApiKey();
-        return serve(options["--data"], port, apiKey, options.count("--port-file") ? options["--port-file"] : "");
+        return serve(options["--data"], port, apiKey, options.count("--port-file") ? options["--port-file"] : "",
+                     plain);
     } catch (const std::exception &error) {
         std::cerr << "school_server: " << error.what() << std::endl;
         return 1;

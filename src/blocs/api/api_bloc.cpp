@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/http/http_client.h"
+#include "platform/http/proxy_route.h"
 #include "platform/http/request_report.h"
 #include "platform/memory.h"
 #include "platform/school_clock.h"
@@ -73,6 +74,11 @@ QCoro::Task<> ApiBloc::handle(ApiEvent /*event*/)
 
 QCoro::Task<> ApiBloc::syncAll()
 {
+    // The school's address and certificates are checked before any request
+    // goes out, the probe's included: an http address would send the key in clear.
+    Settings::serverBaseUrl();
+    Settings::serverCaFile();
+    Settings::proxyUrl();
     // Awaited into a named local: GCC 12 mishandles a co_await inside a condition.
     const bool online = co_await checkInternetConnectivity();
     if (!online)
@@ -98,6 +104,9 @@ QCoro::Task<bool> ApiBloc::checkInternetConnectivity()
         // A probe that does not answer in time counts as no connection.
         probe->limits.total = std::chrono::seconds(Settings::probeTimeoutSeconds());
         probe->limits.totalSetting = "probeTimeoutSeconds";
+        // The same way as the school's requests: a probe that went direct
+        // where only the proxy leads out would say "offline".
+        ProxyRoute::current().applyTo(*probe);
         const HttpResponse response = co_await HttpClient::instance().send(*probe);
         if (response.status != 200)
             reportFailedRequest(*probe, response);

@@ -4,5 +4,5 @@
 
 QCoro::Task<RecordList<ClassListModel>> ClassListApi::fetchClassList()
 {
-    return SchoolApi::fetchList<ClassListModel>("//apis/api_class_list/get_all", "Failed to fetch class list");
+    return SchoolApi::fetchList<ClassListModel>("class_list", "//apis/api_class_list/get_all", "Failed to fetch class list");
 }

@@ -4,5 +4,5 @@
 
 QCoro::Task<RecordList<ClassListStudentModel>> ClassListStudentApi::fetchClassListStudents()
 {
-    return SchoolApi::fetchList<ClassListStudentModel>("//apis/api_class_list_students/get_all", "Failed to fetch class list students");
+    return SchoolApi::fetchList<ClassListStudentModel>("class_list_students", "//apis/api_class_list_students/get_all", "Failed to fetch class list students");
 }

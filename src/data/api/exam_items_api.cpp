@@ -4,5 +4,5 @@
 
 QCoro::Task<RecordList<ExamItemModel>> ExamItemsApi::fetchExamItems()
 {
-    return SchoolApi::fetchList<ExamItemModel>("//apis/api_exam_items/get_all", "Failed to fetch Exam Items");
+    return SchoolApi::fetchList<ExamItemModel>("exam_items", "//apis/api_exam_items/get_all", "Failed to fetch Exam Items");
 }

@@ -12,7 +12,7 @@
 
 QCoro::Task<RecordList<ExamModel>> ExamsApi::fetchExams()
 {
-    return SchoolApi::fetchList<ExamModel>("//apis/api_exams/get_all", "Failed to fetch exams");
+    return SchoolApi::fetchList<ExamModel>("exams", "//apis/api_exams/get_all", "Failed to fetch exams");
 }
 
 std::string ExamsApi::submissionBody(const std::vector<ResponsesLogModel> &responses)

@@ -5,6 +5,7 @@
 #include "platform/http/http_client.h"
 #include "platform/http/http_date.h"
 #include "platform/http/http_redirect.h"
+#include "platform/http/proxy_route.h"
 #include "platform/http/request_report.h"
 #include "platform/school_clock.h"
 #include "platform/settings.h"
@@ -61,30 +62,51 @@ HttpRequest requestTo(HttpRequest::Method method, std::string_view path)
     request.originOnlyHeaders = apiKeyHeader();
     request.limits.bodyBytes = Settings::maxResponseBodyBytes();
     request.limits.bodySetting = "maxResponseBodyMiB";
+    request.extraCaFile = Settings::serverCaFile().toStdString();
+    request.serverName = "the school's server";
+    ProxyRoute::current().applyTo(request);
     return request;
 }
 
-QCoro::Task<std::string> fetchBody(std::string path, std::string failureMessage)
+QCoro::Task<FetchedBody> fetchBody(std::string path, std::string failureMessage, ListValidators validators)
 {
     HttpRequest request = requestTo(HttpRequest::Method::Get, path);
+    // A large school's tables are tens of megabytes of JSON, a sixth of that gzipped.
+    request.compressed = true;
     request.limits.stall = std::chrono::seconds(Settings::fetchStallSeconds());
     request.limits.stallSetting = "fetchStallSeconds";
+    // Asked of the school's server only: a 304 from wherever a redirect led says nothing of ours.
+    if (!validators.etag.empty())
+        request.originOnlyHeaders.emplace_back("If-None-Match", validators.etag);
+    if (!validators.lastModified.empty())
+        request.originOnlyHeaders.emplace_back("If-Modified-Since", validators.lastModified);
     HttpResponse response;
     const qint64 sentElapsed = Clock::elapsedMilliseconds();
     try {
         response = co_await HttpClient::instance().send(request);
+        // A 304's Date tells the school's time as well as a 200's.
         readSchoolTime(request, response, sentElapsed);
     } catch (const std::exception &error) {
         reportFailedRequest(request, error);
         throw;
     }
-    if (response.status != 200) {
+    const bool atOrigin = HttpRedirect::sameOrigin(response.url, request.url);
+    const bool unchanged = response.status == 304 && atOrigin && !validators.isEmpty();
+    if (response.status != 200 && !unchanged) {
         reportFailedRequest(request, response);
         throw AppException(failureMessage);
     }
-    if (HttpRedirect::sameOrigin(response.url, request.url))
+    if (atOrigin)
         noteAnswered();
-    co_return std::move(response).text();
+    FetchedBody fetched;
+    if (unchanged) {
+        fetched.unchanged = true;
+        co_return fetched;
+    }
+    if (atOrigin)
+        fetched.validators = ListValidators{response.header("ETag"), response.header("Last-Modified")};
+    fetched.text = std::move(response).text();
+    co_return fetched;
 }
 
 } // namespace SchoolApi

@@ -4,5 +4,5 @@
 
 QCoro::Task<RecordList<SchoolPeriodModel>> SchoolPeriodApi::fetchSchoolPeriods()
 {
-    return SchoolApi::fetchList<SchoolPeriodModel>("//apis/api_school_periods/get_all", "Failed to fetch school periods");
+    return SchoolApi::fetchList<SchoolPeriodModel>("school_periods", "//apis/api_school_periods/get_all", "Failed to fetch school periods");
 }

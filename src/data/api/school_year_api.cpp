@@ -4,5 +4,5 @@
 
 QCoro::Task<RecordList<SchoolYearModel>> SchoolYearApi::fetchSchoolYear()
 {
-    return SchoolApi::fetchList<SchoolYearModel>("//apis/api_school_year/get_all", "Failed to fetch school year");
+    return SchoolApi::fetchList<SchoolYearModel>("school_years", "//apis/api_school_year/get_all", "Failed to fetch school year");
 }

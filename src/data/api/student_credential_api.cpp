@@ -4,5 +4,5 @@
 
 QCoro::Task<RecordList<StudentCredentialModel>> StudentCredentialApi::fetchStudentCredentials()
 {
-    return SchoolApi::fetchList<StudentCredentialModel>("//apis/api_student_credentials/get_all", "Failed to fetch student credentials");
+    return SchoolApi::fetchList<StudentCredentialModel>("student_credentials", "//apis/api_student_credentials/get_all", "Failed to fetch student credentials");
 }

@@ -4,5 +4,5 @@
 
 QCoro::Task<RecordList<StudentModel>> StudentsApi::fetchStudents()
 {
-    return SchoolApi::fetchList<StudentModel>("//apis/api_students/get_all", "Failed to fetch students");
+    return SchoolApi::fetchList<StudentModel>("students", "//apis/api_students/get_all", "Failed to fetch students");
 }

@@ -4,5 +4,5 @@
 
 QCoro::Task<RecordList<UserModel>> UsersApi::fetchUsers()
 {
-    return SchoolApi::fetchList<UserModel>("//apis/api_users/get_all", "Failed to fetch users");
+    return SchoolApi::fetchList<UserModel>("users", "//apis/api_users/get_all", "Failed to fetch users");
 }

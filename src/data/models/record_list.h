@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/list_validators.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +20,12 @@ template <typename R>
 struct RecordList {
     std::vector<R> records;
     std::vector<UnreadableRecord> unreadable;
+    // The local table the list is stored in, when its fetch knows it.
+    std::string table = {};
+    // The server answered that the list is as stored (304): no records.
+    bool unchanged = false;
+    // What the server said about this version of the list.
+    ListValidators validators = {};
 
     // How many records the server sent.
     std::size_t received() const { return records.size() + unreadable.size(); }

@@ -14,6 +14,8 @@ struct StoreCount {
     std::size_t received = 0;
     std::size_t stored = 0;
     std::vector<UnreadableRecord> unreadable = {};
+    // The server said the table is as stored: nothing was fetched or written.
+    bool unchanged = false;
 
     std::size_t notStored() const { return received > stored ? received - stored : 0; }
 };

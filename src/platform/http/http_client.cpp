@@ -2,9 +2,11 @@
 
 #include "platform/errors/http_error.h"
 #include "platform/http/curl_library.h"
+#include "platform/http/desktop_proxy.h"
 #include "platform/http/http_redirect.h"
 #include "platform/http/http_transfer.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -163,6 +165,13 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     if (request.limits.total.count() > 0)
         request.limits.deadline = std::chrono::steady_clock::now() + request.limits.total;
     for (int redirects = 0;; ++redirects) {
+        if (request.proxyFromDesktop) {
+            // The lookup runs in a process of its own; the client may close meanwhile.
+            const QPointer<HttpClient> alive(this);
+            request.proxy = co_await DesktopProxy::proxyFor(request.url);
+            if (!alive || m_closing)
+                throw HttpError(ClosingMessage);
+        }
         HttpResponse response = co_await sendOnce(request);
         std::optional<HttpRequest> next = HttpRedirect::follow(request, response);
         if (!next)

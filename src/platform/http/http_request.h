@@ -62,6 +62,19 @@ struct HttpRequest {
     // On a connection of its own, closed after it: curl never sends it again
     // by itself when a reused connection turns out dead.
     bool freshConnection = false;
+    // A PEM file of certificates trusted for this server besides the
+    // system's store (a school's own certificate authority); none when empty.
+    std::string extraCaFile = {};
+    // Who answers, as a failure of its certificate names it.
+    std::string serverName = "the server";
+    // The proxy it goes through: curl's own choice from the environment
+    // (https_proxy, no_proxy...) when unset, none when "", else that one.
+    std::optional<std::string> proxy = {};
+    // Asks the desktop's settings for the proxy before it goes out (see DesktopProxy).
+    bool proxyFromDesktop = false;
+    // Asks for a compressed body and takes it decoded; the body limit
+    // counts the decoded bytes.
+    bool compressed = false;
 };
 
 // "GET", "HEAD" or "POST".

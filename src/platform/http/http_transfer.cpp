@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -24,11 +27,27 @@ std::string limitName(const std::string &setting)
     return setting.empty() ? std::string() : " (the limit " + setting + ")";
 }
 
+// A gzipped JSON body inflates about sixfold; room for that much is reserved
+// ahead (untouched pages cost nothing), so that it is not copied as it grows.
+constexpr std::size_t ExpectedInflation = 8;
+
+std::optional<std::string> fileBytes(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
 HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
     : m_curl(curl), m_handle(curl.easyInit()), m_postBody(request.body), m_url(request.url), m_limits(request.limits),
-      m_expectsBody(request.method != HttpRequest::Method::Head)
+      m_expectsBody(request.method != HttpRequest::Method::Head),
+      m_serverName(request.serverName)
 {
     if (!m_handle)
         throw HttpError("Could not create a request");
@@ -74,6 +93,17 @@ HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
         m_curl.easySetopt(m_handle, CURLOPT_CONNECTTIMEOUT, seconds);
     }
 
+    if (request.compressed) {
+        // "": every encoding this curl can decode (gzip, deflate, br, zstd on Debian).
+        m_curl.easySetopt(m_handle, CURLOPT_ACCEPT_ENCODING, "");
+    }
+    trust(request);
+    if (request.proxy) {
+        m_curl.easySetopt(m_handle, CURLOPT_PROXY, request.proxy->c_str());
+        // A proxy named outright takes every address; none named means none at all.
+        m_curl.easySetopt(m_handle, CURLOPT_NOPROXY, request.proxy->empty() ? "*" : "");
+    }
+
     for (const auto &[name, value] : request.headers)
         m_headers = m_curl.slistAppend(m_headers, (name + ": " + value).c_str());
     for (const auto &[name, value] : request.originOnlyHeaders)
@@ -81,6 +111,34 @@ HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
     if (request.method == HttpRequest::Method::Post)
         m_headers = m_curl.slistAppend(m_headers, "Expect:"); // no 100-continue round trip
     m_curl.easySetopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
+}
+
+void HttpTransfer::trust(const HttpRequest &request)
+{
+    // OpenSSL's own name for the system's store, where a machine moves it.
+    const char *systemFileSet = std::getenv("SSL_CERT_FILE");
+    const std::string systemFile = systemFileSet ? systemFileSet : "";
+    if (request.extraCaFile.empty()) {
+        if (!systemFile.empty())
+            m_curl.easySetopt(m_handle, CURLOPT_CAINFO, systemFile.c_str());
+        return;
+    }
+    // In addition to the system's store, not instead of it: curl takes one
+    // bundle, so it gets both in one.
+    std::string system = systemFile;
+    if (system.empty()) {
+        char *defaultFile = nullptr;
+        if (m_curl.easyGetinfo(m_handle, CURLINFO_CAINFO, &defaultFile) == CURLE_OK && defaultFile)
+            system = defaultFile;
+    }
+    const std::optional<std::string> extra = fileBytes(request.extraCaFile);
+    if (!extra)
+        throw HttpError("Cannot read the certificates in " + request.extraCaFile);
+    m_caBundle = (system.empty() ? std::nullopt : fileBytes(system)).value_or(std::string());
+    m_caBundle += "\n" + *extra;
+    curl_blob blob{m_caBundle.data(), m_caBundle.size(), CURL_BLOB_NOCOPY};
+    if (m_curl.easySetopt(m_handle, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
+        throw HttpError("This libcurl cannot take certificates besides the system's (for " + request.extraCaFile + ")");
 }
 
 HttpTransfer::~HttpTransfer()
@@ -107,6 +165,15 @@ HttpResponse HttpTransfer::takeResponse()
         throw HttpError(timeoutText());
     if (m_curlCode != CURLE_OK) {
         const std::string detail = m_errorText[0] ? std::string(m_errorText.data()) : std::string();
+        if (m_curlCode == CURLE_PEER_FAILED_VERIFICATION) {
+            // An unknown authority, another host's name, an expired or a
+            // self-signed certificate: curl's reason says which.
+            std::string name = m_serverName;
+            if (!name.empty())
+                name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+            throw HttpError(name + "'s certificate is not trusted ("
+                            + (detail.empty() ? m_curl.easyStrerror(CURLE_PEER_FAILED_VERIFICATION) : detail) + ")");
+        }
         std::string message = m_curl.easyStrerror(static_cast<CURLcode>(m_curlCode));
         if (!detail.empty())
             message += " (" + detail + ")";
@@ -144,6 +211,14 @@ bool HttpTransfer::acceptLength(std::string_view contentLength)
         m_bodyTooLarge = true;
         return false;
     }
+    m_declaredLength = length;
+    return true;
+}
+
+void HttpTransfer::reserveBody()
+{
+    if (!m_declaredLength)
+        return;
     // Growing a body of tens of megabytes step by step copies it over and over
     // and holds two copies at each step. Without a body limit, a length past
     // this cap is not trusted.
@@ -151,9 +226,16 @@ bool HttpTransfer::acceptLength(std::string_view contentLength)
     // The spare bytes let a JSON reader parse the body where it lies: it reads
     // up to 64 bytes past the end of what it parses.
     constexpr std::size_t readerPadding = 64;
-    if (m_limits.bodyBytes > 0 || length <= untrustedPast)
-        m_response.body.reserve(length + readerPadding);
-    return true;
+    std::size_t room = *m_declaredLength;
+    const std::string encoding = m_response.header("Content-Encoding");
+    if (!encoding.empty() && !sameHeaderName(encoding, "identity")) {
+        // The length is of the encoded bytes; the body is kept decoded.
+        room *= ExpectedInflation;
+        if (m_limits.bodyBytes > 0)
+            room = std::min(room, m_limits.bodyBytes);
+    }
+    if (m_limits.bodyBytes > 0 || room <= untrustedPast)
+        m_response.body.reserve(room + readerPadding);
 }
 
 std::size_t HttpTransfer::onBody(char *data, std::size_t size, std::size_t count, void *self)
@@ -179,6 +261,11 @@ std::size_t HttpTransfer::onHeader(char *data, std::size_t size, std::size_t cou
         // A new response (after a redirect or a 100 Continue): keep only the last one's.
         transfer->m_response.headers.clear();
         transfer->m_response.body.clear();
+        transfer->m_declaredLength.reset();
+        return line.size();
+    }
+    if ((line == "\r\n" || line == "\n") && transfer->m_expectsBody) {
+        transfer->reserveBody();
         return line.size();
     }
     if (const auto field = headerFieldOf(line)) {

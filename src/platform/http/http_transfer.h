@@ -4,6 +4,8 @@
 #include "platform/http/http_response.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 typedef void CURL;
@@ -32,7 +34,11 @@ private:
     static std::size_t onHeader(char *data, std::size_t size, std::size_t count, void *self);
     // False when a declared length passes the body limit.
     bool acceptLength(std::string_view contentLength);
+    // Room for the body that the headers announced, decoded.
+    void reserveBody();
     std::string timeoutText() const;
+    // The certificates the server's must chain to.
+    void trust(const HttpRequest &request);
 
     const CurlLibrary &m_curl;
     CURL *m_handle = nullptr;
@@ -41,6 +47,10 @@ private:
     std::string m_url;
     HttpLimits m_limits;
     bool m_expectsBody = true;
+    std::optional<std::size_t> m_declaredLength;
+    std::string m_serverName;
+    // The system's certificates and the extra ones, for curl to read in place.
+    std::string m_caBundle;
     bool m_bodyTooLarge = false;
     HttpResponse m_response;
     std::array<char, 256> m_errorText{};

@@ -190,7 +190,7 @@ std::size_t SqliteDatabase::insertRows(std::string_view table, const std::vector
                                        ConflictPolicy policy, std::size_t rowCount,
                                        const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
 {
-    return writeRows(SqlText::insert(table, columns, policy), rowCount, bindRow);
+    return writeRows(table, SqlText::insert(table, columns, policy), rowCount, bindRow);
 }
 
 std::size_t SqliteDatabase::upsertRows(std::string_view table, const std::vector<std::string_view> &columns,
@@ -198,12 +198,28 @@ std::size_t SqliteDatabase::upsertRows(std::string_view table, const std::vector
                                        std::size_t rowCount,
                                        const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
 {
-    return writeRows(SqlText::upsert(table, columns, key, updated), rowCount, bindRow);
+    return writeRows(table, SqlText::upsert(table, columns, key, updated), rowCount, bindRow);
 }
 
-std::size_t SqliteDatabase::writeRows(std::string_view sql, std::size_t rowCount,
+void SqliteDatabase::writeWithNextRowsOf(std::string table, std::function<void(SqliteDatabase &)> work)
+{
+    m_withNextRows[std::move(table)] = std::move(work);
+}
+
+void SqliteDatabase::dropWorkWithNextRowsOf(const std::string &table)
+{
+    m_withNextRows.erase(table);
+}
+
+std::size_t SqliteDatabase::writeRows(std::string_view table, std::string_view sql, std::size_t rowCount,
                                       const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
 {
+    // Taken now: it goes with this transaction, committed or rolled back.
+    std::function<void(SqliteDatabase &)> withRows;
+    if (const auto found = m_withNextRows.find(std::string(table)); found != m_withNextRows.end()) {
+        withRows = std::move(found->second);
+        m_withNextRows.erase(found);
+    }
     StatementUse use = prepared(sql);
     SqliteStatement &statement = *use;
     std::size_t changed = 0;
@@ -216,6 +232,8 @@ std::size_t SqliteDatabase::writeRows(std::string_view sql, std::size_t rowCount
             // Every row binds every column again, so the bindings need no clearing in between.
             statement.rewind();
         }
+        if (withRows)
+            withRows(*this);
         execute("COMMIT");
     } catch (...) {
         rollback();

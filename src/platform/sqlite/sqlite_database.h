@@ -82,6 +82,13 @@ public:
                            const std::vector<std::string_view> &updated, std::size_t rowCount,
                            const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
 
+    // Work that must land with the next rows that insertRows or upsertRows
+    // write into table, or not at all: it runs inside their transaction,
+    // before the commit, and goes with it either way. Set again, it replaces
+    // the work set before for that table.
+    void writeWithNextRowsOf(std::string table, std::function<void(SqliteDatabase &)> work);
+    void dropWorkWithNextRowsOf(const std::string &table);
+
     int userVersion();
     void setUserVersion(int version);
 
@@ -109,11 +116,12 @@ private:
     explicit SqliteDatabase(sqlite3 *handle, std::string path);
     static std::unique_ptr<SqliteDatabase> openWith(const std::string &path, int flags);
     StatementUse prepared(std::string_view sql);
-    std::size_t writeRows(std::string_view sql, std::size_t rowCount,
+    std::size_t writeRows(std::string_view table, std::string_view sql, std::size_t rowCount,
                           const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
     void rollback() noexcept;
 
     sqlite3 *m_handle = nullptr;
     std::string m_path;
     std::unordered_map<std::string, CachedStatement> m_statements;
+    std::unordered_map<std::string, std::function<void(SqliteDatabase &)>> m_withNextRows;
 };

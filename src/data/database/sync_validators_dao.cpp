@@ -1,0 +1,76 @@
+#include "data/database/sync_validators_dao.h"
+
+#include "data/database/database_helper.h"
+#include "platform/console.h"
+#include "platform/errors/failure.h"
+#include "platform/sqlite/sqlite_database.h"
+
+namespace {
+
+std::string textIn(const SqlRow &row, std::string_view column)
+{
+    const SqlValue *value = row.value(column);
+    const auto *text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : std::string();
+}
+
+} // namespace
+
+QCoro::Task<ListValidators> SyncValidatorsDao::read(std::string table)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        if (database->rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sync_validators'").empty())
+            co_return ListValidators{};
+        const std::vector<SqlRow> rows =
+            database->rawQuery("SELECT etag, last_modified FROM sync_validators WHERE table_name = ?", {table});
+        if (rows.empty())
+            co_return ListValidators{};
+        co_return ListValidators{textIn(rows.front(), "etag"), textIn(rows.front(), "last_modified")};
+    } catch (const std::exception &error) {
+        printToConsole("The validators of " + table + " cannot be read, so it is fetched whole: " + textFormOf(error));
+    }
+    co_return ListValidators{};
+}
+
+QCoro::Task<> SyncValidatorsDao::writeWithNextRows(std::string table, ListValidators validators)
+{
+    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    database->writeWithNextRowsOf(table, [table, validators](SqliteDatabase &inTransaction) {
+        write(inTransaction, table, validators);
+    });
+}
+
+QCoro::Task<> SyncValidatorsDao::forget(std::string table)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        database->dropWorkWithNextRowsOf(table);
+        if (!database->rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sync_validators'").empty())
+            database->execute("DELETE FROM sync_validators WHERE table_name = ?", {table});
+    } catch (const std::exception &error) {
+        printToConsole("The validators of " + table + " cannot be removed: " + textFormOf(error));
+    }
+}
+
+QCoro::Task<> SyncValidatorsDao::dropUnwritten(std::string table)
+{
+    try {
+        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+        database->dropWorkWithNextRowsOf(table);
+    } catch (const std::exception &) {
+        // No connection: nothing waits on one.
+    }
+}
+
+void SyncValidatorsDao::write(SqliteDatabase &database, const std::string &table, const ListValidators &validators)
+{
+    database.execute("CREATE TABLE IF NOT EXISTS sync_validators (table_name TEXT PRIMARY KEY, etag TEXT, "
+                     "last_modified TEXT)");
+    if (validators.isEmpty()) {
+        database.execute("DELETE FROM sync_validators WHERE table_name = ?", {table});
+        return;
+    }
+    database.execute("INSERT OR REPLACE INTO sync_validators (table_name, etag, last_modified) VALUES (?, ?, ?)",
+                     {table, validators.etag, validators.lastModified});
+}
