@@ -126,13 +126,15 @@ private Q_SLOTS:
                            "sign in without the network"};
         QTest::newRow("answers not sent")
             << "pending"
-            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): have "
+            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): run "
+                           "veltra --send-pending; should the school's server still not take them, have "
                            "each student sign in and press Resubmit on the exam's card while the exam is open; until "
                            "then keep veltra.db"};
         // Two students' answers to an exam the school deleted since: still one exam waiting.
         QTest::newRow("answers not sent, exam deleted")
             << "pending, deleted"
-            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): have "
+            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): run "
+                           "veltra --send-pending; should the school's server still not take them, have "
                            "each student sign in and press Resubmit on the exam's card while the exam is open; until "
                            "then keep veltra.db"};
         QTest::newRow("no secure store")
