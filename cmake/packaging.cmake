@@ -53,7 +53,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # opened while running, so shlibdeps cannot see them; Qt's plug-in for X11 and
 # Wayland displays is a package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsecret-1-0, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus-bin, libcurl4, libsecret-1-0, qt6-qpa-plugins")
 # The Secret Service itself, where "Remember me" keeps a password; libproxy's
 # tool, which tells the desktop's proxy settings (without it, no proxy is
 # taken from them).

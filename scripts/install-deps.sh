@@ -12,6 +12,7 @@ packages=(
   curl dbus dbus-x11 gnome-keyring xvfb openbox xdotool
   lintian desktop-file-utils appstream xauth
   nginx-light squid openssl libproxy-dev libproxy-tools libproxy1-plugin-gsettings gsettings-desktop-schemas
+  fiu-utils libfiu-dev
 )
 
 missing=()

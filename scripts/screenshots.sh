@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Pictures of every screen and dialog a student meets, at the screen sizes
 # students sit at: <outdir>/1366x768/<entry>.png and <outdir>/1920x1080/<entry>.png.
-# Usage: scripts/screenshots.sh [outdir] (default build/screenshots)
+# Usage: scripts/screenshots.sh [outdir [entry...]] (default build/screenshots,
+# every entry of the gallery)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 outdir=${1:-build/screenshots}
+shift || true
 bash scripts/build.sh release screenshots >/dev/null
 tool=$PWD/build/tests/screenshots
 
@@ -21,7 +23,7 @@ for size in 1366x768 1920x1080; do
   # A fresh home, data and config each time: nothing of the user's is read or written.
   scratch=$(mktemp -d)
   HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data \
-    DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$tool" "$outdir/$size" || status=$?
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$tool" "$outdir/$size" "$@" || status=$?
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
   rm -rf "$scratch"

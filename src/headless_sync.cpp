@@ -13,7 +13,20 @@
 #include <cstdio>
 #include <set>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Whether standard output and the console (standard error) are one and the
+// same file or terminal: then a line the console has shown is not repeated.
+bool outputIsTheConsole()
+{
+    struct stat output {};
+    struct stat console {};
+    return ::fstat(STDOUT_FILENO, &output) == 0 && ::fstat(STDERR_FILENO, &console) == 0
+        && output.st_dev == console.st_dev && output.st_ino == console.st_ino;
+}
 
 void printLine(const std::string &line)
 {
@@ -21,13 +34,15 @@ void printLine(const std::string &line)
     std::fflush(stdout);
 }
 
-// "exams: 1 rows stored, 4 not stored"; the second part only when some were
-// not. "exams: unchanged since the last sync" when the server said so.
+// "exams: 1 rows changed, 2 already up to date, 4 not stored"; the last part
+// only when some were not. "exams: unchanged since the last sync" when the
+// server said so.
 std::string storedLine(std::string_view table, const StoreCount &count)
 {
     if (count.unchanged)
         return std::string(table) + ": unchanged since the last sync";
-    std::string line = std::string(table) + ": " + std::to_string(count.stored) + " rows stored";
+    std::string line = std::string(table) + ": " + std::to_string(count.stored) + " rows changed, "
+        + std::to_string(count.upToDate) + " already up to date";
     if (count.notStored() > 0)
         line += ", " + std::to_string(count.notStored()) + " not stored";
     return line;
@@ -115,7 +130,9 @@ QCoro::Task<int> HeadlessSync::run()
     while (!ApiBloc::hasEnded(bloc.state()))
         co_await qCoro(&bloc, &BlocNotifier::stateChanged);
 
-    printLine(ApiBloc::textOf(bloc.state()));
+    // The sync writes its outcome to the console itself; a terminal shows it once.
+    if (!outputIsTheConsole())
+        printLine(ApiBloc::textOf(bloc.state()));
     const int exitCode = std::holds_alternative<SyncedApiToLocalState>(bloc.state()) ? 0 : 1;
     try {
         co_await deliverAndReport();

@@ -4,8 +4,9 @@
 
 // `veltra --sync`: runs the start-up sync once without a window, for school
 // IT staff preparing lab machines. Prints one line per stored table (the rows
-// it gained or changed, and how many of the server's records it did not
-// store) and, last, the text the sync dialog would show. Yields the process
+// it gained or changed, those already up to date, and how many of the
+// server's records it did not store) and, last, the text the sync dialog would show (which the console
+// line of the sync already shows when both go to one terminal). Yields the process
 // exit code.
 // After the sync, answers waiting on this computer are sent, one line each.
 class HeadlessSync final {

@@ -96,10 +96,16 @@ int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool p
         parser.showVersion();
 
     // A headless command beside a running window would work on its file
-    // under its feet. No data directory yet: nothing runs on it.
+    // under its feet. No data directory yet: nothing runs on it. The check
+    // changes nothing, so it runs beside anything, and says what it finds.
     InstanceLock instanceLock(DatabaseHelper::databaseDirectoryLocation());
-    if (QDir(DatabaseHelper::databaseDirectoryLocation()).exists() && !instanceLock.tryLock()) {
-        printToConsole(std::string(InstanceLock::AlreadyRunningMessage) + ": close it, then run this again.");
+    if (!parser.isSet(CheckOption) && QDir(DatabaseHelper::databaseDirectoryLocation()).exists()
+        && !instanceLock.tryLock()) {
+        if (instanceLock.isHeldElsewhere())
+            printToConsole(std::string(InstanceLock::AlreadyRunningMessage) + ": close it, then run this again.");
+        else
+            printToConsole(instanceLock.problem() + ": make it writable by this account, or set VELTRA_DATA_DIR to "
+                           + "a folder it can write, then run this again.");
         return 1;
     }
 
@@ -131,11 +137,16 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // answers, and taking the focus over a running exam would set off its
     // focus guard: the one running comes to the front instead.
     InstanceLock instanceLock(QString::fromStdString(DatabaseHelper::databaseDirectory()));
-    if (!instanceLock.tryLock()) {
+    const bool locked = instanceLock.tryLock();
+    if (!locked && instanceLock.isHeldElsewhere()) {
         const bool raised = instanceLock.askRunningInstanceToRaise();
         printToConsole(InstanceLock::AlreadyRunningMessage);
         return raised ? 0 : 1;
     }
+    // Nothing else runs here, but the folder will not take a file: the window
+    // opens all the same, says so, and answers go to the rescue places.
+    if (!locked)
+        printToConsole(instanceLock.problem());
     const DatabaseClosing closing;
     ProcessServices services;
     // Sends waiting answers in the background from the end of the start-up sync on.
@@ -158,6 +169,8 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
 
     auto *veltraApp = new VeltraApp;
     window.setContent(veltraApp);
+    if (!locked)
+        veltraApp->showStorageProblem(QString::fromStdString(instanceLock.problem()));
     if (parser.isSet(ExitAfterFirstFrameOption)) {
         QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &app, [] {
             reportFirstFrame();
@@ -172,7 +185,8 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
         QTimer::singleShot(2000, context, work);
     };
     afterFirstFrame(&httpClient, [&httpClient] { httpClient.releaseRequests(); });
-    afterFirstFrame(&instanceLock, [&instanceLock] { instanceLock.listenForRaiseRequests(); });
+    if (locked)
+        afterFirstFrame(&instanceLock, [&instanceLock] { instanceLock.listenForRaiseRequests(); });
     ApiBloc &apiBloc = veltraApp->apiBloc();
     if (parser.isSet(ExitAfterSyncOption)) {
         QObject::connect(&apiBloc, &BlocNotifier::stateChanged, &app, [&apiBloc] {

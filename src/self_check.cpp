@@ -3,13 +3,17 @@
 #include "data/api/school_api.h"
 #include "data/database/database_helper.h"
 #include "data/database/exam_attempt_dao.h"
+#include "data/database/rescue_file.h"
 #include "data/models/json_records.h"
 #include "enums/transmission_status_enum.h"
+#include "platform/clock.h"
+#include "platform/clock_skew.h"
 #include "platform/console.h"
 #include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
 #include "platform/http/desktop_proxy.h"
 #include "platform/http/http_client.h"
+#include "platform/http/http_date.h"
 #include "platform/http/proxy_route.h"
 #include "platform/http/request_report.h"
 #include "platform/secure_store.h"
@@ -27,11 +31,18 @@
 #include <QStorageInfo>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <algorithm>
 #include <vector>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +58,7 @@ constexpr const char *StoreCheckAccount = "veltra-check";
 struct CheckLine {
     bool ok = false;
     std::string text; // "<what>: <found>", or for a failure "<what>: <problem>: <what to do>"
+    bool warning = false; // ok, with something staff should set right
 };
 
 CheckLine ok(std::string text)
@@ -59,9 +71,15 @@ CheckLine failed(std::string text)
     return {false, std::move(text)};
 }
 
+CheckLine warning(std::string text)
+{
+    return {true, std::move(text), true};
+}
+
 void print(const CheckLine &line)
 {
-    const std::string shown = (line.ok ? "ok      " : "FAILED  ") + printableText(line.text) + "\n";
+    const char *mark = !line.ok ? "FAILED  " : line.warning ? "warning " : "ok      ";
+    const std::string shown = mark + printableText(line.text) + "\n";
     std::fputs(shown.c_str(), stdout);
     std::fflush(stdout);
 }
@@ -193,6 +211,17 @@ CheckLine checkDataDirectory()
         return failed(what + "only " + sizeText(free) + " free: free at least " + sizeText(LeastFreeBytes)
                       + " on that disk");
     }
+    // What the window would meet taking the lock; opening it as it lies changes nothing.
+    const QByteArray lock = QFile::encodeName(QDir(directory).filePath(QStringLiteral("veltra.lock")));
+    if (QFileInfo::exists(QString::fromLocal8Bit(lock))) {
+        const int file = ::open(lock.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (file < 0) {
+            return failed(what + "the lock file " + lock.toStdString() + " cannot be opened (" + std::strerror(errno)
+                          + "), so answers cannot be saved here: make it writable by this account, or remove it "
+                          + "while Veltra is closed");
+        }
+        ::close(file);
+    }
     const std::string made = existing == directory ? "writable" : "not made yet (the first start makes it)";
     return ok(what + made + ", " + sizeText(free) + " free");
 }
@@ -202,6 +231,76 @@ std::int64_t countOf(SqliteDatabase &database, const std::string &sql)
     const auto rows = database.rawQuery(sql);
     const SqlValue &value = rows.front().values().front();
     return std::holds_alternative<std::int64_t>(value) ? std::get<std::int64_t>(value) : 0;
+}
+
+// A read the disk refused, as the integrity check words it: the disk is
+// failing, not the file.
+bool isReadFailure(const std::string &problem)
+{
+    return problem.find("unable to get the page") != std::string::npos;
+}
+
+// "*** in database main ***\nPage 544: unable to get the page. error code=8458" says "page 544".
+std::string unreadPage(const std::string &problem)
+{
+    const std::size_t page = problem.find("Page ");
+    const std::size_t colon = problem.find(':', page);
+    if (page == std::string::npos || colon == std::string::npos)
+        return "a page";
+    return "page " + problem.substr(page + 5, colon - page - 5);
+}
+
+std::string readFailureAdvice()
+{
+    return ": the disk may be failing: copy veltra.db somewhere safe (it may hold answers not yet sent), then run "
+           "veltra --check again";
+}
+
+// Why a database that reads well would refuse the app's writes, or nothing.
+// Opening the file and looking at its folder change nothing.
+std::string writeProblemOf(const std::string &path)
+{
+    const int file = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0) {
+        const int error = errno;
+        struct stat status = {};
+        std::string mode;
+        if (::stat(path.c_str(), &status) == 0) {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+            mode = std::string(", mode ") + octal;
+        }
+        const bool readOnlyMount = QStorageInfo(QString::fromStdString(path)).isReadOnly() || error == EROFS;
+        return std::string(std::strerror(error)) + mode + (readOnlyMount ? ", on a read-only mount" : "")
+            + (readOnlyMount ? "): mount it read-write, or set VELTRA_DATA_DIR to a folder this account can write"
+                             : "): make it writable by this account (chmod 600 " + path + ")");
+    }
+    ::close(file);
+    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        return std::string("its folder takes no journal: ") + std::strerror(errno)
+            + "): make " + folder.toStdString() + " writable by this account";
+    }
+    return {};
+}
+
+// Answers kept aside while the database refused them, waiting to go into it.
+std::string rescuedAnswers()
+{
+    QStringList files;
+    for (const QString &place : RescueFile::places()) {
+        if (QFileInfo::exists(place))
+            files << place;
+    }
+    if (files.isEmpty())
+        return {};
+    const std::size_t answers = RescueFile::read().size();
+    const std::size_t states = RescueFile::readAttempts().size();
+    return "a rescue file waits to be merged into veltra.db (answers: " + std::to_string(answers)
+        + (states > 0 ? ", exam states: " + std::to_string(states) : std::string()) + ", kept aside while the "
+        + "database refused them): " + files.join(u", ").toStdString()
+        + ": run veltra --send-pending, which merges it first and sends what waits; until then keep "
+        + (files.size() == 1 ? "that file" : "those files");
 }
 
 struct DatabaseFindings {
@@ -232,6 +331,10 @@ DatabaseFindings checkDatabase()
         const SqlValue &first = problems.front().values().front();
         if (!std::holds_alternative<std::string>(first) || std::get<std::string>(first) != "ok") {
             const std::string problem = std::holds_alternative<std::string>(first) ? std::get<std::string>(first) : "";
+            if (isReadFailure(problem))
+                return {failed(what + "cannot be read: disk I/O error (" + unreadPage(problem)
+                               + " of it could not be read)" + readFailureAdvice()),
+                        unknownPending};
             return {failed(what + "damaged (" + problem + "): copy veltra.db somewhere safe (it may hold answers "
                            + "not yet sent), delete it, then run veltra --sync"),
                     unknownPending};
@@ -242,6 +345,8 @@ DatabaseFindings checkDatabase()
                            + "keep the moved file (it may hold answers not yet sent), then run veltra --sync"),
                     unknownPending};
         }
+        if (SqliteDatabase::isReadOrWriteFailure(error))
+            return {failed(what + "cannot be read: " + error.message() + readFailureAdvice()), unknownPending};
         return {failed(what + "cannot be read (" + error.message() + "): make it readable by this account"),
                 unknownPending};
     }
@@ -251,9 +356,12 @@ DatabaseFindings checkDatabase()
         const std::int64_t accounts = countOf(*database, "SELECT COUNT(*) FROM users");
         const std::int64_t exams = countOf(*database, "SELECT COUNT(*) FROM exams");
         const std::string counts = "accounts: " + std::to_string(accounts) + ", exams: " + std::to_string(exams);
-        findings.database = accounts > 0
-            ? ok(what + version + ", integrity ok, " + counts)
-            : failed(what + version + ", integrity ok, but no accounts: run veltra --sync");
+        const std::string writeProblem = writeProblemOf(path);
+        findings.database = !writeProblem.empty()
+            ? failed(what + version + ", integrity ok, but it cannot be written (" + writeProblem
+                     + "; until then every answer goes to a rescue file")
+            : accounts > 0 ? ok(what + version + ", integrity ok, " + counts)
+                           : failed(what + version + ", integrity ok, but no accounts: run veltra --sync");
         // Taken here by some student, and not known to have reached the
         // server. A file no version with attempts has opened yet keeps that
         // state in the exams rows; its next start moves it.
@@ -265,8 +373,11 @@ DatabaseFindings checkDatabase()
                                  "exam_attempts.transmission_status_id <> " + notSubmitted + ") ORDER BY 1")
             : database->rawQuery("SELECT id FROM exams WHERE exam_status_id = 1 AND (transmission_status_id IS NULL "
                                  "OR transmission_status_id <> " + notSubmitted + ") ORDER BY id");
+        const std::string rescued = rescuedAnswers();
         if (rows.empty()) {
-            findings.pending = ok("pending answers: none, every exam taken here reached the school's server");
+            findings.pending = rescued.empty()
+                ? ok("pending answers: none, every exam taken here reached the school's server")
+                : failed("pending answers: " + rescued);
         } else {
             std::string ids;
             for (const SqlRow &row : rows) {
@@ -276,10 +387,18 @@ DatabaseFindings checkDatabase()
             }
             findings.pending = failed("pending answers: exams whose answers are only on this machine: "
                                       + std::to_string(rows.size()) + " (exam ids " + ids
-                                      + "): have each student sign in and press Resubmit on the exam's card while "
-                                      + "the exam is open; until then keep veltra.db");
+                                      + "): run veltra --send-pending; should the school's server still not take "
+                                      + "them, have each student sign in and press Resubmit on the exam's card "
+                                      + "while the exam is open; until then keep veltra.db"
+                                      + (rescued.empty() ? "" : "; and " + rescued));
         }
     } catch (const Failure &error) {
+        const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
+        if (databaseError && SqliteDatabase::isReadOrWriteFailure(*databaseError)) {
+            findings.database = failed(what + "cannot be read: " + databaseError->message() + readFailureAdvice());
+            findings.pending = unknownPending;
+            return findings;
+        }
         findings.database = failed(what + version + ", integrity ok, but its tables cannot be read ("
                                    + error.textForm() + "): run veltra --sync");
         findings.pending = unknownPending;
@@ -368,7 +487,21 @@ std::string adviceFor(int status)
     return "an answer Veltra cannot use: check serverBaseUrl (in " + sourceOf("serverBaseUrl") + ")";
 }
 
-QCoro::Task<CheckLine> checkServer()
+// The school's server clock against this machine's, from the Date header of
+// its answer; a line only when they differ by more than a couple of minutes.
+std::optional<CheckLine> clockLine(const HttpResponse &response)
+{
+    const std::optional<qint64> serverTime = millisecondsOfHttpDate(response.header("Date"));
+    if (!serverTime)
+        return std::nullopt;
+    const qint64 skew = Clock::deviceNow().toMSecsSinceEpoch() - *serverTime;
+    if (std::abs(skew) <= NotableClockSkewMilliseconds)
+        return std::nullopt;
+    return warning("clock: " + clockSkewText(skew)
+                   + ": exam times follow the server, but set this computer's clock right");
+}
+
+QCoro::Task<CheckLine> checkServer(std::optional<CheckLine> &clock)
 {
     std::string base;
     HttpRequest request;
@@ -383,6 +516,7 @@ QCoro::Task<CheckLine> checkServer()
     const std::string what = "school's server " + base + ": ";
     try {
         HttpResponse response = co_await HttpClient::instance().send(request);
+        clock = clockLine(response);
         if (response.status != 200)
             co_return failed(what + "status " + std::to_string(response.status) + ", " + adviceFor(response.status));
         std::size_t records = 0;
@@ -461,7 +595,10 @@ QCoro::Task<int> SelfCheck::run()
     report(checkServerCertificates());
     report(co_await checkProxy());
     report(co_await checkProbe());
-    report(co_await checkServer());
+    std::optional<CheckLine> clock;
+    report(co_await checkServer(clock));
+    if (clock)
+        report(std::move(*clock));
     report(co_await checkSecureStore());
     report(co_await checkDisplay());
 
@@ -470,7 +607,8 @@ QCoro::Task<int> SelfCheck::run()
         std::fputs("Ready\n", stdout);
         co_return 0;
     }
-    std::fputs(("Not ready: " + std::to_string(failures) + " of " + std::to_string(lines.size())
+    const auto checks = std::ranges::count_if(lines, [](const CheckLine &line) { return !line.warning; });
+    std::fputs(("Not ready: " + std::to_string(failures) + " of " + std::to_string(checks)
                 + " checks FAILED\n").c_str(), stdout);
     co_return 1;
 }

@@ -4,6 +4,7 @@
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
 #include "platform/ui/navigator.h"
+#include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/login/login_screen.h"
 
 #include <QLocale>
@@ -26,13 +27,21 @@ VeltraApp::VeltraApp(QWidget *parent)
             return login;
         },
         this);
+    m_storageProblem = new StorageWarningBanner(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_navigator);
+    layout->setSpacing(0);
+    layout->addWidget(m_storageProblem);
+    layout->addWidget(m_navigator, 1);
 }
 
 VeltraApp::~VeltraApp()
 {
     // The screens hold the containers: they go first.
     delete m_navigator;
+}
+
+void VeltraApp::showStorageProblem(const QString &reason)
+{
+    m_storageProblem->showText(StorageWarningBanner::textForUnsavable(reason));
 }

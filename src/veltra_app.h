@@ -6,6 +6,7 @@ class ApiBloc;
 class AuthBloc;
 class ClassListStudentBloc;
 class Navigator;
+class StorageWarningBanner;
 
 // The root of the user interface: owns the long-lived state containers for
 // every screen below it and the navigation stack whose first page is the
@@ -22,6 +23,11 @@ public:
     ClassListStudentBloc &classListStudentBloc() const { return *m_classListStudentBloc; }
     Navigator &navigator() const { return *m_navigator; }
 
+    // Says above every screen that answers cannot be saved on this computer,
+    // and why (a data folder that takes no file).
+    void showStorageProblem(const QString &reason);
+    StorageWarningBanner *storageProblem() const { return m_storageProblem; }
+
 Q_SIGNALS:
     // The first screen has drawn its first frame.
     void firstFramePainted();
@@ -31,4 +37,5 @@ private:
     ApiBloc *m_apiBloc;
     ClassListStudentBloc *m_classListStudentBloc;
     Navigator *m_navigator;
+    StorageWarningBanner *m_storageProblem;
 };

@@ -373,7 +373,7 @@ private Q_SLOTS:
         qInfo("first sync: nginx sent %lld bytes for %lld bytes of JSON (%.1f %%)", bytes, json, 100.0 * bytes / json);
         QVERIFY2(bytes * 5 <= json, qPrintable(QStringLiteral("%1 of %2 bytes").arg(bytes).arg(json)));
         const int users = std::count(school.at("users").begin(), school.at("users").end(), '{');
-        QVERIFY(first.lines.contains(QStringLiteral("users: %1 rows stored").arg(users)));
+        QVERIFY(first.lines.contains(QStringLiteral("users: %1 rows changed, 0 already up to date").arg(users)));
         const auto rowsOf = [&data](const std::string &table) {
             auto database = SqliteDatabase::openReadOnly(data.filePath(QStringLiteral("veltra.db")).toStdString());
             return std::get<std::int64_t>(database->rawQuery("SELECT COUNT(*) FROM " + table).front().values().front());

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <chrono>
 
 namespace {
 
@@ -123,13 +126,15 @@ private Q_SLOTS:
                            "sign in without the network"};
         QTest::newRow("answers not sent")
             << "pending"
-            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): have "
+            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): run "
+                           "veltra --send-pending; should the school's server still not take them, have "
                            "each student sign in and press Resubmit on the exam's card while the exam is open; until "
                            "then keep veltra.db"};
         // Two students' answers to an exam the school deleted since: still one exam waiting.
         QTest::newRow("answers not sent, exam deleted")
             << "pending, deleted"
-            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): have "
+            << QStringList{"FAILED  pending answers: exams whose answers are only on this machine: 1 (exam ids 7): run "
+                           "veltra --send-pending; should the school's server still not take them, have "
                            "each student sign in and press Resubmit on the exam's card while the exam is open; until "
                            "then keep veltra.db"};
         QTest::newRow("no secure store")
@@ -315,6 +320,46 @@ private Q_SLOTS:
         QCOMPARE(check.lines.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
             QVERIFY2(matches(check.lines[i], expected[i]), qPrintable(check.lines[i] + QStringLiteral("\n  expected: ") + expected[i]));
+    }
+
+    void saysWhenTheServersClockIsOff_data()
+    {
+        QTest::addColumn<int>("serverAheadSeconds");
+        QTest::addColumn<QString>("clockLine");
+        QTest::newRow("in step") << 0 << QString();
+        QTest::newRow("a minute and a half ahead: within reason") << 90 << QString();
+        QTest::newRow("five minutes ahead") << 300
+                                            << "warning clock: The device clock is * min * s behind the school's "
+                                               "server: exam times follow the server, but set this computer's clock "
+                                               "right";
+        QTest::newRow("two hours behind") << -7200
+                                          << "warning clock: The device clock is * h * min * s ahead of the "
+                                             "school's server: exam times follow the server, but set this "
+                                             "computer's clock right";
+    }
+
+    void saysWhenTheServersClockIsOff()
+    {
+        QFETCH(int, serverAheadSeconds);
+        QFETCH(QString, clockLine);
+        SchoolServerFixture fixture(smallSchool());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QCOMPARE(runVeltra(environment, QStringLiteral("--sync")).exitCode, 0);
+        fixture.server().setDate(std::chrono::system_clock::now() + std::chrono::seconds(serverAheadSeconds));
+
+        const Run check = runVeltra(environment, QStringLiteral("--check"));
+        // A word to the staff, not a failure: exam times follow the server.
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(check.lines.last(), QStringLiteral("Ready"));
+        const qsizetype server = check.lines.indexOf(QRegularExpression(QStringLiteral("ok      school's server .*")));
+        QVERIFY2(server >= 0, qPrintable(check.lines.join(u'\n')));
+        const QStringList clock = check.lines.filter(QStringLiteral("clock"));
+        if (clockLine.isEmpty()) {
+            QVERIFY2(clock.isEmpty(), qPrintable(clock.join(u'\n')));
+            return;
+        }
+        QCOMPARE(clock.size(), 1);
+        QVERIFY2(matches(check.lines.value(server + 1), clockLine), qPrintable(check.lines.join(u'\n')));
     }
 };
 

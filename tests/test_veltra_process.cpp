@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(veltra.exitCode(), exitCode);
         const QStringList lines = QString::fromUtf8(veltra.readAllStandardOutput()).trimmed().split(u'\n');
         QCOMPARE(lines.last(), lastLine);
-        QCOMPARE(lines.first(), QStringLiteral("users: 1 rows stored"));
+        QCOMPARE(lines.first(), QStringLiteral("users: 1 rows changed, 0 already up to date"));
         QVERIFY(!QString::fromUtf8(veltra.readAllStandardError()).contains(u"demo-key-123")); // the key never shows
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("sync") << "--sync";
-        QTest::newRow("check") << "--check";
+        QTest::newRow("send-pending") << "--send-pending";
     }
 
     void headlessCommandsRefuseWhileTheWindowRuns()
@@ -174,7 +174,30 @@ private Q_SLOTS:
         // Once the window is gone, the command runs.
         headless.start();
         QVERIFY(headless.waitForFinished(30000));
+        QCOMPARE(headless.exitCode(), 0);
+        QVERIFY(!QString::fromUtf8(headless.readAllStandardError()).contains(u"already running"));
+    }
+
+    // The check changes nothing: staff may run it beside a window that misbehaves.
+    void theCheckRunsBesideTheWindow()
+    {
+        SchoolServerFixture fixture(smallSchool());
+        QProcess window;
+        QByteArray errors;
+        startWindow(window, fixture, errors);
+
+        QProcess check;
+        prepare(check, fixture);
+        check.setArguments({QStringLiteral("--check")});
+        check.start();
+        QVERIFY(check.waitForFinished(30000));
+        const QString output = QString::fromUtf8(check.readAllStandardOutput());
+        QVERIFY2(!QString::fromUtf8(check.readAllStandardError()).contains(u"already running"), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("ok      database ")), qPrintable(output));
         QCOMPARE(fixture.server().requestsTo("/probe"), 2);
+        QCOMPARE(window.state(), QProcess::Running);
+        window.kill();
+        window.waitForFinished();
     }
 
     void sendPendingEmptiesTheMachine()

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -22,6 +23,9 @@
 namespace {
 
 constexpr int AnswerTimeoutMs = 2000;
+// Tries at making the lock, and the pause before the second (growing after it).
+constexpr int LockAttempts = 4;
+constexpr int RetryPauseMs = 20;
 const QByteArray RaiseRequest = "raise\n";
 
 } // namespace
@@ -55,24 +59,25 @@ bool InstanceLock::tryLock()
 {
     if (m_lockFile >= 0)
         return true;
-    const QByteArray path = lockPath();
-    for (;;) {
-        const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (file < 0)
-            return false;
-        if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
-            ::close(file);
-            return false;
-        }
-        struct stat held = {};
-        struct stat atPath = {};
-        if (::fstat(file, &held) == 0 && ::stat(path.constData(), &atPath) == 0 && held.st_dev == atPath.st_dev
-            && held.st_ino == atPath.st_ino) {
-            m_lockFile = file;
+    m_heldElsewhere = false;
+    m_problem.clear();
+    // A failing disk may refuse one open and take the next: a few short
+    // tries, before any window or event loop exists.
+    int error = 0;
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        if (attempt > 0)
+            ::usleep(static_cast<useconds_t>(RetryPauseMs * attempt * 1000));
+        error = lockOnce();
+        if (error == 0)
             break;
+        if (error < 0) {
+            m_heldElsewhere = true;
+            return false;
         }
-        // The holder removed it as it quit, after we opened it.
-        ::close(file);
+    }
+    if (error > 0) {
+        m_problem = describeProblem(m_failedStep, error);
+        return false;
     }
     // Who holds it, for a person looking. Nothing reads it back, so a failed
     // write leaves the lock held all the same.
@@ -80,6 +85,52 @@ bool InstanceLock::tryLock()
     [[maybe_unused]] const bool noted =
         ::ftruncate(m_lockFile, 0) == 0 && ::write(m_lockFile, holder.constData(), holder.size()) == holder.size();
     return true;
+}
+
+int InstanceLock::lockOnce()
+{
+    const QByteArray path = lockPath();
+    for (;;) {
+        const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (file < 0) {
+            m_failedStep = "opened";
+            return errno;
+        }
+        if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(file);
+            if (error == EWOULDBLOCK)
+                return -1;
+            m_failedStep = "locked";
+            return error;
+        }
+        struct stat held = {};
+        struct stat atPath = {};
+        if (::fstat(file, &held) == 0 && ::stat(path.constData(), &atPath) == 0 && held.st_dev == atPath.st_dev
+            && held.st_ino == atPath.st_ino) {
+            m_lockFile = file;
+            return 0;
+        }
+        // The holder removed it as it quit, after we opened it.
+        ::close(file);
+    }
+}
+
+std::string InstanceLock::describeProblem(const char *step, int error) const
+{
+    // The folder is the usual cause (a read-only home, a folder of another
+    // account); only when it takes files is the lock file itself to blame.
+    QString folder = m_dataDirectory;
+    const bool made = QFileInfo::exists(folder);
+    // A folder that could not be made: what refuses is the nearest one above it.
+    while (!QFileInfo::exists(folder) && QFileInfo(folder).path() != folder)
+        folder = QFileInfo(folder).path();
+    const int folderError = ::access(QFile::encodeName(folder).constData(), W_OK) == 0 ? 0 : errno;
+    if (folderError != 0 || !made) {
+        return "The data folder " + m_dataDirectory.toStdString() + (made ? " cannot be written: " : " cannot be made: ")
+            + std::strerror(folderError != 0 ? folderError : error);
+    }
+    return "The lock file " + lockPath().toStdString() + " cannot be " + step + ": " + std::strerror(error);
 }
 
 QString InstanceLock::serverName() const

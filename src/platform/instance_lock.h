@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QSocketNotifier;
 
@@ -24,8 +25,19 @@ public:
     explicit InstanceLock(const QString &dataDirectory, QObject *parent = nullptr);
     ~InstanceLock() override;
 
-    // True when this process now holds the data directory.
+    // True when this process now holds the data directory. A lock file that
+    // cannot be opened or locked is tried again a few times (a passing I/O
+    // error) before this gives up.
     bool tryLock();
+
+    // After a failed tryLock(): whether another live process holds the lock.
+    // Only then is it "already running"; otherwise problem() says what stood
+    // in the way.
+    bool isHeldElsewhere() const { return m_heldElsewhere; }
+    // What kept the lock from being made, with the path and the system's
+    // reason ("The data folder /home/x/.local/share/veltra cannot be
+    // written: Permission denied"); empty when it was made or held elsewhere.
+    const std::string &problem() const { return m_problem; }
 
     // The running window's side: emits raiseRequested when a later start asks.
     void listenForRaiseRequests();
@@ -45,10 +57,16 @@ private:
     QByteArray socketPath() const;
     // Reads a later start's request from a connection it made, then closes it.
     void readRaiseRequest(int connection);
+    // One try; -1 when the lock is held elsewhere, else 0 or the errno of what failed.
+    int lockOnce();
+    std::string describeProblem(const char *step, int error) const;
 
     QString m_dataDirectory;
     // The open lock file while the lock is held, -1 otherwise.
     int m_lockFile = -1;
+    bool m_heldElsewhere = false;
+    const char *m_failedStep = "opened";
+    std::string m_problem;
     // The socket later starts connect to, and what hears them, once listening.
     int m_listener = -1;
     QSocketNotifier *m_incoming = nullptr;

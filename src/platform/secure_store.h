@@ -10,6 +10,12 @@
 // A store that does not answer can keep a call waiting for half a minute, so
 // every call gives up after Settings::secureStoreTimeoutSeconds() and counts
 // the store as unavailable. Nothing here prints or keeps a secret.
+//
+// A store that would put a window of its own over the exam (gnome-keyring
+// asking for a password to make or unlock a keyring) is not asked at all:
+// before each call the Secret Service is asked, without prompting, whether an
+// unlocked default collection exists; when none does the call counts as
+// unavailable and the console says why.
 class SecureStore final {
 public:
     // What a read found. available is false when the store gave no answer

@@ -88,7 +88,7 @@ void AlertDialogWidget::setBody(QWidget *body)
         m_layout->insertWidget(m_layout->indexOf(m_actions), body);
 }
 
-void AlertDialogWidget::setMessage(const QString &message)
+void AlertDialogWidget::setMessage(const QString &message, const QString &note)
 {
     auto *label = new QLabel(message);
     label->setObjectName(QStringLiteral("alertDialogMessage"));
@@ -96,7 +96,23 @@ void AlertDialogWidget::setMessage(const QString &message)
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     keepToOneLineWhereItFits(label);
-    setBody(label);
+    if (note.isEmpty()) {
+        setBody(label);
+        return;
+    }
+    auto *noteLabel = new QLabel(note);
+    noteLabel->setObjectName(QStringLiteral("alertDialogNote"));
+    PlainText::makePlain(noteLabel);
+    noteLabel->setWordWrap(true);
+    noteLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keepToOneLineWhereItFits(noteLabel);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(label);
+    column->addWidget(noteLabel);
+    setBody(body);
 }
 
 QPushButton *AlertDialogWidget::addAction(const QString &text)

@@ -32,8 +32,9 @@ public:
     // Replaces the body; the old one is deleted.
     void setBody(QWidget *body);
     QWidget *body() const { return m_body; }
-    // A wrapped text as the body.
-    void setMessage(const QString &message);
+    // A wrapped text as the body; a note, when given, is a second paragraph
+    // under it ("alertDialogNote") that adds to the message without changing it.
+    void setMessage(const QString &message, const QString &note = {});
 
     // Appends a text button to the actions row.
     QPushButton *addAction(const QString &text);

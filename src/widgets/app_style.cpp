@@ -177,6 +177,16 @@ bool isCard(const QWidget *widget)
     return named(widget, QLatin1StringView("classListItem")) || named(widget, QLatin1StringView("examListCard"));
 }
 
+// The exam card's menu: a white panel with the card's border, its items
+// tinted as text buttons are.
+bool isCardMenu(const QWidget *widget)
+{
+    return named(widget, QLatin1StringView("examMenu"));
+}
+
+constexpr QMargins MenuItemPadding{16, 10, 16, 10};
+constexpr int MenuPanelPadding = 4;
+
 bool isAnswerField(const QWidget *widget)
 {
     return qobject_cast<const QPlainTextEdit *>(widget) && named(widget, QLatin1StringView("answerField"));
@@ -213,11 +223,13 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
                            const QWidget *widget) const override;
     QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;
 
 private:
     void drawButton(ButtonLook look, const QStyleOptionButton *option, QPainter *painter,
                     const QWidget *widget) const;
     void drawFrame(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
+    void drawMenuItem(const QStyleOptionMenuItem *option, QPainter *painter) const;
 };
 
 void AppProxyStyle::polish(QWidget *widget)
@@ -231,6 +243,12 @@ void AppProxyStyle::polish(QWidget *widget)
             font.setPixelSize(16);
         else
             font.setWeight(QFont::DemiBold);
+        widget->setFont(font);
+        return;
+    }
+    if (isCardMenu(widget)) {
+        QFont font = widget->font();
+        font.setPixelSize(16);
         widget->setFont(font);
         return;
     }
@@ -318,9 +336,34 @@ void AppProxyStyle::drawFrame(const QStyleOption *option, QPainter *painter, con
     }
 }
 
+void AppProxyStyle::drawMenuItem(const QStyleOptionMenuItem *option, QPainter *painter) const
+{
+    const bool enabled = option->state & State_Enabled;
+    const bool selected = enabled && (option->state & State_Selected);
+    painter->save();
+    if (selected) {
+        // As a text button under the pointer or the keyboard.
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(withAlpha(Theme::Blue, 8));
+        painter->drawRoundedRect(QRectF(option->rect), CornerRadius, CornerRadius);
+    }
+    painter->setFont(option->font);
+    painter->setPen(!enabled ? DisabledText : selected ? Theme::Blue700 : QColor(Qt::black));
+    painter->drawText(option->rect.marginsRemoved(MenuItemPadding), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                      option->text);
+    painter->restore();
+}
+
 void AppProxyStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                 const QWidget *widget) const
 {
+    if (element == CE_MenuItem && isCardMenu(widget)) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            drawMenuItem(item, painter);
+            return;
+        }
+    }
     if (element == CE_PushButton) {
         const ButtonLook look = buttonLookOf(widget);
         const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
@@ -339,6 +382,21 @@ void AppProxyStyle::drawControl(ControlElement element, const QStyleOption *opti
 void AppProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                   const QWidget *widget) const
 {
+    if ((element == PE_PanelMenu || element == PE_FrameMenu) && isCardMenu(widget)) {
+        if (element == PE_FrameMenu)
+            return;
+        // The card's own border, on white; square, as a window without a
+        // compositor cannot show anything through rounded corners.
+        painter->save();
+        QPen pen = AppConfig::defaultBorder().pen();
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::white);
+        const qreal inset = pen.widthF() / 2;
+        painter->drawRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset));
+        painter->restore();
+        return;
+    }
     if (element == PE_PanelLineEdit && qobject_cast<const QLineEdit *>(widget)) {
         drawOutlinedPanel(painter, option->rect, lineEditEdge(widget, option->state));
         return;
@@ -349,15 +407,6 @@ void AppProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
 void AppProxyStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                                        const QWidget *widget) const
 {
-    // The exam card's menu button shows its three dots only, no arrow.
-    if (control == CC_ToolButton && inside(widget, QLatin1StringView("examListCard"))) {
-        if (const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
-            QStyleOptionToolButton withoutArrow = *button;
-            withoutArrow.features &= ~QStyleOptionToolButton::HasMenu;
-            QProxyStyle::drawComplexControl(control, &withoutArrow, painter, widget);
-            return;
-        }
-    }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
@@ -369,9 +418,26 @@ QSize AppProxyStyle::sizeFromContents(ContentsType type, const QStyleOption *opt
         if (look != ButtonLook::Platform)
             return contentsSize.grownBy(paddingOf(look));
     }
+    if (type == CT_MenuItem && isCardMenu(widget)) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            const QFontMetrics metrics(item->font);
+            return QSize(metrics.horizontalAdvance(item->text), metrics.height()).grownBy(MenuItemPadding);
+        }
+    }
     if (type == CT_LineEdit && qobject_cast<const QLineEdit *>(widget))
         return contentsSize.grownBy(LineEditFrame);
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+}
+
+int AppProxyStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    if (isCardMenu(widget)) {
+        if (metric == PM_MenuPanelWidth)
+            return 1;
+        if (metric == PM_MenuHMargin || metric == PM_MenuVMargin)
+            return MenuPanelPadding;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 QRect AppProxyStyle::subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const

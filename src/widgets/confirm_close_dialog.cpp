@@ -13,14 +13,14 @@ const auto Title = QStringLiteral("Confirm Exit");
 
 } // namespace
 
-ConfirmCloseDialog::ConfirmCloseDialog(std::function<void()> onConfirm, QWidget *parent)
+ConfirmCloseDialog::ConfirmCloseDialog(std::function<void()> onConfirm, const QString &note, QWidget *parent)
     : QWidget(parent), m_onConfirm(std::move(onConfirm))
 {
     setObjectName(QStringLiteral("confirmCloseDialog"));
     setAccessibleName(Title);
 
     auto *alert = new AlertDialogWidget(Title, this);
-    alert->setMessage(QStringLiteral("Are you sure you want to exit?"));
+    alert->setMessage(QStringLiteral("Are you sure you want to exit?"), note);
     m_cancel = alert->addAction(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_exit = alert->addAction(QStringLiteral("Exit"));
@@ -43,9 +43,9 @@ void ConfirmCloseDialog::confirm()
     WindowManager::instance().close();
 }
 
-ModalDialog *showCloseDialog(QWidget *context, std::function<void()> onConfirm)
+ModalDialog *showCloseDialog(QWidget *context, std::function<void()> onConfirm, const QString &note)
 {
-    auto *content = new ConfirmCloseDialog(std::move(onConfirm));
+    auto *content = new ConfirmCloseDialog(std::move(onConfirm), note);
     ModalDialog *dialog = ModalDialog::open(context, content, ModalDialogOptions{.title = Title});
     if (dialog)
         QObject::connect(content, &ConfirmCloseDialog::cancelled, dialog, &QWidget::close);

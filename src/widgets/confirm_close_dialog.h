@@ -11,12 +11,13 @@ class AlertDialogWidget;
 class ModalDialog;
 
 // "Confirm Exit": "Cancel" asks to close the dialog, "Exit" runs onConfirm
-// and then asks the window manager to close the app window.
+// and then asks the window manager to close the app window. A note, when
+// given, says under the question what leaving will do.
 class ConfirmCloseDialog final : public QWidget, public DialogKeys {
     Q_OBJECT
 
 public:
-    explicit ConfirmCloseDialog(std::function<void()> onConfirm, QWidget *parent = nullptr);
+    explicit ConfirmCloseDialog(std::function<void()> onConfirm, const QString &note = {}, QWidget *parent = nullptr);
 
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *exitButton() const { return m_exit; }
@@ -37,5 +38,6 @@ private:
 // Opens the exit confirmation over the window that holds context. The
 // returned dialog emits closed() when it is dismissed; "Exit" runs onConfirm,
 // then asks the window to close, and leaves the dialog open. The app's bars
-// give no onConfirm: the exam screen saves on the close request itself.
-ModalDialog *showCloseDialog(QWidget *context, std::function<void()> onConfirm = {});
+// give no onConfirm: the exam screen saves on the close request itself, and
+// gives the note that leaving hands its answers in.
+ModalDialog *showCloseDialog(QWidget *context, std::function<void()> onConfirm = {}, const QString &note = {});

@@ -35,7 +35,7 @@ void ReSubmittingResponseDialog::showState()
     else if (const auto *success = std::get_if<ExamResubmittingSuccessState>(&state))
         showSubmitted(success->receipt);
     else if (const auto *failed = std::get_if<ExamResubmittingFailedState>(&state))
-        showFailed(QString::fromStdString(failed->message));
+        showFailed(QString::fromStdString(failed->message), failed->notTaken);
     else
         showNothing();
 }

@@ -4,6 +4,8 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "widgets/dialog_text.h"
+#include "widgets/reassurance_line.h"
 #include "widgets/receipt_line.h"
 #include "widgets/theme.h"
 
@@ -13,9 +15,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 SubmissionProgressView::SubmissionProgressView(const QString &namePrefix, const QString &title, QWidget *parent)
     : QWidget(parent), m_spinner(new QProgressBar(this)), m_icon(new QLabel(this)), m_text(new QLabel(this)),
-      m_receipt(new QLabel(this)), m_close(createTextButton(QStringLiteral("Close"), this))
+      m_receipt(new QLabel(this)), m_kept(new QLabel(this)), m_close(createTextButton(QStringLiteral("Close"), this))
 {
     setAccessibleName(title);
 
@@ -41,6 +45,13 @@ SubmissionProgressView::SubmissionProgressView(const QString &namePrefix, const 
     PlainText::makePlain(m_receipt);
     m_receipt->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_receipt->hide();
+    // Under a failure: the answers are not lost, and nobody has to do anything.
+    m_kept->setObjectName(namePrefix + QStringLiteral("Kept"));
+    m_kept->setAlignment(Qt::AlignCenter);
+    PlainText::makePlain(m_kept);
+    m_kept->setWordWrap(true);
+    m_kept->setMaximumWidth(560);
+    m_kept->hide();
     m_close->setObjectName(namePrefix + QStringLiteral("CloseButton"));
 
     auto *column = new QVBoxLayout(this);
@@ -50,6 +61,7 @@ SubmissionProgressView::SubmissionProgressView(const QString &namePrefix, const 
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
     column->addWidget(m_text, 0, Qt::AlignHCenter);
     column->addWidget(m_receipt, 0, Qt::AlignHCenter);
+    column->addWidget(m_kept, 0, Qt::AlignHCenter);
     column->addWidget(m_close, 0, Qt::AlignHCenter);
 }
 
@@ -63,6 +75,7 @@ void SubmissionProgressView::showSending()
     showParts(true, false);
     m_text->setText(QStringLiteral("Submitting your response..."));
     showReceiptLine(m_receipt, nullptr);
+    showAnswersKeptLine(m_kept, std::nullopt);
     settle();
 }
 
@@ -72,15 +85,18 @@ void SubmissionProgressView::showSubmitted(const AnswerReceipt &receipt)
     showOutcomeIcon(true);
     m_text->setText(QStringLiteral("Submitted"));
     showReceiptLine(m_receipt, &receipt);
+    showAnswersKeptLine(m_kept, std::nullopt);
     settle();
 }
 
-void SubmissionProgressView::showFailed(const QString &message)
+void SubmissionProgressView::showFailed(const QString &message, std::optional<SubmissionOutcome> notTaken)
 {
     showParts(false, true);
     showOutcomeIcon(false);
     m_text->setText(message);
     showReceiptLine(m_receipt, nullptr);
+    showAnswersKeptLine(m_kept, notTaken);
+
     settle();
 }
 
@@ -89,6 +105,7 @@ void SubmissionProgressView::showNothing()
     showParts(false, false);
     m_text->setText(QString());
     showReceiptLine(m_receipt, nullptr);
+    showAnswersKeptLine(m_kept, std::nullopt);
     settle();
 }
 
@@ -109,6 +126,12 @@ void SubmissionProgressView::showOutcomeIcon(bool submitted)
 
 void SubmissionProgressView::settle()
 {
+    // Each text as wide as it needs, up to its widest: not a narrow column
+    // whose last line the dialog has no height for.
+    for (QLabel *label : {m_text, m_kept}) {
+        keepToOneLineWhereItFits(label);
+        label->setMinimumWidth(std::min(label->minimumWidth(), label->maximumWidth()));
+    }
     adjustSize();
     // A dialog that hid this view for a state it does not show brings it
     // back; before it lies in its dialog, showing it would make a window of it.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/api/submission_outcome.h"
 #include "data/models/answer_receipt.h"
 #include "platform/ui/dialog_keys.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -12,7 +15,8 @@ class QPushButton;
 // What a dialog that follows a submission shows, in a column: while the
 // answers are sent a busy bar and "Submitting your response..."; then the
 // outcome, a check with "Submitted" and the receipt's line or an error icon
-// with the failure text, and "Close". The dialogs built on it decide which
+// with the failure text (and, where the answers wait on this computer, a line
+// saying so), and "Close". The dialogs built on it decide which
 // state their container is in, what "Close" does and whether a key presses it.
 class SubmissionProgressView : public QWidget, public DialogKeys {
     Q_OBJECT
@@ -23,14 +27,15 @@ public:
 
 protected:
     // namePrefix names the parts ("<prefix>Spinner", "<prefix>Icon",
-    // "<prefix>Text", "<prefix>Receipt", "<prefix>CloseButton"); title is
+    // "<prefix>Text", "<prefix>Receipt", "<prefix>Kept", "<prefix>CloseButton"); title is
     // the name screen readers give the dialog.
     SubmissionProgressView(const QString &namePrefix, const QString &title, QWidget *parent);
 
     void showSending();
     // receipt: what the school took, when it took the answers.
     void showSubmitted(const AnswerReceipt &receipt);
-    void showFailed(const QString &message);
+    // notTaken: what the server did, when the answers wait on this computer.
+    void showFailed(const QString &message, std::optional<SubmissionOutcome> notTaken);
     // Every part hidden: the dialog's surface stays, empty.
     void showNothing();
 
@@ -45,5 +50,6 @@ private:
     QLabel *m_icon;
     QLabel *m_text;
     QLabel *m_receipt;
+    QLabel *m_kept;
     QPushButton *m_close;
 };

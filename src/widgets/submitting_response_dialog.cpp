@@ -36,7 +36,7 @@ void SubmittingResponseDialog::showState()
     else if (const auto *success = std::get_if<ExamSubmittingResponsesSuccessState>(&state))
         showSubmitted(success->receipt);
     else if (const auto *failed = std::get_if<ExamSubmittingResponsesFailedState>(&state))
-        showFailed(QString::fromStdString(failed->message));
+        showFailed(QString::fromStdString(failed->message), failed->notTaken);
     else
         // Saving states (and the initial one) show nothing over the barrier
         // until the next submission state. Before it lies in its dialog this

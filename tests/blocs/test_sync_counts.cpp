@@ -1,3 +1,4 @@
+#include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 
 #include <QProcess>
@@ -43,7 +44,7 @@ QStringList linesWithRowsIn(const QString &table, const QString &rows)
     for (const char *name : {"users", "students", "class_list_students", "class_list", "exams", "exam_items",
                              "school_periods", "school_years", "student_credentials"}) {
         const QString line = QString::fromLatin1(name) + QStringLiteral(": ");
-        lines << line + (table == QLatin1String(name) ? rows : QStringLiteral("0 rows stored"));
+        lines << line + (table == QLatin1String(name) ? rows : QStringLiteral("0 rows changed, 0 already up to date"));
     }
     return lines << QStringLiteral("Synced");
 }
@@ -51,14 +52,14 @@ QStringList linesWithRowsIn(const QString &table, const QString &rows)
 QStringList expectedLines(const QString &users, const QString &exams)
 {
     return {QStringLiteral("users: ") + users,
-            QStringLiteral("students: 0 rows stored"),
-            QStringLiteral("class_list_students: 0 rows stored"),
-            QStringLiteral("class_list: 0 rows stored"),
+            QStringLiteral("students: 0 rows changed, 0 already up to date"),
+            QStringLiteral("class_list_students: 0 rows changed, 0 already up to date"),
+            QStringLiteral("class_list: 0 rows changed, 0 already up to date"),
             QStringLiteral("exams: ") + exams,
-            QStringLiteral("exam_items: 0 rows stored"),
-            QStringLiteral("school_periods: 0 rows stored"),
-            QStringLiteral("school_years: 0 rows stored"),
-            QStringLiteral("student_credentials: 0 rows stored"),
+            QStringLiteral("exam_items: 0 rows changed, 0 already up to date"),
+            QStringLiteral("school_periods: 0 rows changed, 0 already up to date"),
+            QStringLiteral("school_years: 0 rows changed, 0 already up to date"),
+            QStringLiteral("student_credentials: 0 rows changed, 0 already up to date"),
             QStringLiteral("Synced")};
 }
 
@@ -75,15 +76,43 @@ private Q_SLOTS:
         SchoolServerFixture fixture(schoolWithCollidingExams());
 
         QCOMPARE(headlessSyncLines(fixture),
-                 expectedLines(QStringLiteral("2 rows stored"), QStringLiteral("2 rows stored, 3 not stored")));
+                 expectedLines(QStringLiteral("2 rows changed, 0 already up to date"),
+                               QStringLiteral("2 rows changed, 0 already up to date, 3 not stored")));
         QCOMPARE(fixture.database().rowsOf("SELECT id, term FROM exams ORDER BY id"),
                  (std::vector<std::string>{"0|first of id 0", "7|Midterm"}));
 
-        // Unchanged exams are kept as they are; users are replaced, which counts as a change.
+        // Nothing changed at the school: nothing is written, every row was up to date.
         QCOMPARE(headlessSyncLines(fixture),
-                 expectedLines(QStringLiteral("2 rows stored"), QStringLiteral("0 rows stored, 5 not stored")));
+                 expectedLines(QStringLiteral("0 rows changed, 2 already up to date"),
+                               QStringLiteral("0 rows changed, 2 already up to date, 3 not stored")));
         QCOMPARE(fixture.rowCount("exams"), 2);
         QCOMPARE(fixture.rowCount("users"), 2);
+    }
+
+    // A re-sync counts what the school changed since, and the rows that
+    // already held what it sent; every table of a real school at once.
+    void aReSyncCountsOnlyWhatChanged()
+    {
+        // One row in every table.
+        SchoolServerFixture fixture(smallSchool());
+        const auto everyTable = [](const QString &count) {
+            QStringList lines;
+            for (const std::string &table : SyncOrder)
+                lines << QString::fromStdString(table) + QStringLiteral(": ") + count;
+            return lines << QStringLiteral("Synced");
+        };
+        QCOMPARE(headlessSyncLines(fixture), everyTable(QStringLiteral("1 rows changed, 0 already up to date")));
+
+        const auto before = fixture.database().rowsOf("SELECT * FROM users");
+        QCOMPARE(headlessSyncLines(fixture), everyTable(QStringLiteral("0 rows changed, 1 already up to date")));
+        QCOMPARE(fixture.database().rowsOf("SELECT * FROM users"), before);
+
+        // One user renamed at the school: that row alone changed.
+        fixture.server().answerWith(SchoolServer::endpointOf("users"), 200, R"([{"id":1,"username":"ana maria"}])");
+        QStringList renamed = everyTable(QStringLiteral("0 rows changed, 1 already up to date"));
+        renamed.first() = QStringLiteral("users: 1 rows changed, 0 already up to date");
+        QCOMPARE(headlessSyncLines(fixture), renamed);
+        QCOMPARE(fixture.database().rowsOf("SELECT username FROM users"), std::vector<std::string>{"ana maria"});
     }
 
     // A record that cannot be read costs that record alone: the table keeps
@@ -133,7 +162,7 @@ private Q_SLOTS:
 
         QStringList consoleLines;
         QCOMPARE(headlessSyncLines(fixture, &consoleLines),
-                 linesWithRowsIn(table, QStringLiteral("1 rows stored, 1 not stored")));
+                 linesWithRowsIn(table, QStringLiteral("1 rows changed, 0 already up to date, 1 not stored")));
         QVERIFY2(consoleLines.contains(consoleLine), qPrintable(consoleLines.join(u'\n')));
         QCOMPARE(fixture.database().rowsOf("SELECT id FROM " + table.toStdString()), std::vector<std::string>{"1"});
     }
@@ -160,7 +189,7 @@ private Q_SLOTS:
         QFETCH(QStringList, kept);
         SchoolServerFixture fixture(std::map<std::string, std::string>{
             {"users", R"([{"id":1,"username":"ana"},{"id":2,"username":"ben"},{"id":3,"username":"cy"}])"}});
-        QCOMPARE(headlessSyncLines(fixture), linesWithRowsIn(QStringLiteral("users"), QStringLiteral("3 rows stored")));
+        QCOMPARE(headlessSyncLines(fixture), linesWithRowsIn(QStringLiteral("users"), QStringLiteral("3 rows changed, 0 already up to date")));
 
         // The school removed cy; ben's record comes back unreadable.
         fixture.server().answerWith(SchoolServer::endpointOf("users"), 200, usersThen.toStdString());

@@ -293,7 +293,7 @@ private Q_SLOTS:
             QCOMPARE(database.userVersion(), 10);
             QCOMPARE(contentsOf(movedTo), garbage);
             QCOMPARE(ConsoleCapture::lines(), QStringList{path + " is not a database: moved it to " + movedTo
-                                                          + " and started a fresh database"});
+                                                          + " (keep it: it may hold answers not yet sent) and started a fresh database"});
             QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
                      std::vector<std::string>{"12"});
         }

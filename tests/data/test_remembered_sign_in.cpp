@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -261,6 +262,116 @@ private Q_SLOTS:
         // No secret reaches the console.
         for (const QString &line : ConsoleCapture::lines())
             QVERIFY2(!line.contains(QStringLiteral("ana-pass")), qPrintable(line));
+    }
+
+    // A keyring that would ask for a password (to make a default one, or to
+    // unlock it) is not asked at all: no window over the exam, nothing
+    // remembered, and the console says why. Runs in a child process on a
+    // private bus with a gnome-keyring of its own.
+    void signInWithAKeyringThatWouldPrompt_data()
+    {
+        QTest::addColumn<bool>("locked"); // else: no default keyring at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("default keyring locked")
+            << true << "the desktop's default keyring is locked, and unlocking it would ask for a password";
+        QTest::newRow("no default keyring")
+            << false << "the desktop has no default keyring, and making one would ask for a password";
+    }
+
+    void signInWithAKeyringThatWouldPrompt()
+    {
+        QFETCH(bool, locked);
+        QFETCH(QString, reason);
+        if (qEnvironmentVariableIsSet("VELTRA_TEST_NO_STORE_CHILD"))
+            QSKIP("this is the child");
+        QTemporaryDir home;
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                 QStringLiteral("--print-address=1")});
+        QVERIFY2(bus.waitForReadyRead(10000), "no private bus");
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
+        const auto onBus = [&environment](const QStringList &arguments) {
+            QProcess send;
+            send.setProcessEnvironment(environment);
+            send.start(QStringLiteral("dbus-send"), QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                                QStringLiteral("--dest=org.freedesktop.secrets")}
+                                                        + arguments);
+            send.waitForFinished(10000);
+            return QString::fromUtf8(send.readAllStandardOutput());
+        };
+        QProcess keyring;
+        keyring.setProcessEnvironment(environment);
+        QStringList keyringArguments{QStringLiteral("--foreground"), QStringLiteral("--components=secrets")};
+        if (locked)
+            keyringArguments << QStringLiteral("--unlock");
+        keyring.start(QStringLiteral("gnome-keyring-daemon"), keyringArguments);
+        QVERIFY(keyring.waitForStarted(10000));
+        if (locked) {
+            keyring.write("veltra-test-keyring");
+            keyring.closeWriteChannel();
+        }
+        const auto ends = qScopeGuard([&] {
+            keyring.kill();
+            keyring.waitForFinished();
+            bus.kill();
+            bus.waitForFinished();
+        });
+        const QString login = QStringLiteral("/org/freedesktop/secrets/collection/login");
+        const auto defaultIs = [&](const QString &path) {
+            return onBus({QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service.ReadAlias"),
+                          QStringLiteral("string:default")})
+                .contains(u'"' + path + u'"');
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(defaultIs(locked ? login : QStringLiteral("/")), 10000);
+        const auto isLocked = [&] {
+            return onBus({login, QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                          QStringLiteral("string:org.freedesktop.Secret.Collection"), QStringLiteral("string:Locked")})
+                .contains(QStringLiteral("boolean true"));
+        };
+        if (locked) {
+            onBus({QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                   QStringLiteral("array:objpath:") + login});
+            QVERIFY(isLocked());
+        }
+
+        QProcess child;
+        environment.insert(QStringLiteral("VELTRA_TEST_NO_STORE_CHILD"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("VELTRA_TEST_PROMPT_REASON"), reason);
+        environment.remove(QStringLiteral("VELTRA_TEST_SECURE_STORE"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("signInWithoutPromptInChild")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TestRememberedSignIn::signInWithoutPromptInChild")),
+                 qPrintable(output));
+        // Nobody answered a window: the keyring is as it was.
+        QVERIFY(defaultIs(locked ? login : QStringLiteral("/")));
+        if (locked)
+            QVERIFY(isLocked());
+    }
+
+    void signInWithoutPromptInChild()
+    {
+        if (!qEnvironmentVariableIsSet("VELTRA_TEST_PROMPT_REASON"))
+            QSKIP("runs only as the child of signInWithAKeyringThatWouldPrompt");
+        const QString reason = qEnvironmentVariable("VELTRA_TEST_PROMPT_REASON");
+        ConsoleCapture console;
+        AuthBloc bloc;
+        QVERIFY(std::holds_alternative<AuthLoggedInState>(signIn(bloc, {"ana", "ana-pass", true})));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ConsoleCapture::lines().contains(
+                QStringLiteral("The sign-in is not remembered: the secure store is not available")),
+            10000);
+        QVERIFY2(ConsoleCapture::lines().contains(QStringLiteral("The secure store was not asked for the write: ") + reason),
+                 qPrintable(ConsoleCapture::lines().join(u'\n')));
+        QCOMPARE(rememberedRows(*m_database), QStringList{});
     }
 };
 

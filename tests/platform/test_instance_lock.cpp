@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
 
 class TestInstanceLock final : public QObject {
     Q_OBJECT
@@ -21,6 +22,9 @@ private Q_SLOTS:
 
         InstanceLock second(dataDirectory.path());
         QVERIFY(!second.tryLock());
+        // Only this makes "already running".
+        QVERIFY(second.isHeldElsewhere());
+        QCOMPARE(second.problem(), std::string());
 
         first.reset();
         QVERIFY(!QFile::exists(dataDirectory.filePath(QStringLiteral("veltra.lock"))));
@@ -51,6 +55,33 @@ private Q_SLOTS:
         // in one process the holder answers once the loop runs again.
         QVERIFY(later.askRunningInstanceToRaise());
         QTRY_COMPARE(raised.count(), 1);
+    }
+
+    // No live holder, but no lock either: never "already running", and the
+    // reason names the path and the system's words.
+    void aLockThatCannotBeMadeSaysWhy_data()
+    {
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("the folder's place is a file")
+            << "file/veltra" << "The data folder %D/file/veltra cannot be made: Not a directory";
+        QTest::newRow("the lock's place is a folder")
+            << "data" << "The lock file %D/data/veltra.lock cannot be opened: Is a directory";
+    }
+
+    void aLockThatCannotBeMadeSaysWhy()
+    {
+        QFETCH(QString, below);
+        QFETCH(QString, problem);
+        QTemporaryDir root;
+        QFile file(root.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("data/veltra.lock"))));
+
+        InstanceLock lock(root.filePath(below));
+        QVERIFY(!lock.tryLock());
+        QVERIFY(!lock.isHeldElsewhere());
+        QCOMPARE(QString::fromStdString(lock.problem()), QString(problem).replace(QStringLiteral("%D"), root.path()));
     }
 
     // What a crash or a power cut leaves: the file, with whatever it held.

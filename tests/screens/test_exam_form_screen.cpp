@@ -1,6 +1,7 @@
 #include "blocs/exam_form/exam_form_bloc.h"
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "blocs/window/window_bloc.h"
+#include "data/database/exam_attempt_dao.h"
 #include "platform/clock.h"
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
@@ -15,6 +16,8 @@
 #include "support/school_server_fixture.h"
 #include "support/accessibility.h"
 #include "support/tab_order.h"
+#include "support/test_helpers.h"
+#include "support/typing.h"
 #include "platform/ui/snack_bar.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -30,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -38,8 +42,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -385,6 +392,30 @@ private Q_SLOTS:
         QCOMPARE(m_screen->windowBloc()->blurCount(), wayOut == u"blur countdown" ? 1 : 0);
     }
 
+    void exitConfirmationSaysLeavingHandsTheAnswersIn()
+    {
+        openExam(3);
+        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("half an answer"));
+        QTest::mouseClick(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton")),
+                          Qt::LeftButton);
+        auto *message = m_shell->window->findChild<QLabel *>(QStringLiteral("alertDialogMessage"));
+        auto *note = m_shell->window->findChild<QLabel *>(QStringLiteral("alertDialogNote"));
+        QVERIFY(message && note);
+        QCOMPARE(message->text(), QStringLiteral("Are you sure you want to exit?"));
+        QCOMPARE(note->text(), QStringLiteral("Leaving hands in the answers you have typed so far; they will be sent "
+                                              "to the school by themselves."));
+        QVERIFY(note->isVisible());
+        QVERIFY(note->mapTo(m_shell->window.get(), QPoint()).y() > message->mapTo(m_shell->window.get(), QPoint()).y());
+
+        // And so it is: after "Exit" the exam waits for the courier, answer and all.
+        QTest::mouseClick(m_shell->window->findChild<QPushButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
+        QTRY_VERIFY(containsAnswer(itemIdAt(0), "half an answer"));
+        QTRY_VERIFY([] {
+            const std::vector<ExamAttempt> waiting = waitForTask(ExamAttemptDao::instance().waitingAttempts());
+            return waiting.size() == 1 && waiting.front().examId == 7 && waiting.front().userId == 1;
+        }());
+    }
+
     void everyControlIsNamedForScreenReaders()
     {
         openExam(3);
@@ -426,6 +457,108 @@ private Q_SLOTS:
         QVERIFY(time->isVisible());
         QCOMPARE(time->text(), QStringLiteral("Time Remaining: <b>44 min 9 sec</b>"));
         QCOMPARE(accessibleNameOf(time), QStringLiteral("Time Remaining: 44 min 9 sec"));
+    }
+
+    void answersFollowTheirTextsDirection_data()
+    {
+        // The paragraphs typed, and the side of the field each one lies against.
+        QTest::addColumn<QStringList>("paragraphs");
+        QTest::addColumn<QString>("sides");
+        QTest::newRow("English") << QStringList{"Chlorophyll takes in light"} << "left";
+        QTest::newRow("Arabic") << QStringList{QStringLiteral("الكلوروفيل يمتص الضوء")} << "right";
+        QTest::newRow("Hebrew") << QStringList{QStringLiteral("הכלורופיל סופג אור")} << "right";
+        QTest::newRow("Arabic starting with a number") << QStringList{QStringLiteral("3 أوراق خضراء")} << "right";
+        // One side for the whole field: that of the answer's first words.
+        QTest::newRow("Arabic, then an English term")
+            << QStringList{QStringLiteral("التمثيل الضوئي"), QStringLiteral("photosynthesis")} << "right right";
+        QTest::newRow("English, then Arabic")
+            << QStringList{QStringLiteral("photosynthesis"), QStringLiteral("التمثيل الضوئي")} << "left left";
+    }
+
+    void answersFollowTheirTextsDirection()
+    {
+        QFETCH(QStringList, paragraphs);
+        QFETCH(QString, sides);
+        openExam(3);
+        QPlainTextEdit *answer = m_screen->currentPage()->answerField();
+        Typing::typeText(answer, paragraphs.join(u'\n'));
+        QCOMPARE(answer->toPlainText(), paragraphs.join(u'\n'));
+        QStringList seen;
+        for (QTextBlock block = answer->document()->firstBlock(); block.isValid(); block = block.next()) {
+            // The ends of the paragraph's one line, against the field's edges.
+            QTextCursor cursor(block);
+            const int start = answer->cursorRect(cursor).center().x();
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            const int end = answer->cursorRect(cursor).center().x();
+            const int margin = 24;
+            const bool againstLeft = std::min(start, end) < margin;
+            const bool againstRight = std::max(start, end) > answer->viewport()->width() - margin;
+            seen << (againstLeft == againstRight ? QStringLiteral("?")
+                     : againstLeft             ? QStringLiteral("left")
+                                               : QStringLiteral("right"));
+        }
+        QCOMPARE(seen.join(u' '), sides);
+    }
+
+    void theBarKeepsStillAsTheSecondsTick_data()
+    {
+        QTest::addColumn<QTime>("openedAt");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("elided");
+        const QString longName = QStringLiteral("Advanced Placement Environmental Science and Sustainable "
+                                                "Development of Coastal Regions, Second Semester");
+        QTest::newRow("short title, seconds :10 to :09") << QTime(8, 15, 0) << "Biology" << false;
+        QTest::newRow("long title, seconds :10 to :09") << QTime(8, 15, 0) << longName << true;
+        QTest::newRow("long title, minutes 10 to 9") << QTime(8, 49, 30) << longName << true;
+    }
+
+    void theBarKeepsStillAsTheSecondsTick()
+    {
+        QFETCH(QTime, openedAt);
+        QFETCH(QString, className);
+        QFETCH(bool, elided);
+        m_shell->window->resize(1366, 768);
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), openedAt));
+        const QString classJson = QStringLiteral(R"([{"id":5,"name":"%1"}])").arg(className);
+        ExamFixtures::storeExam(3, classJson.toStdString());
+        openStoredExam();
+        QTRY_VERIFY(!m_screen->appBar()->timeText().isEmpty());
+        auto *time = m_screen->appBar()->findChild<QLabel *>(QStringLiteral("examTimeText"));
+        auto *title = m_screen->appBar()->findChild<QLabel *>(QStringLiteral("examTitle"));
+        auto *close = m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"));
+        const QString fullTitle = m_screen->appBar()->title();
+        QVERIFY(fullTitle.contains(className));
+
+        // The title keeps one line: whole where it fits, cut where it does not,
+        // always whole in its tooltip and for a screen reader.
+        QCOMPARE(title->text() != fullTitle, elided);
+        QCOMPARE(title->text().endsWith(QChar(0x2026)), elided);
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width());
+        QVERIFY(title->toolTip().contains(fullTitle));
+        QCOMPARE(accessibleNameOf(title), fullTitle);
+
+        const QRect timeAt = time->geometry();
+        const QRect titleAt = title->geometry();
+        const QRect closeAt = close->geometry();
+        const QString titleShown = title->text();
+        const int pageHeight = m_screen->currentPage()->height();
+        QStringList seen;
+        for (int tick = 0; tick < 60; ++tick) {
+            ticks(1);
+            // Lay the bar out now, as the next frame would: the time's row, then the bar.
+            m_screen->appBar()->findChild<QWidget *>(QStringLiteral("examCountdown"))->layout()->activate();
+            m_screen->appBar()->layout()->activate();
+            QCOMPARE(time->geometry(), timeAt);
+            QCOMPARE(title->geometry(), titleAt);
+            QCOMPARE(close->geometry(), closeAt);
+            QCOMPARE(title->text(), titleShown);
+            QCOMPARE(m_screen->currentPage()->height(), pageHeight);
+            seen << m_screen->appBar()->timeText();
+        }
+        // The minute really did pass through the widths that used to differ.
+        const QString crossing = openedAt.second() == 0 ? QStringLiteral(" 10 sec") : QStringLiteral(": 9 min");
+        QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [&](const QString &text) { return text.contains(crossing); }),
+                 qPrintable(seen.join(u", ")));
     }
 
     void theCountdownBringsTheReminderAndTheTimeOut_data()

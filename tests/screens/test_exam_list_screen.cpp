@@ -58,8 +58,8 @@ QStringList offersOf(const ExamListCardWidget *card)
         if (button->isVisibleTo(card))
             offers << button->text() + (button->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
     }
-    if (const QToolButton *menu = card->menuButton()) {
-        for (const QAction *action : menu->menu()->actions())
+    if (card->menuButton()) {
+        for (const QAction *action : card->menu()->actions())
             offers << QStringLiteral("menu: ") + action->text();
     }
     return offers;
@@ -360,7 +360,7 @@ private Q_SLOTS:
             dialogContent = opened;
         } else {
             QVERIFY(card->menuButton());
-            card->menuButton()->menu()->actions().constFirst()->trigger();
+            card->menu()->actions().constFirst()->trigger();
             auto *opened = openDialog<ReopenDialog>();
             QVERIFY(opened);
             password = opened->passwordField();
@@ -513,7 +513,7 @@ private Q_SLOTS:
         QCOMPARE(unnamedControls(declaration).join(QStringLiteral(", ")), QString());
         declaration->close();
 
-        cardOf(screen, 9)->menuButton()->menu()->actions().constFirst()->trigger();
+        cardOf(screen, 9)->menu()->actions().constFirst()->trigger();
         ModalDialog *reopen = ModalDialog::openDialogs(m_shell->window.get()).constLast();
         QCOMPARE(accessibleNameOf(reopen), QStringLiteral("Reopen"));
         QCOMPARE(unnamedControls(reopen).join(QStringLiteral(", ")), QString());
@@ -526,6 +526,48 @@ private Q_SLOTS:
         QTRY_VERIFY(resubmitting->closeButton()->isVisible());
         QCOMPARE(accessibleNameOf(ModalDialog::of(resubmitting)), QStringLiteral("Resubmission"));
         QCOMPARE(unnamedControls(resubmitting).join(QStringLiteral(", ")), QString());
+    }
+
+    void theCardMenuOpensWithinItsCard()
+    {
+        // Three cards in a row; the taken and sent ones offer "Reopen Exam".
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Open","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":8,"classlist_id":5,"term":"Sent too","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":9,"classlist_id":5,"term":"Sent","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        setStatuses(8, QStringLiteral("1"), QStringLiteral("1"));
+        setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
+        // Within the offscreen screen (800 wide), where a pop-up is kept.
+        m_shell->window->resize(790, 600);
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        for (const std::int64_t id : {8, 9}) {
+            ExamListCardWidget *card = cardOf(screen, id);
+            QVERIFY(card && card->menuButton());
+            QTest::mouseClick(card->menuButton(), Qt::LeftButton);
+            QMenu *menu = card->menu();
+            QTRY_VERIFY(menu->isVisible());
+            // Under its button, and not over the card beside it.
+            const QRect cardArea(card->mapToGlobal(QPoint()), card->size());
+            QVERIFY2(menu->geometry().left() >= cardArea.left() && menu->geometry().right() <= cardArea.right(),
+                     qPrintable(QStringLiteral("menu %1..%2, card %3..%4")
+                                    .arg(menu->geometry().left())
+                                    .arg(menu->geometry().right())
+                                    .arg(cardArea.left())
+                                    .arg(cardArea.right())));
+            QVERIFY(menu->geometry().top() >= card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())).y());
+            // Its one item opens the reopen dialog.
+            QAction *reopen = menu->actions().constFirst();
+            QCOMPARE(reopen->text(), QStringLiteral("Reopen Exam"));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(reopen).center());
+            QTRY_VERIFY(!menu->isVisible());
+            ModalDialog *dialog = ModalDialog::openDialogs(m_shell->window.get()).constLast();
+            QVERIFY(dialog && dialog->findChild<ReopenDialog *>());
+            dialog->close();
+            QTRY_VERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
+        }
     }
 
     void resubmitFromTheCard_data()
@@ -584,6 +626,11 @@ private Q_SLOTS:
                                                : QStringLiteral("Receipt: ") + receiptCodeOf(hashes.front());
         QCOMPARE(textOf(dialog, "resubmittingReceipt"), serverStatus == 200 ? receipt : QStringLiteral(""));
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingReceipt"))->isVisible(), serverStatus == 200);
+        // Under a refusal, that the answers wait here and go by themselves.
+        const QString kept = QStringLiteral("The school's server refused them this time. Your answers are kept on "
+                                            "this computer and will be sent to the school by themselves.");
+        QCOMPARE(textOf(dialog, "resubmittingKept"), serverStatus == 200 ? QString() : kept);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingKept"))->isVisible(), serverStatus != 200);
         const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
         if (!shots.isEmpty() && serverStatus == 200 && !cardGone && QDir().mkpath(shots))
             QVERIFY(m_shell->window->grab().save(QDir(shots).filePath(QStringLiteral("resubmitted_receipt.png"))));
@@ -675,7 +722,7 @@ private Q_SLOTS:
         QVERIFY2(m_shell->window->grab().save(dialog), qPrintable(dialog));
         ModalDialog::of(declaration)->close();
 
-        cardOf(screen, 11)->menuButton()->menu()->actions().constFirst()->trigger();
+        cardOf(screen, 11)->menu()->actions().constFirst()->trigger();
         auto *reopen = openDialog<ReopenDialog>();
         QVERIFY(reopen);
         QTRY_VERIFY(reopen->isVisible());

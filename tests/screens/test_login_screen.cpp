@@ -8,6 +8,7 @@
 #include "support/test_helpers.h"
 #include "screens/class_list/class_list_screen.h"
 #include "screens/class_list/components/class_list_item_widget.h"
+#include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/exam_list/exam_list_screen.h"
 #include "screens/login/components/form_content.h"
 #include "screens/login/components/logo_widget.h"
@@ -141,6 +142,34 @@ private Q_SLOTS:
         QTRY_VERIFY(ModalDialog::openDialogs(&app.window).isEmpty());
         QTest::keyClicks(app.loginScreen()->formContent()->usernameField()->lineEdit(), QStringLiteral("ana"));
         saveScreenshot(app.window, QStringLiteral("login.png"));
+    }
+
+    // A data folder that takes no file: the window says so above every
+    // screen, before anyone starts an exam, and the form works as ever.
+    void aDataFolderThatTakesNoFileIsSaidAboveTheScreens()
+    {
+        SchoolServerFixture fixture(std::map<std::string, std::string>{{"users", R"([{"id":1,"username":"ana"}])"}});
+        StartedApp app(m_services);
+        const QString reason = QStringLiteral("The data folder /home/ana/.local/share/veltra cannot be written: "
+                                              "Read-only file system");
+        app.root->showStorageProblem(reason);
+        app.apiBloc().add(SyncApiToLocalEvent{});
+        app.show();
+        QTRY_COMPARE(dialogText(app.window), QStringLiteral("Synced"));
+        QTest::mouseClick(app.window.findChild<QPushButton *>(QStringLiteral("syncCloseButton")), Qt::LeftButton);
+        QTRY_VERIFY(ModalDialog::openDialogs(&app.window).isEmpty());
+
+        StorageWarningBanner *band = app.root->storageProblem();
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->text(),
+                 QStringLiteral("Answers cannot be saved on this computer: ") + reason
+                     + QStringLiteral(". Tell your teacher before you start an exam."));
+        QVERIFY(band->mapTo(&app.window, QPoint(0, band->height())).y() <= app.loginScreen()->mapTo(&app.window, QPoint()).y());
+        QLineEdit *username = app.loginScreen()->formContent()->usernameField()->lineEdit();
+        QTRY_COMPARE(QApplication::focusWidget(), username);
+        QTest::keyClicks(username, QStringLiteral("ana"));
+        QCOMPARE(username->text(), QStringLiteral("ana"));
+        saveScreenshot(app.window, QStringLiteral("login_storage_problem.png"));
     }
 
     // The checks run when "Sign in" is pressed, on the texts as typed; what is

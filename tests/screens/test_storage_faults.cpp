@@ -100,11 +100,14 @@ private Q_SLOTS:
         Typing::typeText(field(), QStringLiteral(" and more"));
         QCOMPARE(field()->toPlainText(), longer + QStringLiteral(" and more"));
         // "Next" fails too; what was stored stays as it was.
+        QSignalSpy refused(m_screen->autosave(), &AnswerAutosave::saveFailed);
         QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
         QVERIFY(m_screen->storageWarning()->isVisible());
-        // Tried again a few seconds later, once the disk has refused the try.
-        QTRY_VERIFY(m_screen->autosave()->isScheduled());
+        // The autosave tries them all at once, and the disk refuses that too.
+        QTRY_COMPARE(refused.count(), 1);
+        // Tried again a few seconds later.
+        QVERIFY(m_screen->autosave()->isScheduled());
         endFault(fault);
         QCOMPARE(storedAnswers(), QStringList{"Stored before the fault."});
         // Meanwhile the answers wait in the rescue file.

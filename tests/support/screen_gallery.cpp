@@ -13,6 +13,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
 #include "screens/class_list/class_list_screen.h"
+#include "screens/exam_form/components/exam_form_appbar.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/components/storage_warning_banner.h"
@@ -38,10 +39,12 @@
 #include "widgets/time_ran_out_dialog.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -231,9 +234,9 @@ struct Stage {
     }
 
     // The exam page on its long first question, with a long answer typed.
-    ExamFormScreen *putExamPage()
+    ExamFormScreen *putExamPage(std::int64_t examId = 7)
     {
-        const ExamModel exam = storedExam(7);
+        const ExamModel exam = storedExam(examId);
         auto *screen = new ExamFormScreen(exam, 1);
         putNavigator(screen);
         // The questions come shuffled: go to the long one.
@@ -259,6 +262,16 @@ struct Stage {
         if (!open(page))
             return fail(QStringLiteral("the dialog did not open"));
         return true;
+    }
+
+    // The exam with the long term, its countdown showing the given time.
+    bool putLongTitledExamAt(QTime now, const QString &timeText)
+    {
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), now));
+        ExamFormScreen *screen = putExamPage(8);
+        return screen
+            && (waitFor([&] { return screen->appBar()->timeText() == timeText; })
+                || fail(QStringLiteral("the countdown shows \"%1\"").arg(screen->appBar()->timeText())));
     }
 
     bool putOverExamPage(const std::function<ModalDialog *(ExamFormScreen *)> &open)
@@ -357,6 +370,26 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              return stage.putClassList(*bloc) != nullptr;
          }},
         {QStringLiteral("exam-list"), [](Stage &stage) { return stage.putExamList() != nullptr; }},
+        {QStringLiteral("exam-card-menu"),
+         [](Stage &stage) {
+             ExamListScreen *screen = stage.putExamList();
+             if (!screen)
+                 return false;
+             ExamListCardWidget *card = nullptr;
+             for (ExamListCardWidget *each : screen->findChildren<ExamListCardWidget *>()) {
+                 if (each->menuButton())
+                     card = each;
+             }
+             if (!card)
+                 return stage.fail(QStringLiteral("no card offers its menu"));
+             // Where a student would click it: on the card as laid out.
+             if (!waitFor([card] { return card->menuButton()->isVisible(); }))
+                 return stage.fail(QStringLiteral("the card's menu button is not shown"));
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+             card->menuButton()->click();
+             return waitFor([card] { return card->menu()->isVisible(); })
+                 || stage.fail(QStringLiteral("the card's menu did not open"));
+         }},
         {QStringLiteral("declaration"),
          [](Stage &stage) {
              ExamListScreen *screen = stage.putExamList();
@@ -391,6 +424,17 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              }) || stage.fail(QStringLiteral("no ERROR 401 page"));
          }},
         {QStringLiteral("exam-page"), [](Stage &stage) { return stage.putExamPage() != nullptr; }},
+        {QStringLiteral("exam-page-arabic-answer"),
+         [](Stage &stage) {
+             ExamFormScreen *screen = stage.putExamPage();
+             if (!screen)
+                 return false;
+             screen->currentPage()->answerField()->setPlainText(QStringLiteral(
+                 "تحدث عملية البناء الضوئي في البلاستيدات الخضراء، حيث يمتص الكلوروفيل الضوء الأزرق والأحمر.\n\n"
+                 "في التفاعلات الضوئية ينقسم الماء ويخرج الأكسجين، ثم تستخدم دورة كالفن الطاقة لتثبيت ثاني "
+                 "أكسيد الكربون (CO2) في السكريات."));
+             return true;
+         }},
         {QStringLiteral("time-reminder"),
          [](Stage &stage) {
              ExamFormScreen *screen = stage.putExamPage();
@@ -411,8 +455,23 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              band->showReason(QStringLiteral("database or disk is full"));
              return true;
          }},
+        {QStringLiteral("exam-bar-long-title-10s"),
+         [](Stage &stage) {
+             return stage.putLongTitledExamAt(QTime(8, 30, 50), QStringLiteral("Time Remaining: 29 min 10 sec"));
+         }},
+        {QStringLiteral("exam-bar-long-title-09s"),
+         [](Stage &stage) {
+             return stage.putLongTitledExamAt(QTime(8, 30, 51), QStringLiteral("Time Remaining: 29 min 9 sec"));
+         }},
         {QStringLiteral("confirm-close"),
-         [](Stage &stage) { return stage.putOverExamPage([](ExamFormScreen *page) { return showCloseDialog(page); }); }},
+         [](Stage &stage) {
+             // As the exam bar's close button opens it, with what leaving does.
+             return stage.putOverExamPage([](ExamFormScreen *page) {
+                 page->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))->click();
+                 const QList<ModalDialog *> open = ModalDialog::openDialogs(page->window());
+                 return open.isEmpty() ? nullptr : open.last();
+             });
+         }},
         {QStringLiteral("submit-confirmation"),
          [](Stage &stage) {
              return stage.putOverExamPage([](ExamFormScreen *page) { return showSubmitDialog(page, [] {}); });
@@ -457,9 +516,18 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              return stage.putSubmitting(
                  [](ExamFormScreen *screen) {
                      setBlocState(*screen->examFormBloc(),
-                                  ExamFormState{ExamSubmittingResponsesFailedState{LongSubmissionFailure}});
+                                  ExamFormState{ExamSubmittingResponsesFailedState{LongSubmissionFailure,
+                                                                                   SubmissionOutcome::unreached}});
                  },
                  [](QWidget *content) { return progressShown(content, "submittingCloseButton"); });
+         }},
+        {QStringLiteral("submitting-refused"),
+         [](Stage &stage) {
+             // The server answered 500: the real way there, through the stand-in server.
+             stage.fixture.server().answerWith(std::string(SchoolServer::SubmissionPath), 500, "Internal Server Error");
+             return stage.putSubmitting(
+                 [](ExamFormScreen *screen) { screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()}); },
+                 [](QWidget *content) { return progressShown(content, "submittingKept"); });
          }},
         {QStringLiteral("resubmitting-sending"),
          [](Stage &stage) { return stage.putResubmitting(ExamResubmittingState{}); }},
@@ -472,7 +540,8 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              return stage.putResubmitting(ExamResubmittingFailedState{
                  "Exception: Failed To Resubmit you answers. Please Check your internet Connection. The school's "
                  "server did not answer within 30 seconds, so the answers stay marked as pending. Try again while "
-                 "the exam is still running, or ask your teacher for help."});
+                 "the exam is still running, or ask your teacher for help.",
+                 SubmissionOutcome::refused});
          }},
     };
     return all;

@@ -564,6 +564,27 @@ private Q_SLOTS:
         QCOMPARE(exchange(m_port, "HEAD", "/probe", std::nullopt).status, 200);
     }
 
+    void refusesAPortAlreadyInUse()
+    {
+        // A second stand-in server (a second demo) on the first one's port.
+        SchoolServer second({}, "key-12345678");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, second.start(m_port));
+        // The first still answers all of its port's requests.
+        for (int request = 0; request < 8; ++request)
+            QCOMPARE(exchange(m_port, "HEAD", "/probe", std::nullopt).status, 200);
+        // Any other program's listening socket too.
+        const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(other, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::listen(other, 1), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(other, reinterpret_cast<sockaddr *>(&address), &length);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, second.start(ntohs(address.sin_port)));
+        ::close(other);
+    }
+
     void demoAccountsHaveRealBcryptHashes_data()
     {
         QTest::addColumn<QString>("username");
@@ -616,6 +637,8 @@ private Q_SLOTS:
 
         int over = 0;
         int due = 0;
+        int closingSoon = 0;
+        QDateTime lastClose;
         QSet<int> classesWithOpenExams;
         for (const QJsonValue exam : tableOf(bodies, "exams")) {
             const QDateTime start = localDateTime(exam["start_date_time"]);
@@ -626,14 +649,27 @@ private Q_SLOTS:
             } else if (start > now) {
                 ++due;
             } else {
-                QCOMPARE(start.date(), now.date());
-                QCOMPARE(end.date(), now.date());
+                // Open a few minutes ago, for as long as its time limit: the
+                // time left never exceeds the limit printed beside it.
+                QVERIFY2(start.secsTo(now) < 10 * 60, qPrintable(start.toString(Qt::ISODate)));
+                QCOMPARE(start.secsTo(end), exam["time_limit"].toInt() * 60);
                 classesWithOpenExams.insert(exam["classlist_id"].toInt());
+                if (now.secsTo(end) <= 5 * 60) {
+                    // The time-out within minutes, and an extension that
+                    // reaches the 15-minute reminder a minute later.
+                    ++closingSoon;
+                    QVERIFY(exam["time_limit_extension"].toInt() > 15);
+                    QVERIFY(!exam["extension_password"].toString().isEmpty());
+                } else {
+                    lastClose = std::max(lastClose, end);
+                }
             }
         }
         QCOMPARE(over, 1);
         QCOMPARE(due, 1);
+        QCOMPARE(closingSoon, 1);
         QCOMPARE(classesWithOpenExams, (QSet<int>{1, 2, 3, 4}));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(SchoolDataGenerator::demoOpenUntil(now.toSecsSinceEpoch())), lastClose);
     }
 };
 

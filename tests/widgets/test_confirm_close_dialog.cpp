@@ -62,6 +62,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("alertDialogTitle"))->text(), QStringLiteral("Confirm Exit"));
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("alertDialogMessage"))->text(),
                  QStringLiteral("Are you sure you want to exit?"));
+        // Away from an exam there is nothing more to say.
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("alertDialogNote")));
 
         QStringList buttons;
         for (QPushButton *button : dialog->findChild<AlertDialogWidget *>()->actions())

@@ -22,6 +22,14 @@ namespace {
 
 const std::vector<ResponsesLogModel> Answers{answer(70, "Chlorophyll takes in light"), answer(71, std::nullopt)};
 
+const auto NotSubmitted =
+    QStringLiteral("Exception: Failed To Submit you answers. Please Check your internet Connection");
+// The lines under it: the answers wait here, and go without anyone's help.
+const auto KeptUnreached = QStringLiteral("Your answers are kept on this computer and will be sent to the school by "
+                                          "themselves once it can be reached.");
+const auto KeptRefused = QStringLiteral("The school's server refused them this time. Your answers are kept on this "
+                                        "computer and will be sent to the school by themselves.");
+
 // Whether the icon's drawn pixels lean to green (a check) rather than red (an error).
 bool drawnInGreen(const QLabel *icon)
 {
@@ -64,21 +72,22 @@ private Q_SLOTS:
     void itGoesFromTheSpinnerToTheOutcome_data()
     {
         QTest::addColumn<int>("serverStatus");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("check");
-        QTest::newRow("taken by the server") << 200 << QStringLiteral("Submitted") << true;
-        QTest::newRow("server error") << 500
-                                      << QStringLiteral("Exception: Failed To Submit you answers. Please Check your "
-                                                        "internet Connection")
-                                      << false;
+        QTest::newRow("taken by the server") << 200 << QStringList{QStringLiteral("Submitted")} << true;
+        QTest::newRow("server error") << 500 << QStringList{NotSubmitted, KeptRefused} << false;
+        QTest::newRow("refused as unauthorised") << 401 << QStringList{NotSubmitted, KeptRefused} << false;
+        QTest::newRow("redirected elsewhere") << 302 << QStringList{NotSubmitted, KeptUnreached} << false;
     }
 
     void itGoesFromTheSpinnerToTheOutcome()
     {
         QFETCH(int, serverStatus);
-        QFETCH(QString, text);
+        QFETCH(QStringList, texts);
         QFETCH(bool, check);
-        if (serverStatus != 200)
+        if (serverStatus == 302)
+            m_fixture->server().redirect(std::string(SchoolServer::SubmissionPath), 302, "http://example.invalid/");
+        else if (serverStatus != 200)
             m_fixture->server().answerWith(std::string(SchoolServer::SubmissionPath), serverStatus, "{}");
         ConsoleCapture console;
 
@@ -97,7 +106,6 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(!content->findChild<QProgressBar *>()->isVisible(), 20000);
         // Under "Submitted", the receipt: the start of the hash the school recorded.
-        QStringList texts{text};
         if (serverStatus == 200) {
             const QString digits = QString::fromStdString(m_fixture->server().submissionHashes().at(0).substr(0, 12)).toUpper();
             texts << QStringLiteral("Receipt: %1-%2-%3").arg(digits.mid(0, 4), digits.mid(4, 4), digits.mid(8, 4));
@@ -123,11 +131,19 @@ private Q_SLOTS:
 
         m_fixture->server().stop();
 
-        QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(dialog->content()),
-                                  QStringList{QStringLiteral("Exception: Failed To Submit you answers. Please Check "
-                                                             "your internet Connection")},
-                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(dialog->content()), QStringList({NotSubmitted, KeptUnreached}), 20000);
         QVERIFY(!drawnInGreen(dialog->content()->findChild<QLabel *>(QStringLiteral("submittingIcon"))));
+    }
+
+    void anExamNotStoredPromisesNothing()
+    {
+        // Nothing is kept of an exam this computer does not hold: no line says so.
+        m_fixture->database().execute("DELETE FROM exams");
+        m_form->add(SubmitResponseEvent{Answers});
+        ModalDialog *dialog = submittingResponseDialog(m_page, m_form);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(dialog->content()),
+                                  QStringList{QStringLiteral("Exception: Failed To Update Exam Status")}, 20000);
+        QVERIFY(m_fixture->server().submissions().empty());
     }
 
     void aSavingStateShowsOnlyTheBarrierUntilTheNextSubmissionState()
@@ -167,8 +183,7 @@ private Q_SLOTS:
 
         m_fixture->server().stop();
         QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, 20000);
-        QCOMPARE(seen.last(), QStringLiteral("not submitted Exception: Failed To Submit you answers. Please Check your "
-                                             "internet Connection"));
+        QCOMPARE(seen.last(), QStringLiteral("not submitted ") + NotSubmitted + u'/' + KeptUnreached);
         QCOMPARE(buttonTexts(dialog->content()), QStringList{QStringLiteral("Close")});
         QVERIFY(!dialog->surfaceGeometry().isEmpty());
         disconnect(m_form, nullptr, this, nullptr);

@@ -276,6 +276,13 @@ private Q_SLOTS:
         };
         const QStringList problems = outside();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+
+        // And no empty band between the answer and the way on: the answer
+        // takes the height the question leaves, on a tall screen too.
+        const int answerBottom = page->answerField()->mapTo(&window, QPoint(0, page->answerField()->height())).y();
+        const int buttonsTop = page->buttons()->previousButton()->mapTo(&window, QPoint()).y();
+        QVERIFY2(buttonsTop - answerBottom <= 40, qPrintable(QStringLiteral("%1 px between the answer and its buttons")
+                                                                 .arg(buttonsTop - answerBottom)));
     }
 };
 

@@ -314,7 +314,13 @@ constexpr std::array<std::array<int, 2>, 8> DemoEnrolments{{
     {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {4, 2}, {3, 3}, {4, 3},
 }};
 
-enum class Window { OpenToday, OverYesterday, DueTomorrow };
+// OpenNow: opened OpensBeforeNow ago and as long as its time limit, as a
+// school sets an exam's window. ClosingSoon: open, with its time-out a few
+// minutes away and an extension long enough to reach the 15-minute reminder.
+enum class Window { OpenNow, ClosingSoon, OverYesterday, DueTomorrow };
+
+constexpr int OpensBeforeNow = 5 * 60;
+constexpr int ClosingSoonLeft = 3 * 60;
 
 struct DemoExam {
     int id;
@@ -322,15 +328,17 @@ struct DemoExam {
     const char *term;
     Window window;
     int timeLimit;
+    int extension = 15;
 };
 
 constexpr std::array DemoExams{
-    DemoExam{1, 1, "Midterm Examination", Window::OpenToday, 60},
+    DemoExam{1, 1, "Midterm Examination", Window::OpenNow, 60},
     DemoExam{2, 1, "Prelim Examination", Window::OverYesterday, 45},
     DemoExam{3, 1, "Final Examination", Window::DueTomorrow, 90},
-    DemoExam{4, 2, "Quiz 1", Window::OpenToday, 30},
-    DemoExam{5, 3, "Long Test 1", Window::OpenToday, 45},
-    DemoExam{6, 4, "Unit Test 1", Window::OpenToday, 30},
+    DemoExam{4, 2, "Quiz 1", Window::OpenNow, 30},
+    DemoExam{5, 3, "Long Test 1", Window::OpenNow, 45},
+    DemoExam{6, 4, "Unit Test 1", Window::OpenNow, 30},
+    DemoExam{7, 1, "Quick Check", Window::ClosingSoon, 4, 16},
 };
 
 struct DemoItem {
@@ -363,6 +371,8 @@ constexpr std::array DemoItems{
     DemoItem{6, 1, "Ano ang kasingkahulugan ng salitang \"maligaya\"?"},
     DemoItem{6, 2, "Gamitin sa isang pangungusap ang salitang \"pagbabago\"."},
     DemoItem{6, 3, "Sino ang sumulat ng Noli Me Tangere, at ano ang pangunahing paksa nito?"},
+    DemoItem{7, 1, "What is 7 x 8?"},
+    DemoItem{7, 1, "Round 3.14159 to two decimal places."},
 };
 
 } // namespace
@@ -469,6 +479,17 @@ void SchoolDataGenerator::writeTables(const std::map<std::string, std::string> &
         writeFile(directory / (table + ".json"), body);
 }
 
+std::time_t SchoolDataGenerator::demoOpenUntil(std::time_t now)
+{
+    const std::time_t minute = now - now % 60;
+    std::time_t until = minute;
+    for (const DemoExam &exam : DemoExams) {
+        if (exam.window == Window::OpenNow)
+            until = std::max(until, minute - OpensBeforeNow + exam.timeLimit * 60);
+    }
+    return until;
+}
+
 std::map<std::string, std::string> SchoolDataGenerator::demo(std::time_t now)
 {
     const std::string createdAt = isoLocal(localTimeOn(now, -7, 7, 0, 0));
@@ -551,10 +572,16 @@ std::map<std::string, std::string> SchoolDataGenerator::demo(std::time_t now)
     for (const DemoExam &exam : DemoExams) {
         std::time_t start = 0;
         std::time_t end = 0;
+        // On the whole minute, as a teacher would set it.
+        const std::time_t minute = now - now % 60;
         switch (exam.window) {
-        case Window::OpenToday:
-            start = localTimeOn(now, 0, 0, 0, 0);
-            end = localTimeOn(now, 0, 23, 59, 59);
+        case Window::OpenNow:
+            start = minute - OpensBeforeNow;
+            end = start + exam.timeLimit * 60;
+            break;
+        case Window::ClosingSoon:
+            end = minute + 60 + ClosingSoonLeft;
+            start = end - exam.timeLimit * 60;
             break;
         case Window::OverYesterday:
             start = localTimeOn(now, -1, 8, 0, 0);
@@ -576,7 +603,7 @@ std::map<std::string, std::string> SchoolDataGenerator::demo(std::time_t now)
         object["time_limit"] = exam.timeLimit;
         object["minutes_used"] = nullptr;
         object["score"] = nullptr;
-        object["time_limit_extension"] = 15;
+        object["time_limit_extension"] = exam.extension;
         object["extension_password"] = "extend" + number;
         object["exam_password"] = "exam" + number;
         object["reopen_password"] = "reopen" + number;

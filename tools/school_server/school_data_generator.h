@@ -49,9 +49,14 @@ public:
 
     // A small hand-made school for demos: four classes, three students with
     // known passwords (real bcrypt hashes, fresh salts), and exams placed
-    // around now in local time: open all of today, over since yesterday, due
-    // tomorrow. The accounts and passwords are listed in README.md.
+    // around now in local time: open since a few minutes ago for as long as
+    // their time limits, one closing within minutes, one over since
+    // yesterday, one due tomorrow. The accounts, passwords and windows are
+    // listed in README.md.
     static std::map<std::string, std::string> demo(std::time_t now);
+    // When the last of the windows that demo(now) opens closes: a demo
+    // school is worth keeping until then.
+    static std::time_t demoOpenUntil(std::time_t now);
 
     // Writes <table>.json for each body into directory (created when missing).
     static void writeTables(const std::map<std::string, std::string> &bodies,

@@ -127,7 +127,11 @@ int SchoolServer::start(int port)
     auto server = std::make_unique<httplib::Server>();
     int listenSocket = -1;
     server->set_socket_options([&listenSocket](socket_t socket) {
-        httplib::default_socket_options(socket);
+        // Not httplib's default SO_REUSEPORT, with which a second server binds
+        // a port another process listens on and the two share its requests.
+        // SO_REUSEADDR alone still allows a restart over connections in TIME_WAIT.
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         listenSocket = socket;
     });
     // httplib's own pool of 8 threads, each kept by an idle keep-alive

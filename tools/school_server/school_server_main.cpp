@@ -21,7 +21,8 @@ constexpr const char *Usage = R"(usage:
       serves the <table>.json files of DIR on 127.0.0.1 until SIGINT or SIGTERM,
       gzipped when asked and with ETags (304 when unchanged); --plain: neither
   school_server --generate demo|large --out DIR
-      writes the nine <table>.json files into DIR
+      writes the nine <table>.json files into DIR (and, for the demo, the
+      time its exam windows close, in seconds since 1970, to DIR/open_until)
 The API key defaults to $VELTRA_API_KEY, else "demo-key-123".
 )";
 
@@ -53,8 +54,15 @@ void writePortFile(const std::filesystem::path &file, int port)
 
 int generate(const std::string &preset, const std::filesystem::path &out)
 {
-    if (preset == "demo")
-        SchoolDataGenerator::writeTables(SchoolDataGenerator::demo(std::time(nullptr)), out);
+    if (preset == "demo") {
+        const std::time_t now = std::time(nullptr);
+        SchoolDataGenerator::writeTables(SchoolDataGenerator::demo(now), out);
+        // For scripts/run-demo.sh: the school is kept until its windows close.
+        std::ofstream until(out / "open_until");
+        until << SchoolDataGenerator::demoOpenUntil(now) << '\n';
+        if (!until)
+            throw std::runtime_error("cannot write " + (out / "open_until").string());
+    }
     else if (preset == "large")
         SchoolDataGenerator(SchoolDataGenerator::Sizes::large()).writeTo(out);
     else

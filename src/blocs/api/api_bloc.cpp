@@ -2,6 +2,7 @@
 
 #include "data/database/school_time_dao.h"
 #include "platform/clock.h"
+#include "platform/clock_skew.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/http/http_client.h"
@@ -15,27 +16,11 @@
 
 namespace {
 
-// A device clock this far off school time is worth a word to the staff.
-constexpr qint64 NotableClockSkewMilliseconds = 2 * 60 * 1000;
-
-// "2 h 30 min 5 s"
-std::string durationText(qint64 milliseconds)
-{
-    const qint64 seconds = milliseconds / 1000;
-    std::string text;
-    if (seconds >= 3600)
-        text += std::to_string(seconds / 3600) + " h ";
-    if (seconds >= 60)
-        text += std::to_string(seconds / 60 % 60) + " min ";
-    return text + std::to_string(seconds % 60) + " s";
-}
-
 void reportClockSkew()
 {
     const qint64 skew = Clock::deviceNow().toMSecsSinceEpoch() - Clock::now().toMSecsSinceEpoch();
     if (std::abs(skew) > NotableClockSkewMilliseconds)
-        printToConsole("The device clock is " + durationText(std::abs(skew)) + (skew < 0 ? " behind" : " ahead of")
-                       + " the school's server; exam times follow the server. Set this computer's clock right.");
+        printToConsole(clockSkewText(skew) + "; exam times follow the server. Set this computer's clock right.");
 }
 
 } // namespace

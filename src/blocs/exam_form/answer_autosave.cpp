@@ -38,8 +38,10 @@ void AnswerAutosave::noteChanged(const ResponsesLogModel *response)
     if (std::find(m_changed.begin(), m_changed.end(), response) == m_changed.end())
         m_changed.push_back(response);
     // Not restarted by later keystrokes: continuous typing is written every
-    // interval, not only once the student pauses.
-    if (!m_timer.isActive() && !m_writing)
+    // interval, not only once the student pauses. A slower retry after a
+    // failed write is brought forward: typed text is tried, and so kept in
+    // the rescue file, at the typing pace, also while the store refuses it.
+    if (!m_writing && (!m_timer.isActive() || m_timer.remainingTime() > m_interval))
         schedule(m_interval);
 }
 
@@ -79,15 +81,23 @@ QCoro::Task<> AnswerAutosave::write()
         co_return;
     m_writing = false;
     if (failure.isEmpty()) {
+        m_lastFailure.clear();
         Q_EMIT saved();
         if (!m_changed.empty())
             schedule(m_interval);
         co_return;
     }
-    printToConsole("Autosave failed: " + failure.toStdString());
-    // Tried again with the text as it is by then.
-    for (const ResponsesLogModel *response : written)
-        noteChanged(response);
-    schedule(RetryIntervalMs);
+    // Said once per fault, not at every try while the student types on.
+    if (failure != m_lastFailure)
+        printToConsole("Autosave failed: " + failure.toStdString());
+    m_lastFailure = failure;
+    // Tried again with the text as it is by then: at the typing pace when
+    // more was typed meanwhile, else a little later.
+    const bool typedMeanwhile = !m_changed.empty();
+    for (const ResponsesLogModel *response : written) {
+        if (std::find(m_changed.begin(), m_changed.end(), response) == m_changed.end())
+            m_changed.push_back(response);
+    }
+    schedule(typedMeanwhile ? m_interval : RetryIntervalMs);
     Q_EMIT saveFailed(readableReason(failure));
 }

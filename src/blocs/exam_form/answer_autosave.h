@@ -14,8 +14,9 @@
 // that a crash or a forced power-off loses at most the last moment of typing.
 // Only the changed answers are written, and only their text: the exam's
 // status columns are left to the save moments of ExamFormBloc, and no state
-// of that container is emitted. A write that fails is tried again a few
-// seconds later with the answers as they stand then.
+// of that container is emitted. A write that fails is tried again with the
+// answers as they stand then: at the typing pace while the student types
+// on, else a few seconds later.
 class AnswerAutosave final : public QObject {
     Q_OBJECT
 
@@ -23,7 +24,7 @@ public:
     // A change is written at most this long after it was typed, and so at
     // least this often while the student types on.
     static constexpr int DefaultIntervalMs = 500;
-    // After a failed write, the next try.
+    // After a failed write with nothing typed since, the next try.
     static constexpr int RetryIntervalMs = 3000;
 
     explicit AnswerAutosave(std::int64_t userId, QObject *parent = nullptr);
@@ -41,7 +42,8 @@ public:
     void setInterval(int milliseconds) { m_interval = milliseconds; }
 
 Q_SIGNALS:
-    // A write failed; reason says why, in the store's words.
+    // A write failed; reason says why, in the store's words. While writes
+    // fail this comes at every try, so at the typing pace.
     void saveFailed(const QString &reason);
     // A write landed.
     void saved();
@@ -55,4 +57,6 @@ private:
     QTimer m_timer;
     std::vector<const ResponsesLogModel *> m_changed;
     bool m_writing = false;
+    // What the last write that failed said, until one lands.
+    QString m_lastFailure;
 };

@@ -2,6 +2,7 @@
 
 #include "data/database/rescue_file.h"
 #include "data/repositories/answer_delivery.h"
+#include "data/repositories/answers_not_taken.h"
 #include "platform/errors/state_error.h"
 #include "platform/pending_writes.h"
 
@@ -85,7 +86,9 @@ QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event)
                                 /*markTaken=*/true,
                                 "Failed To Submit you answers. Please Check your internet Connection");
         emit(ExamSubmittingResponsesSuccessState{std::move(delivered.receipt)});
+    } catch (const AnswersNotTaken &error) {
+        emit(ExamSubmittingResponsesFailedState{error.textForm(), error.outcome()});
     } catch (const std::exception &error) {
-        emit(ExamSubmittingResponsesFailedState{textFormOf(error)});
+        emit(ExamSubmittingResponsesFailedState{textFormOf(error), std::nullopt});
     }
 }

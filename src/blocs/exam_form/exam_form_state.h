@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/api/submission_outcome.h"
 #include "data/models/answer_receipt.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,6 +17,9 @@ struct ExamSubmittingResponsesSuccessState {
 };
 struct ExamSubmittingResponsesFailedState {
     std::string message; // the failure's text form, shown to the student
+    // Set when the server did not take the answers: they wait on this
+    // computer for the next delivery. Empty for any other failure.
+    std::optional<SubmissionOutcome> notTaken;
 };
 
 // The answers container's states. A save and a submission added one right

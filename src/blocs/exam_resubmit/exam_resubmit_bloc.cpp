@@ -1,6 +1,7 @@
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
 
 #include "data/repositories/answer_delivery.h"
+#include "data/repositories/answers_not_taken.h"
 #include "platform/errors/failure.h"
 #include "platform/pending_writes.h"
 
@@ -27,7 +28,9 @@ QCoro::Task<> ExamResubmitBloc::handle(ExamResubmitEvent event)
                                 /*markTaken=*/false,
                                 "Failed To Resubmit you answers. Please Check your internet Connection");
         emit(ExamResubmittingSuccessState{std::move(delivered.receipt)});
+    } catch (const AnswersNotTaken &error) {
+        emit(ExamResubmittingFailedState{error.textForm(), error.outcome()});
     } catch (const std::exception &error) {
-        emit(ExamResubmittingFailedState{textFormOf(error)});
+        emit(ExamResubmittingFailedState{textFormOf(error), std::nullopt});
     }
 }

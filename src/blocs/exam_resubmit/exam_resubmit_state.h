@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/api/submission_outcome.h"
 #include "data/models/answer_receipt.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -12,6 +14,9 @@ struct ExamResubmittingSuccessState {
 };
 struct ExamResubmittingFailedState {
     std::string message; // the failure's text form
+    // Set when the server did not take the answers: they wait on this
+    // computer for the next delivery. Empty for any other failure.
+    std::optional<SubmissionOutcome> notTaken;
 };
 
 // The resubmission container's states.

@@ -25,12 +25,14 @@ std::string ExamsApi::submissionBody(const std::vector<ResponsesLogModel> &respo
 
 QCoro::Task<TransmissionStatus> ExamsApi::sendSubmission(std::vector<ResponsesLogModel> responses)
 {
-    return sendSubmissionBody(submissionBody(responses));
+    const SubmissionOutcome outcome = co_await sendSubmissionBody(submissionBody(responses));
+    co_return outcome == SubmissionOutcome::taken ? TransmissionStatus::submitted : TransmissionStatus::pending;
 }
 
-QCoro::Task<TransmissionStatus> ExamsApi::sendSubmissionBody(std::string body)
+QCoro::Task<SubmissionOutcome> ExamsApi::sendSubmissionBody(std::string body)
 {
     std::optional<HttpRequest> request;
+    bool refused = false;
     try {
         request = SchoolApi::requestTo(HttpRequest::Method::Post, "//apis/api_exam_responses/add");
         request->headers.emplace_back("Content-Type", "application/json; charset=UTF-8");
@@ -44,7 +46,7 @@ QCoro::Task<TransmissionStatus> ExamsApi::sendSubmissionBody(std::string body)
         const HttpResponse response = co_await HttpClient::instance().send(*request);
         if (response.status == 200) {
             SchoolApi::noteAnswered();
-            co_return TransmissionStatus::submitted;
+            co_return SubmissionOutcome::taken;
         }
 
         reportFailedRequest(*request, response);
@@ -54,6 +56,8 @@ QCoro::Task<TransmissionStatus> ExamsApi::sendSubmissionBody(std::string body)
                            + " and was not sent there: only the school's own address takes answers");
         }
         printToConsole(response.body);
+        // A redirect elsewhere is no answer of the school's.
+        refused = response.status < 300 || response.status > 399;
         throw AppException("Status Code " + std::to_string(response.status) + ": " + response.body);
     } catch (const HttpError &error) {
         if (request)
@@ -62,5 +66,5 @@ QCoro::Task<TransmissionStatus> ExamsApi::sendSubmissionBody(std::string body)
     } catch (const std::exception &error) {
         printToConsole("Error sending submission: " + textFormOf(error));
     }
-    co_return TransmissionStatus::pending;
+    co_return refused ? SubmissionOutcome::refused : SubmissionOutcome::unreached;
 }

@@ -3,6 +3,7 @@
 #include "data/models/exam_model.h"
 #include "data/models/record_list.h"
 #include "data/models/responses_log_model.h"
+#include "data/api/submission_outcome.h"
 #include "enums/transmission_status_enum.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +23,8 @@ public:
     // connection of its own and follows only a redirect that keeps the method
     // and the body at the school's own address (307, 308): a 200 from
     // anywhere else, or to anything but this POST, is no delivery.
-    QCoro::Task<TransmissionStatus> sendSubmissionBody(std::string body);
+    // Tells a refusal (the server answered otherwise) from no answer at all.
+    QCoro::Task<SubmissionOutcome> sendSubmissionBody(std::string body);
 
     // The answers in the given order as one compact JSON array: the same
     // answers always make the same bytes.

@@ -14,15 +14,26 @@
 // row or none, through one prepared statement whose columns are the record's
 // written columns. Each record is bound straight from its fields: a sync
 // writes 200,000 rows, and copying them first cost time and memory.
-// Yields the rows inserted or replaced (not those the policy ignored).
+// Replace takes the server's values for a stored id in place, and leaves a
+// row that already holds them untouched, so a re-sync that brings nothing new
+// writes nothing. Yields the rows inserted or changed (not those already up
+// to date, nor those the policy ignored).
 template <typename R>
 std::size_t insertAll(SqliteDatabase &database, std::string_view table, const std::vector<R> &records,
                       ConflictPolicy policy)
 {
-    return database.insertRows(table, R::recordDescription().writtenColumns, policy, records.size(),
-                               [&records](std::size_t row, SqliteStatement &statement) {
-                                   RecordBinding::bindWritten(records[row], statement);
-                               });
+    const std::vector<std::string_view> &columns = R::recordDescription().writtenColumns;
+    const auto bind = [&records](std::size_t row, SqliteStatement &statement) {
+        RecordBinding::bindWritten(records[row], statement);
+    };
+    if (policy == ConflictPolicy::Ignore)
+        return database.insertRows(table, columns, policy, records.size(), bind);
+    std::vector<std::string_view> updated;
+    for (std::string_view column : columns) {
+        if (column != "id")
+            updated.push_back(column);
+    }
+    return database.upsertRows(table, columns, "id", updated, records.size(), bind);
 }
 
 // insertAll on the app's connection, raising any failure (getting the

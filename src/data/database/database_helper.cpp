@@ -198,9 +198,10 @@ void DatabaseHelper::moveAside(const std::string &path)
     for (int attempt = 2; QFile::exists(aside); ++attempt)
         aside = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(attempt);
     if (!QFile::rename(file, aside))
-        throw DatabaseError("file is not a database and could not be moved aside (" + path + ")");
+        throw DatabaseError("file is not a database and could not be moved aside; keep it, it may hold answers "
+                            "not yet sent (" + path + ")");
     printToConsole(path + " is not a database: moved it to " + aside.toStdString()
-                   + " and started a fresh database");
+                   + " (keep it: it may hold answers not yet sent) and started a fresh database");
 }
 
 void DatabaseHelper::createTables(SqliteDatabase &database)

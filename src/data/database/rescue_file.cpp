@@ -174,6 +174,7 @@ bool store(const Contents &contents, const std::string &what)
 
     const QStringList candidates = RescueFile::places();
     for (const QString &path : candidates) {
+        const bool existed = QFile::exists(path);
         if (!writeFile(path, bytes))
             continue;
         // One copy: the others are older.
@@ -181,7 +182,9 @@ bool store(const Contents &contents, const std::string &what)
             if (other != path)
                 QFile::remove(other);
         }
-        printToConsole(what + " kept in " + path.toStdString() + " until the database takes them");
+        // Rewritten at the typing pace while a fault lasts: said as it is made.
+        if (!existed)
+            printToConsole(what + " kept in " + path.toStdString() + " until the database takes them");
         return true;
     }
     printToConsole("Cannot keep the " + what + " in any rescue file: " + candidates.join(u", ").toStdString());

@@ -5,6 +5,7 @@
 #include "data/database/rescue_file.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
+#include "data/repositories/answers_not_taken.h"
 #include "data/repositories/exams_in_use.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
@@ -52,8 +53,9 @@ QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepo
         co_return DeliveredAnswers{*held, "the submitted mark could not be written"};
     }
 
-    if (!co_await items.submitResponses(body))
-        throw AppException(std::move(notTakenMessage));
+    const SubmissionOutcome sent = co_await items.submitResponses(body);
+    if (sent != SubmissionOutcome::taken)
+        throw AnswersNotTaken(std::move(notTakenMessage), sent);
     std::string notKept;
     try {
         co_await AnswerReceiptDao::instance().saveAndMarkSubmitted(receipt);

@@ -41,8 +41,9 @@ struct DeliveredAnswers {
 // Yields what the school holds (see DeliveredAnswers). Fails with "Failed To Update
 // Exam Status" when the exam is not stored (nothing is sent); an attempt
 // that cannot be written (the store refuses writes) does not keep the
-// answers from being sent. Fails with notTakenMessage when the server did not
-// take the answers (the row stays pending).
+// answers from being sent. Fails with an AnswersNotTaken carrying
+// notTakenMessage when the server did not take the answers (the attempt
+// stays pending, the answers in the log).
 QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
                                           std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
                                           std::string notTakenMessage);

@@ -29,13 +29,12 @@ QCoro::Task<bool> ExamItemRepository::saveResponses(std::vector<ResponsesLogMode
     co_return false;
 }
 
-QCoro::Task<bool> ExamItemRepository::submitResponses(std::string body)
+QCoro::Task<SubmissionOutcome> ExamItemRepository::submitResponses(std::string body)
 {
     try {
-        const TransmissionStatus status = co_await m_examsApi.sendSubmissionBody(std::move(body));
-        co_return status == TransmissionStatus::submitted;
+        co_return co_await m_examsApi.sendSubmissionBody(std::move(body));
     } catch (const std::exception &) {
         // sendSubmission reports its own failures.
     }
-    co_return false;
+    co_return SubmissionOutcome::unreached;
 }

@@ -31,8 +31,8 @@ public:
                                     std::optional<std::int64_t> markExamTaken = std::nullopt);
 
     // Sends a submission body (see ExamsApi::submissionBody) to the server;
-    // true exactly when it took it.
-    QCoro::Task<bool> submitResponses(std::string body);
+    // taken exactly when it took it. Never fails.
+    QCoro::Task<SubmissionOutcome> submitResponses(std::string body);
 
 private:
     ExamItemDao &m_examItemDao;

@@ -54,8 +54,11 @@ QCoro::Task<std::vector<R>> fetchAndStore(Fetch fetch, Store store, std::string 
         }
         if (storeFailure)
             std::rethrow_exception(storeFailure);
-        if (onStored)
-            onStored(StoreCount{list.received(), stored, std::move(list.unreadable)});
+        if (onStored) {
+            // Counted before the unreadable records move on.
+            const std::size_t received = list.received();
+            onStored(StoreCount::of(received, list.records, stored, std::move(list.unreadable)));
+        }
         co_return std::move(list.records);
     } catch (const std::exception &error) {
         throw AppException(prefix + textFormOf(error));

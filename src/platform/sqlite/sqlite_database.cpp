@@ -2,10 +2,15 @@
 
 #include "platform/errors/database_error.h"
 #include "platform/sqlite/sql_text.h"
+#include "platform/sqlite/sqlite_failure.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +62,18 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openWith(const std::string &path
         sqlite3_close(handle);
         throw DatabaseError(message + " (" + path + ")", rc & 0xff);
     }
+    // When the read-write open of an existing file fails (a passing I/O
+    // error, a mode or mount that refuses writes), SQLite quietly opens it
+    // for reading instead. Held for the run, such a connection would fail
+    // every write long after the disk recovered: fail now, so the caller's
+    // next open tries again.
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(handle, "main") == 1) {
+        sqlite3_close(handle);
+        std::string message = "the database file could only be opened for reading";
+        if (::access(path.c_str(), W_OK) != 0)
+            message += ": " + std::string(std::strerror(errno));
+        throw DatabaseError(message + " (" + path + ")", SQLITE_READONLY);
+    }
     // Another process (a tool, a backup) may hold the lock. Each call runs on
     // the event loop, so it waits no longer than a frame's worth for it; a
     // write that still finds it locked fails, and its caller tries again later.
@@ -68,6 +85,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openWith(const std::string &path
 bool SqliteDatabase::isNotADatabase(const DatabaseError &error)
 {
     return error.code() == SQLITE_NOTADB;
+}
+
+bool SqliteDatabase::isReadOrWriteFailure(const DatabaseError &error)
+{
+    return error.code() == SQLITE_IOERR;
 }
 
 SqliteDatabase::SqliteDatabase(sqlite3 *handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
@@ -97,9 +119,8 @@ void SqliteDatabase::execute(std::string_view sql, const std::vector<SqlValue> &
         char *error = nullptr;
         const int rc = sqlite3_exec(m_handle, std::string(sql).c_str(), nullptr, nullptr, &error);
         if (rc != SQLITE_OK) {
-            const std::string message = error ? error : sqlite3_errmsg(m_handle);
             sqlite3_free(error);
-            throw DatabaseError(message, rc & 0xff);
+            throw sqliteFailure(m_handle, rc);
         }
         return;
     }

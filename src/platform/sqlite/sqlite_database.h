@@ -36,13 +36,16 @@ public:
     // The same for a connection opened read-only.
     static constexpr int ReaderBusyTimeoutMs = 5000;
 
-    // Opens (creating when missing) the file read-write. Throws DatabaseError.
+    // Opens (creating when missing) the file read-write. Throws DatabaseError,
+    // also when the file could only be opened for reading.
     // SQLite reads the file only at the first statement: a file that is not a
     // database fails there, with an error that isNotADatabase() recognises.
     static std::unique_ptr<SqliteDatabase> open(const std::string &path);
     // Opens an existing file for reading only; a missing file is an error.
     static std::unique_ptr<SqliteDatabase> openReadOnly(const std::string &path);
     static bool isNotADatabase(const DatabaseError &error);
+    // A read or a write that the disk refused: the file may be sound.
+    static bool isReadOrWriteFailure(const DatabaseError &error);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;

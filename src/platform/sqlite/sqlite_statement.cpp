@@ -1,6 +1,7 @@
 #include "platform/sqlite/sqlite_statement.h"
 
 #include "platform/errors/database_error.h"
+#include "platform/sqlite/sqlite_failure.h"
 
 #include <sqlite3.h>
 
@@ -132,9 +133,8 @@ void SqliteStatement::rewind()
 
 void SqliteStatement::fail() const
 {
-    const std::string message = sqlite3_errmsg(m_db);
-    const int code = sqlite3_errcode(m_db) & 0xff;
+    DatabaseError error = sqliteFailure(m_db, sqlite3_extended_errcode(m_db));
     if (m_statement)
         sqlite3_reset(m_statement);
-    throw DatabaseError(message, code);
+    throw error;
 }

@@ -267,7 +267,15 @@ void ExamFormScreen::onStorageFault(const QString &reason)
 {
     m_storageWarning->showReason(reason);
     // Should the app end before the store recovers, they are not lost.
-    RescueFile::write(getResponses());
+    const std::vector<ResponsesLogModel> responses = getResponses();
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(responses.size());
+    for (const ResponsesLogModel &response : responses)
+        texts.push_back(response.responses);
+    if (texts == m_rescued)
+        return;
+    if (RescueFile::write(responses))
+        m_rescued = std::move(texts);
 }
 
 void ExamFormScreen::onAutosaved()
@@ -275,6 +283,7 @@ void ExamFormScreen::onAutosaved()
     if (m_storageWarning->isHidden() || m_autosave->hasUnsavedChanges())
         return;
     m_storageWarning->hide();
+    m_rescued.clear();
     printToConsole("Saving works again");
     // What was rescued meanwhile is stored now, with anything rescued before.
     RescueFile::mergeIntoLog();

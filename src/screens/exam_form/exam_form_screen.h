@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class AnswerAutosave;
@@ -69,7 +71,8 @@ private:
     void reactToTimer();
     void reactToWindowGuard();
     void reactToAnswers();
-    // A write of the answers failed: warn, keep them in the rescue file, try again.
+    // A write of the answers failed: warn, keep them in the rescue file
+    // (when they changed since it last took them), try again.
     void onStorageFault(const QString &reason);
     void onAutosaved();
 
@@ -91,4 +94,7 @@ private:
     std::vector<QPointer<ExamFormItemWidget>> m_builtPages;
     bool m_timerStarted = false;
     bool m_closing = false;
+    // The answers as the rescue file last took them: a fault that lasts
+    // rewrites it only when the student has typed since.
+    std::vector<std::optional<std::string>> m_rescued;
 };

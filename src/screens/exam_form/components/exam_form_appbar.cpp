@@ -5,11 +5,14 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/plain_text.h"
 #include "widgets/confirm_close_dialog.h"
+#include "widgets/reassurance_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,13 +26,64 @@ QString missing(const std::string &what)
 
 namespace {
 
-// The bar's title: it wraps at words within the bar's fixed height and
-// asks no height of its own, so the page around it keeps its size.
+// The bar's title: one line, cut with an ellipsis where the bar is too narrow,
+// so the bar and the page under it never change height. The whole title is
+// its tooltip and what a screen reader says.
 class BarTitle final : public QLabel {
 public:
-    using QLabel::QLabel;
+    BarTitle(const QString &title, QWidget *parent) : QLabel(parent), m_title(title)
+    {
+        PlainText::makePlain(this);
+        PlainText::setToolTip(this, title);
+        setAccessibleName(title);
+        setProperty("elidesByDesign", true);
+        setText(title);
+    }
+
+    QString fullTitle() const { return m_title; }
     bool hasHeightForWidth() const override { return false; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            elide();
+    }
+
+private:
+    void elide()
+    {
+        const QString shown = fontMetrics().elidedText(m_title, Qt::ElideRight, contentsRect().width());
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString m_title;
 };
+
+// "Time Remaining: <b>44 min 9 sec</b>" with every digit the font's widest and
+// the seconds in two: the widest the text gets while the minutes keep their
+// number of digits.
+QString widestTimeText(int minuteDigits, const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    return u"Time Remaining: <b>" % QString(minuteDigits, widest) % u" min " % QString(2, widest) % u" sec</b>";
+}
 
 } // namespace
 
@@ -68,11 +122,8 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
     setAutoFillBackground(true);
 
     m_title->setObjectName(QStringLiteral("examTitle"));
-    PlainText::makePlain(m_title);
-    // A long title gives way to the time and the close button, and wraps
-    // at words onto a second line of the bar rather than be cut.
+    // A long title gives way to the time and the close button.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setWordWrap(true);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(18);
     titleFont.setBold(true);
@@ -111,7 +162,7 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
     layout->addWidget(m_close);
 
     // The screen saves the answers on every close request, "Exit" included.
-    connect(m_close, &QToolButton::clicked, this, [this] { showCloseDialog(this); });
+    connect(m_close, &QToolButton::clicked, this, [this] { showCloseDialog(this, {}, leavingHandsInLine()); });
     if (examTimerBloc)
         connect(examTimerBloc, &BlocNotifier::stateChanged, this, &ExamFormAppbar::showTimerState);
     showTimerState();
@@ -119,7 +170,7 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
 
 QString ExamFormAppbar::title() const
 {
-    return m_title->text();
+    return static_cast<const BarTitle *>(m_title)->fullTitle();
 }
 
 QString ExamFormAppbar::timeText() const
@@ -148,8 +199,25 @@ void ExamFormAppbar::showTimerState()
     }
     const QString time = QString::number(remaining->minutes) % u" min " % QString::number(remaining->seconds)
         % u" sec";
+    reserveTimeWidth(remaining->minutes);
     m_time->setText(u"Time Remaining: <b>" % time % u"</b>");
     // Read out as plain text, without the markup.
     m_time->setAccessibleName(u"Time Remaining: " % time);
     m_countdown->show();
+}
+
+void ExamFormAppbar::reserveTimeWidth(int minutes)
+{
+    // The time takes the width of its widest text from the start, so neither
+    // the title nor the close button moves as the seconds tick. It only ever
+    // grows: going from 100 to 99 minutes leaves the room as it was.
+    const int digits = int(QString::number(minutes).size());
+    if (digits <= m_reservedMinuteDigits && m_time->font() == m_reservedFor)
+        return;
+    m_reservedMinuteDigits = std::max(digits, m_reservedMinuteDigits);
+    m_reservedFor = m_time->font();
+    QLabel sample(widestTimeText(m_reservedMinuteDigits, m_time->font()));
+    sample.setFont(m_time->font());
+    sample.setTextFormat(Qt::RichText);
+    m_time->setMinimumWidth(std::max(m_time->minimumWidth(), sample.sizeHint().width()));
 }

@@ -2,6 +2,7 @@
 
 #include "data/models/exam_model.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,10 +35,13 @@ protected:
 
 private:
     void showTimerState();
+    void reserveTimeWidth(int minutes);
 
     QPointer<ExamTimerBloc> m_examTimerBloc;
     QLabel *m_title;
     QWidget *m_countdown;
     QLabel *m_time;
     QToolButton *m_close;
+    int m_reservedMinuteDigits = 0;
+    QFont m_reservedFor;
 };

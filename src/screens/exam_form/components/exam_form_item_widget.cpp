@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,23 +75,34 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     descriptionFont.setPixelSize(18);
     descriptionFont.setBold(true);
     m_description->setFont(descriptionFont);
+    // A question in Arabic or Hebrew reads from the right: the label lays
+    // itself out the way its text begins.
+    if (m_description->text().isRightToLeft())
+        m_description->setLayoutDirection(Qt::RightToLeft);
 
     m_answer->setObjectName(QStringLiteral("answerField"));
     m_answer->setPlaceholderText(AnswerHint);
     m_answer->setAccessibleName(QStringLiteral("Answer"));
     m_answer->setAccessibleDescription(AnswerHint);
-    // As high as the design's 600 where the window has room, never less than
-    // a few lines: the page gives it what the question leaves.
+    // Never less than a few lines, and all the page's height the question
+    // leaves: on a tall screen no empty band lies between it and its buttons.
     m_answer->setMinimumHeight(MinimumAnswerHeight);
-    m_answer->setMaximumHeight(AnswerFieldHeight);
     m_answer->setTabChangesFocus(true);
     QFont answerFont = m_answer->font();
     answerFont.setPixelSize(16);
     m_answer->setFont(answerFont);
+    // Each paragraph of the answer ordered in its own text's direction, not
+    // the window's left-to-right: Arabic and Hebrew read from the right.
+    QTextOption paragraphs = m_answer->document()->defaultTextOption();
+    paragraphs.setTextDirection(Qt::LayoutDirectionAuto);
+    m_answer->document()->setDefaultTextOption(paragraphs);
     m_answer->setPlainText(QString::fromStdString(response.responses.value_or(std::string())));
+    alignAnswer();
     connect(m_answer, &QPlainTextEdit::textChanged, this,
             [this] {
-                m_response.responses = m_answer->toPlainText().toStdString();
+                const QString answer = m_answer->toPlainText();
+                m_response.responses = answer.toStdString();
+                alignAnswer();
                 Q_EMIT answerChanged();
             });
 
@@ -110,7 +123,6 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     auto *answerArea = new QVBoxLayout;
     answerArea->setContentsMargins(PageMargin, Gap, PageMargin, Gap);
     answerArea->addWidget(m_answer, 1);
-    answerArea->addStretch(0);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,6 +131,19 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     layout->addWidget(m_questionScroll);
     layout->addLayout(answerArea, 1);
     layout->addWidget(m_buttons);
+}
+
+void ExamFormItemWidget::alignAnswer()
+{
+    // A plain text field has one alignment for all of its text (its layout
+    // does not mirror it paragraph by paragraph): the side from which the
+    // answer's first words read.
+    const Qt::Alignment side = m_answer->toPlainText().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    QTextOption option = m_answer->document()->defaultTextOption();
+    if (option.alignment() == side)
+        return;
+    option.setAlignment(side);
+    m_answer->document()->setDefaultTextOption(option);
 }
 
 QString ExamFormItemWidget::title() const

@@ -18,9 +18,8 @@ class ExamFormItemWidget final : public QWidget {
     Q_OBJECT
 
 public:
-    // The answer field's height where the window has room for it, and the
-    // least it keeps on a small window.
-    static constexpr int AnswerFieldHeight = 600;
+    // The least height the answer field keeps on a small window; on a
+    // larger one it takes all the height the question leaves.
     static constexpr int MinimumAnswerHeight = 120;
 
     // response must outlive the page: it is the screen's answer record.
@@ -44,6 +43,7 @@ private:
     static constexpr int MinimumQuestionHeight = 48;
 
     void fitQuestion();
+    void alignAnswer();
 
     ResponsesLogModel &m_response;
     QLabel *m_title;

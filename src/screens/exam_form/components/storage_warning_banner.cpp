@@ -22,9 +22,19 @@ QString StorageWarningBanner::textFor(const QString &reason)
         % u". Keep this window open and tell your teacher.";
 }
 
+QString StorageWarningBanner::textForUnsavable(const QString &reason)
+{
+    return u"Answers cannot be saved on this computer: " % reason % u". Tell your teacher before you start an exam.";
+}
+
 void StorageWarningBanner::showReason(const QString &reason)
 {
-    setText(textFor(reason));
-    setAccessibleDescription(text());
+    showText(textFor(reason));
+}
+
+void StorageWarningBanner::showText(const QString &text)
+{
+    setText(text);
+    setAccessibleDescription(text);
     show();
 }

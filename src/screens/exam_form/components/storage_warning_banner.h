@@ -14,5 +14,10 @@ public:
     // Shows the warning with the store's reason.
     void showReason(const QString &reason);
 
+    // Shows another warning of the same kind.
+    void showText(const QString &text);
+
     static QString textFor(const QString &reason);
+    // Before any answer is typed: the data folder will not take the database.
+    static QString textForUnsavable(const QString &reason);
 };

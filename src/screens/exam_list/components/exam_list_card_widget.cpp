@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A blue icon before a size-16 text.
@@ -138,13 +140,17 @@ QHBoxLayout *ExamListCardWidget::createHeader(const QString &term, const ExamCar
         m_menu->setAccessibleName(QStringLiteral("More options"));
         m_menu->setToolTip(QStringLiteral("More options"));
         m_menu->setAutoRaise(true);
-        m_menu->setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(m_menu);
-        menu->setObjectName(QStringLiteral("examMenu"));
-        QAction *reopenAction = menu->addAction(QStringLiteral("Reopen Exam"));
+        // Opened by a click of ours, not as the button's own menu: that one
+        // opens in a nested event loop and at the button's left edge, over
+        // the next card.
+        m_popup = new QMenu(m_menu);
+        m_popup->setObjectName(QStringLiteral("examMenu"));
+        // The app's style draws it, with the card's border.
+        m_popup->setWindowFlag(Qt::NoDropShadowWindowHint);
+        QAction *reopenAction = m_popup->addAction(QStringLiteral("Reopen Exam"));
         reopenAction->setObjectName(QStringLiteral("reopenExamAction"));
         connect(reopenAction, &QAction::triggered, this, &ExamListCardWidget::reopen);
-        m_menu->setMenu(menu);
+        connect(m_menu, &QToolButton::clicked, this, &ExamListCardWidget::showMenu);
         header->addWidget(m_menu);
     }
     return header;
@@ -207,6 +213,15 @@ void ExamListCardWidget::readReceipt()
                        m_exam.receipt = std::move(receipt);
                        showDelivery();
                    });
+}
+
+void ExamListCardWidget::showMenu()
+{
+    // Right-aligned with the button, below it, and no further left than the card.
+    const QSize size = m_popup->sizeHint();
+    const QPoint buttonCorner = m_menu->mapTo(this, QPoint(m_menu->width(), m_menu->height()));
+    const int left = std::max(buttonCorner.x() - size.width(), 0);
+    m_popup->popup(mapToGlobal(QPoint(left, buttonCorner.y())));
 }
 
 void ExamListCardWidget::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,7 @@ struct ExamCardRules;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QMenu;
 class QToolButton;
 
 // One exam of the list: its title, counts and time limit, and what can be
@@ -35,6 +36,8 @@ public:
     // "Resubmit", or "Submitted" shown disabled.
     QPushButton *submissionButton() const { return m_submissionButton; }
     QToolButton *menuButton() const { return m_menu; }
+    // The menu the button opens ("Reopen Exam"), or null with no button.
+    QMenu *menu() const { return m_popup; }
     // "Answers waiting to be sent", the receipt's line, or empty.
     QString deliveryText() const;
 
@@ -47,6 +50,8 @@ private:
     void startExam();
     void resubmit();
     void reopen();
+    // Opens the menu under its button, within the card's own column.
+    void showMenu();
     // The page the dialogs belong to: they outlive this card, which the
     // list drops once access is granted or refused.
     QWidget *page();
@@ -58,6 +63,7 @@ private:
     QPointer<ExamBloc> m_examBloc;
     std::int64_t m_userId;
     QLabel *m_title;
+    QMenu *m_popup = nullptr;
     QLabel *m_delivery;
     QPushButton *m_startExam = nullptr;
     QPushButton *m_submissionButton = nullptr;
