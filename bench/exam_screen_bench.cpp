@@ -92,16 +92,16 @@ ExamModel storeExam()
         + R"(","end_date_time":")" + end + R"("}])")));
     await(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(itemsJson())));
     await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
-    database.execute("BEGIN");
-    database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                     + std::to_string(LogRows - Questions)
-                     + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                       "SELECT 2 + i % 400, 5, 100 + i / 4000, 1000 + i % 100, 'an earlier answer ' || i FROM n");
-    database.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                     + std::to_string(Questions - 1)
-                     + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                       "SELECT 1, 5, 7, 1000 + i, 'my earlier answer' FROM n");
-    database.execute("COMMIT");
+        database.execute("BEGIN");
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                         + std::to_string(LogRows - Questions)
+                         + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                           "SELECT 2 + i % 400, 5, 100 + i / 4000, 1000 + i % 100, 'an earlier answer ' || i FROM n");
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                         + std::to_string(Questions - 1)
+                         + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                           "SELECT 1, 5, 7, 1000 + i, 'my earlier answer' FROM n");
+        database.execute("COMMIT");
     }));
     for (ExamModel &exam : await(ExamRepository().getExams(5, 1))) {
         if (exam.id == 7)
@@ -206,14 +206,14 @@ int main(int argc, char *argv[])
     const ExamModel exam = storeExam();
     {
         await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
-        database.rawQuery(journal == u"wal" ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
-        database.execute("PRAGMA synchronous = FULL");
-        std::printf("journal: %s, synchronous: %s\n",
-                    std::get<std::string>(database.rawQuery("PRAGMA journal_mode").front().values().front()).c_str(),
-                    std::to_string(std::get<std::int64_t>(
-                                       database.rawQuery("PRAGMA synchronous").front().values().front()))
-                        .c_str());
-    }));
+            database.rawQuery(journal == u"wal" ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+            database.execute("PRAGMA synchronous = FULL");
+            std::printf("journal: %s, synchronous: %s\n",
+                        std::get<std::string>(database.rawQuery("PRAGMA journal_mode").front().values().front()).c_str(),
+                        std::to_string(std::get<std::int64_t>(
+                                           database.rawQuery("PRAGMA synchronous").front().values().front()))
+                            .c_str());
+        }));
     }
     // The data is in; from here on every sync is as slow as asked.
     SlowDisk::setSyncDelay(std::chrono::milliseconds(fsyncDelayMs));
@@ -361,8 +361,9 @@ int main(int argc, char *argv[])
 
     std::printf("open to first frame: median %.2f ms, min %.2f ms (%d runs)\n", median(openMs),
                 *std::min_element(openMs.begin(), openMs.end()), openRuns);
-    std::printf("next, loop blocked click to painted: median %.2f ms, max %.2f ms (%d clicks, %d log rows)\n",
-                median(blockedMs), *std::max_element(blockedMs.begin(), blockedMs.end()), Questions - 1, LogRows);
+    std::printf("next, loop blocked click to painted: median %.2f ms, p99 %.2f ms, max %.2f ms (%d clicks, %d log rows)\n",
+                median(blockedMs), percentile(blockedMs, 0.99), *std::max_element(blockedMs.begin(), blockedMs.end()),
+                Questions - 1, LogRows);
     std::printf("next, click to save reported: median %.2f ms\n", median(savedMs));
     std::printf("a question page built and painted the first time: median %.2f ms\n", median(firstBuildMs));
     std::printf("  of which the save: median %.2f ms; the move and paint: median %.2f ms\n", median(saveOnlyMs),

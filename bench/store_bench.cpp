@@ -320,9 +320,9 @@ void BM_SyncInsertApp(benchmark::State &state)
             openAppDatabase();
             // 0: a rollback journal (delete), 1: WAL; both with synchronous=FULL.
             runTask(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
-            database.rawQuery(state.range(0) == 1 ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
-            database.execute("PRAGMA synchronous = FULL");
-    }));
+                database.rawQuery(state.range(0) == 1 ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+                database.execute("PRAGMA synchronous = FULL");
+            }));
             state.ResumeTiming();
 
             runTask(syncThroughApp(bodies));
