@@ -9,7 +9,8 @@ case "$kind" in
   release)  dir=build;          flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DVELTRA_SANITIZE=ON) ;;
   # Only what the database thread's tests need: name the targets.
-  thread)   dir=build-thread;   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRA_THREAD_SANITIZE=ON) ;;
+  # -O1 and line tables only: the sanitizer's reports keep their lines, and the build stays short.
+  thread)   dir=build-thread;   flags=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DVELTRA_THREAD_SANITIZE=ON) ;;
   *) echo "unknown build kind: $kind (release, sanitize or thread)" >&2; exit 2 ;;
 esac
 
