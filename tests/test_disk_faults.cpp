@@ -359,13 +359,14 @@ private Q_SLOTS:
         const int typedWhenItPassed = lastTypedCount();
         QTRY_VERIFY_WITH_TIMEOUT(said("band hidden"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(storedKeys(database) >= typedWhenItPassed, 30000);
+        // Merged and gone once saving worked again, while the app runs on
+        // (the merge follows the first save that lands).
+        QTRY_VERIFY_WITH_TIMEOUT(RescueFile::read().empty(), 30000);
         m_child->kill();
         QVERIFY(m_child->waitForFinished());
         const std::optional<QString> stored = storedAnswer(database);
         QVERIFY(stored);
         QCOMPARE(*stored, typedText(keyCount(*stored)));
-        // Merged and gone once saving worked again.
-        QTRY_VERIFY(RescueFile::read().empty());
     }
 
     // The lock file cannot be made or opened. Only a live holder makes
