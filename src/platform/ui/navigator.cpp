@@ -4,6 +4,34 @@
 
 #include <QApplication>
 
+namespace {
+
+// The keyboard is on something the student sees: a dialog still shown, or
+// the page on top. Otherwise (nothing had it, or it was in a page or a
+// dialog now hidden) the page's first control takes it.
+void keepKeyboardOnTop(QWidget *page)
+{
+    if (!page || !page->isVisible() || ModalDialog::topmostShown(page->window()))
+        return;
+    QWidget *focused = page->window()->focusWidget();
+    if (focused && focused != page->window() && focused->isVisible())
+        return;
+    if (QWidget *wanted = page->focusWidget(); wanted && wanted->isVisible() && wanted->isEnabled()) {
+        wanted->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget *start = page->window();
+    for (QWidget *walk = start->nextInFocusChain(); walk && walk != start; walk = walk->nextInFocusChain()) {
+        if (page->isAncestorOf(walk) && walk->isVisible() && walk->isEnabled() && !walk->focusProxy()
+            && (walk->focusPolicy() & Qt::TabFocus)) {
+            walk->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 Navigator::Navigator(PageBuilder initialRoute, QWidget *parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
@@ -20,6 +48,7 @@ void Navigator::push(QWidget *page)
     m_savedFocus.emplace_back(focused && current() && current()->isAncestorOf(focused) ? focused : nullptr);
     addWidget(page);
     setCurrentWidget(page);
+    keepKeyboardOnTop(page);
     Q_EMIT stackChanged();
 }
 
@@ -37,6 +66,7 @@ bool Navigator::pop()
         m_savedFocus.pop_back();
     if (focus && current()->isAncestorOf(focus))
         focus->setFocus(Qt::OtherFocusReason);
+    keepKeyboardOnTop(current());
     Q_EMIT stackChanged();
     return true;
 }

@@ -212,7 +212,7 @@ void ExamFormScreen::focusCurrentAnswer()
 
 void ExamFormScreen::focusAnswerAfterDialog()
 {
-    if (ModalDialog::openDialogs(window()).isEmpty())
+    if (!ModalDialog::topmostShown(window()))
         focusCurrentAnswer();
 }
 
