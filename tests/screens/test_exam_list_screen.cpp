@@ -651,6 +651,45 @@ private Q_SLOTS:
         QCOMPARE(unnamedControls(resubmitting).join(QStringLiteral(", ")), QString());
     }
 
+    // A card is a group named by its exam; its buttons say which exam they
+    // act on, their visible texts unchanged.
+    void cardsAreGroupsAndTheirButtonsNameTheExam()
+    {
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm Examination","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":8,"classlist_id":5,"term":"Quiz 2","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":9,"classlist_id":5,"term":"Final","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        setStatuses(8, QStringLiteral("1"), QStringLiteral("0"));
+        setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+
+        QStringList spoken;
+        for (int examId : {7, 8, 9}) {
+            ExamListCardWidget *card = cardOf(screen, examId);
+            QVERIFY(card);
+            QAccessibleInterface *group = QAccessible::queryAccessibleInterface(card);
+            QCOMPARE(group->role(), QAccessible::Grouping);
+            QString line = group->text(QAccessible::Name) + QStringLiteral(": ");
+            QStringList controls;
+            for (QAbstractButton *button : card->findChildren<QAbstractButton *>()) {
+                if (!button->isVisibleTo(card))
+                    continue;
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+                controls << accessible->text(QAccessible::Name) + u'/' + accessible->text(QAccessible::Description);
+            }
+            controls.sort();
+            spoken << line + controls.join(QStringLiteral(", "));
+        }
+        QCOMPARE(spoken, (QStringList{
+                             QStringLiteral("Midterm Examination: Start Exam/Start Exam: Midterm Examination"),
+                             QStringLiteral("Quiz 2: More options/More options: Quiz 2, Resubmit/Resubmit: Quiz 2"),
+                             QStringLiteral("Final: More options/More options: Final, Submitted/Submitted: Final")}));
+        QCOMPARE(cardOf(screen, 7)->startExamButton()->text(), QStringLiteral("Start Exam"));
+    }
+
     void theCardMenuOpensWithinItsCard()
     {
         // Three cards in a row; the taken and sent ones offer "Reopen Exam".
