@@ -689,6 +689,61 @@ private Q_SLOTS:
         QCOMPARE(m_screen->windowBloc()->blurCount(), switchedAway ? 1 : 0);
     }
 
+    // Where the keyboard lands after each move, a screen reader says the
+    // answer with its question; the list says which question is current
+    // and which are answered, not "pressed".
+    void theAnswerIsReadWithItsQuestion()
+    {
+        openExam(3);
+        const auto heard = [this] {
+            QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            return focused->text(QAccessible::Name) + QStringLiteral(" / ") + focused->text(QAccessible::Description);
+        };
+        const auto question = [this](int index) {
+            const ExamItemModel &item = (*m_screen->exam().examItems)[index];
+            return QStringLiteral("Answer / Question %1 of 3 (%2 Points): %3")
+                .arg(index + 1)
+                .arg(pointsOf(index), QString::fromStdString(*item.description));
+        };
+        const auto entries = [this] {
+            QStringList spoken;
+            for (QPushButton *entry : m_screen->questionList()->questionEntries()) {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(entry);
+                const bool toggle = accessible->state().checkable || accessible->state().checked;
+                const bool pressable =
+                    accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+                spoken << accessible->text(QAccessible::Name) + QStringLiteral(": ")
+                        + accessible->text(QAccessible::Description) + (toggle ? QStringLiteral(" [toggle]") : QString())
+                        + (pressable ? QString() : QStringLiteral(" [no press]"));
+            }
+            return spoken.join(QStringLiteral("; "));
+        };
+
+        QCOMPARE(heard(), question(0));
+        QCOMPARE(entries(), QStringLiteral("Question 1: Current question, not answered; Question 2: Not answered; "
+                                           "Question 3: Not answered"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Chlorophyll"));
+        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QCOMPARE(heard(), question(1));
+        QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
+                                           "Question 3: Not answered"));
+        // Spaces are no answer.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("   "));
+        QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
+                                           "Question 3: Not answered"));
+        // Picked from the list with the screen reader's own press.
+        QAccessibleInterface *third =
+            QAccessible::queryAccessibleInterface(m_screen->questionList()->questionEntries().at(2));
+        third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(heard(), question(2));
+        QTest::mouseClick(m_screen->currentPage()->buttons()->previousButton(), Qt::LeftButton);
+        QCOMPARE(heard(), question(1));
+        QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
+                                           "Question 3: Not answered"));
+        // The visible title stays as it was.
+        QCOMPARE(m_screen->currentPage()->title(), QStringLiteral("Question #2 (%1 Points) : ").arg(pointsOf(1)));
+    }
+
     void tabFollowsReadingOrder()
     {
         openExam(3);
