@@ -59,22 +59,23 @@ void storeWaitingExams()
     await(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(items + "]")));
 
     const int mine = Exams * Questions;
-    SqliteDatabase &database = *await(DatabaseHelper::instance().database());
-    database.execute("BEGIN");
-    database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
-                     "SELECT id, 1, 1, 0 FROM exams");
-    database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                     + std::to_string(LogRows - mine - 1)
-                     + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                       "SELECT 1, 6, 100 + i % 400, i, 'an answer of another class ' || i FROM n");
-    database.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                     + std::to_string(mine - 1)
-                     + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                       "SELECT 1, 5, 1 + i / 50, (1 + i / 50) * 1000 + i % 50, printf('%.2048c', 'x') FROM n");
-    database.execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                     "VALUES (1, 5, ?, ?, ?)",
-                     {std::int64_t(LargeExam), std::int64_t(LargeExam * 1000), std::string(1 << 20, 'y')});
-    database.execute("COMMIT");
+    await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
+        database.execute("BEGIN");
+        database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                         "SELECT id, 1, 1, 0 FROM exams");
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                         + std::to_string(LogRows - mine - 1)
+                         + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                           "SELECT 1, 6, 100 + i % 400, i, 'an answer of another class ' || i FROM n");
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                         + std::to_string(mine - 1)
+                         + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                           "SELECT 1, 5, 1 + i / 50, (1 + i / 50) * 1000 + i % 50, printf('%.2048c', 'x') FROM n");
+        database.execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                         "VALUES (1, 5, ?, ?, ?)",
+                         {std::int64_t(LargeExam), std::int64_t(LargeExam * 1000), std::string(1 << 20, 'y')});
+        database.execute("COMMIT");
+    }));
 }
 
 double percentile(std::vector<double> values, double fraction)

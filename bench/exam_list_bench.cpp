@@ -69,18 +69,19 @@ void storeClass()
     await(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(items + "]")));
 
     const int mine = Exams * Questions;
-    SqliteDatabase &database = *await(DatabaseHelper::instance().database());
-    database.execute("BEGIN");
-    database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                     + std::to_string(LogRows - mine)
-                     + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                       "SELECT 2 + i % 400, 5 + i % 3, 1 + i % 40, (1 + i % 40) * 1000 + i % 50, "
-                       "'an earlier answer ' || i FROM n");
-    database.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                     + std::to_string(mine - 1)
-                     + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                       "SELECT 1, 5, 1 + i / 50, (1 + i / 50) * 1000 + i % 50, 'my answer' FROM n");
-    database.execute("COMMIT");
+    await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
+        database.execute("BEGIN");
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                         + std::to_string(LogRows - mine)
+                         + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                           "SELECT 2 + i % 400, 5 + i % 3, 1 + i % 40, (1 + i % 40) * 1000 + i % 50, "
+                           "'an earlier answer ' || i FROM n");
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                         + std::to_string(mine - 1)
+                         + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                           "SELECT 1, 5, 1 + i / 50, (1 + i / 50) * 1000 + i % 50, 'my answer' FROM n");
+        database.execute("COMMIT");
+    }));
 }
 
 double median(std::vector<double> values)

@@ -14,8 +14,10 @@
 //   running (real seconds; --idle-seconds, default 60).
 // --journal wal runs it all with WAL and synchronous=FULL instead of the
 // file's own rollback journal (delete, synchronous=FULL).
+// --fsync-delay-ms N makes every sync of the database take N ms more, as on
+// an eMMC card, an SD card or an old spinning disk (tools/slow_disk).
 // Usage: exam_screen_bench [--idle-seconds N] [--open-runs N] [--typing-seconds N]
-//                          [--answer-kb N] [--journal delete|wal]
+//                          [--answer-kb N] [--journal delete|wal] [--fsync-delay-ms N]
 
 #include "blocs/exam_form/answer_autosave.h"
 #include "blocs/exam_form/exam_form_bloc.h"
@@ -33,6 +35,7 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
+#include "slow_disk.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -88,17 +91,18 @@ ExamModel storeExam()
         R"([{"id":7,"classlist_id":5,"term":"Final","time_limit":180,"start_date_time":")" + start
         + R"(","end_date_time":")" + end + R"("}])")));
     await(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(itemsJson())));
-    SqliteDatabase &database = *await(DatabaseHelper::instance().database());
-    database.execute("BEGIN");
-    database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                     + std::to_string(LogRows - Questions)
-                     + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                       "SELECT 2 + i % 400, 5, 100 + i / 4000, 1000 + i % 100, 'an earlier answer ' || i FROM n");
-    database.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                     + std::to_string(Questions - 1)
-                     + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                       "SELECT 1, 5, 7, 1000 + i, 'my earlier answer' FROM n");
-    database.execute("COMMIT");
+    await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
+        database.execute("BEGIN");
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                         + std::to_string(LogRows - Questions)
+                         + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                           "SELECT 2 + i % 400, 5, 100 + i / 4000, 1000 + i % 100, 'an earlier answer ' || i FROM n");
+        database.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                         + std::to_string(Questions - 1)
+                         + ") INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                           "SELECT 1, 5, 7, 1000 + i, 'my earlier answer' FROM n");
+        database.execute("COMMIT");
+    }));
     for (ExamModel &exam : await(ExamRepository().getExams(5, 1))) {
         if (exam.id == 7)
             return std::move(exam);
@@ -180,6 +184,7 @@ int main(int argc, char *argv[])
     int typingSeconds = 20;
     int answerKb = 0;
     QString journal = QStringLiteral("delete");
+    int fsyncDelayMs = 0;
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == u"--idle-seconds")
@@ -192,19 +197,27 @@ int main(int argc, char *argv[])
             answerKb = arguments[i + 1].toInt();
         if (arguments[i] == u"--journal")
             journal = arguments[i + 1];
+        if (arguments[i] == u"--fsync-delay-ms")
+            fsyncDelayMs = arguments[i + 1].toInt();
     }
+    // Before the first connection: only connections opened later use it.
+    SlowDisk::install();
     ProcessServices services;
     const ExamModel exam = storeExam();
     {
-        SqliteDatabase &database = *await(DatabaseHelper::instance().database());
-        database.rawQuery(journal == u"wal" ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
-        database.execute("PRAGMA synchronous = FULL");
-        std::printf("journal: %s, synchronous: %s\n",
-                    std::get<std::string>(database.rawQuery("PRAGMA journal_mode").front().values().front()).c_str(),
-                    std::to_string(std::get<std::int64_t>(
-                                       database.rawQuery("PRAGMA synchronous").front().values().front()))
-                        .c_str());
+        await(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
+            database.rawQuery(journal == u"wal" ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+            database.execute("PRAGMA synchronous = FULL");
+            std::printf("journal: %s, synchronous: %s\n",
+                        std::get<std::string>(database.rawQuery("PRAGMA journal_mode").front().values().front()).c_str(),
+                        std::to_string(std::get<std::int64_t>(
+                                           database.rawQuery("PRAGMA synchronous").front().values().front()))
+                            .c_str());
+        }));
     }
+    // The data is in; from here on every sync is as slow as asked.
+    SlowDisk::setSyncDelay(std::chrono::milliseconds(fsyncDelayMs));
+    std::printf("each sync takes %d ms more\n", fsyncDelayMs);
 
     QWidget window;
     window.resize(1280, 800);
@@ -348,8 +361,9 @@ int main(int argc, char *argv[])
 
     std::printf("open to first frame: median %.2f ms, min %.2f ms (%d runs)\n", median(openMs),
                 *std::min_element(openMs.begin(), openMs.end()), openRuns);
-    std::printf("next, loop blocked click to painted: median %.2f ms, max %.2f ms (%d clicks, %d log rows)\n",
-                median(blockedMs), *std::max_element(blockedMs.begin(), blockedMs.end()), Questions - 1, LogRows);
+    std::printf("next, loop blocked click to painted: median %.2f ms, p99 %.2f ms, max %.2f ms (%d clicks, %d log rows)\n",
+                median(blockedMs), percentile(blockedMs, 0.99), *std::max_element(blockedMs.begin(), blockedMs.end()),
+                Questions - 1, LogRows);
     std::printf("next, click to save reported: median %.2f ms\n", median(savedMs));
     std::printf("a question page built and painted the first time: median %.2f ms\n", median(firstBuildMs));
     std::printf("  of which the save: median %.2f ms; the move and paint: median %.2f ms\n", median(saveOnlyMs),

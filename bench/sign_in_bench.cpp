@@ -53,14 +53,15 @@ void BM_SignIn(benchmark::State &state)
     QTemporaryDir directory;
     qputenv("VELTRA_DATA_DIR", QFile::encodeName(directory.path()));
     DatabaseHelper::instance().closeDatabase();
-    SqliteDatabase &database = *QCoro::waitFor(DatabaseHelper::instance().database());
-    database.execute("BEGIN");
-    for (int id = 1; id <= 5000; ++id) {
-        database.execute("INSERT INTO users (id, username, password, is_active) VALUES (?, ?, ?, 1)",
-                         {std::int64_t{id}, "user" + std::to_string(id), storedHash()});
-        database.execute("INSERT INTO students (id, user_id) VALUES (?, ?)", {std::int64_t{id}, std::int64_t{id}});
-    }
-    database.execute("COMMIT");
+    QCoro::waitFor(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
+        database.execute("BEGIN");
+        for (int id = 1; id <= 5000; ++id) {
+            database.execute("INSERT INTO users (id, username, password, is_active) VALUES (?, ?, ?, 1)",
+                             {std::int64_t{id}, "user" + std::to_string(id), storedHash()});
+            database.execute("INSERT INTO students (id, user_id) VALUES (?, ?)", {std::int64_t{id}, std::int64_t{id}});
+        }
+        database.execute("COMMIT");
+    }));
 
     AuthBloc bloc;
     QEventLoop loop;

@@ -135,7 +135,7 @@ QString databaseFileIn(const QString &directory)
 
 void openAppDatabase()
 {
-    runTask(DatabaseHelper::instance().database());
+    runTask(DatabaseHelper::instance().open());
 }
 
 // The app's sync of the nine tables: each body read into records, then
@@ -319,9 +319,10 @@ void BM_SyncInsertApp(benchmark::State &state)
             useDataDirectory(work->path());
             openAppDatabase();
             // 0: a rollback journal (delete), 1: WAL; both with synchronous=FULL.
-            SqliteDatabase &database = *runTask(DatabaseHelper::instance().database());
-            database.rawQuery(state.range(0) == 1 ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
-            database.execute("PRAGMA synchronous = FULL");
+            runTask(DatabaseHelper::instance().run([&](SqliteDatabase &database) {
+                database.rawQuery(state.range(0) == 1 ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+                database.execute("PRAGMA synchronous = FULL");
+            }));
             state.ResumeTiming();
 
             runTask(syncThroughApp(bodies));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds, and runs every test twice: once in the
-# normal build and once under the address and undefined-behaviour sanitizers.
+# normal build and once under the address and undefined-behaviour sanitizers;
+# the tests of the database thread run a third time under the thread sanitizer.
 # Between the two, each fuzz target runs briefly from its seeds.
 # Any failure, including a sanitizer report, makes the run fail.
 set -euo pipefail
@@ -33,6 +34,18 @@ bash scripts/test-package.sh
 
 echo "== fuzz targets, a short run each"
 bash scripts/fuzz.sh smoke
+
+echo "== thread sanitizer: the database thread's tests"
+thread_tests=(test_database_thread test_database_helper test_local_store test_exam_form_screen test_exam_form_slow_disk)
+bash scripts/build.sh thread "${thread_tests[@]}"
+for test in "${thread_tests[@]}"; do
+  scratch=$(mktemp -d)
+  HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_DIRS="$scratch/xdg" \
+  QT_QPA_PLATFORM=offscreen \
+  TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/thread-sanitizer.supp" \
+    dbus-run-session -- bash scripts/with-keyring.sh "build-thread/tests/$test"
+  rm -rf "$scratch"
+done
 
 echo "== sanitizer build"
 bash scripts/build.sh sanitize

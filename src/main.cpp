@@ -68,6 +68,16 @@ QStringList argumentsOf(int argc, char *argv[])
     return arguments;
 }
 
+// Stops the database thread once everything after it in its scope has gone
+// (the window, the services and their last writes), before the instance lock
+// and the application object.
+struct DatabaseClosing final {
+    DatabaseClosing() = default;
+    DatabaseClosing(const DatabaseClosing &) = delete;
+    DatabaseClosing &operator=(const DatabaseClosing &) = delete;
+    ~DatabaseClosing() { DatabaseHelper::instance().closeDatabase(); }
+};
+
 int reportArgumentError(const QCommandLineParser &parser)
 {
     std::fputs(qPrintable(parser.errorText() + u'\n'), stderr);
@@ -99,6 +109,7 @@ int runWithoutWindow(int &argc, char *argv[], QCommandLineParser &parser, bool p
         return 1;
     }
 
+    const DatabaseClosing closing;
     ProcessServices services;
     int exitCode = 1;
     QCoro::Task<int> task = parser.isSet(CheckOption)         ? SelfCheck::run()
@@ -136,6 +147,7 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // opens all the same, says so, and answers go to the rescue places.
     if (!locked)
         printToConsole(instanceLock.problem());
+    const DatabaseClosing closing;
     ProcessServices services;
     // Sends waiting answers in the background from the end of the start-up sync on.
     AnswerCourier courier;

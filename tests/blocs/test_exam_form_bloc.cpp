@@ -164,9 +164,11 @@ private Q_SLOTS:
         QTest::newRow("save, log not writable") << QStringList{"save", "unwritable"} << "200" << true << true
                                                 << QStringList{"Saving", "SavingFailed"} << QStringList{"1|NULL"}
                                                 << none << false;
+        // The submission shows at once, while the save still waits for the
+        // disk; its statements follow the save's, whose outcome then stays unsaid.
         QTest::newRow("save then submit, as the screen does, server 500")
             << QStringList{"save", "submit"} << "500" << true << true
-            << QStringList{"Saving", "SavingSuccess", "Submitting", notTaken} << QStringList{"1|0"} << logged << true;
+            << QStringList{"Saving", "Submitting", notTaken} << QStringList{"1|0"} << logged << true;
     }
 
     void outcomes()

@@ -259,6 +259,8 @@ private Q_SLOTS:
         states.take();
 
         bloc.add(ExamTimerExtend{exam(), "Open-Sesame"});
+        // Granted once the disk has answered the write of the end.
+        QTRY_COMPARE(bloc.handlersRunning(), 0);
         // The extension replaces the time left.
         QCOMPARE(states.take(), (QStringList{"ExtensionSuccess", "10:00"}));
         QCOMPARE(stored("end_date_time"), storedEnd);
@@ -288,7 +290,7 @@ private Q_SLOTS:
         first.add(ExamTimerStart{exam()});
         tick(first, 61);
         first.add(ExamTimerExtend{exam(), "Open-Sesame"});
-        QVERIFY(first.isTicking());
+        QTRY_VERIFY(first.isTicking());
 
         const std::int64_t other = Student + 1;
         const std::optional<ExamModel> theirs = waitForTask(ExamDao::instance().getExam(7, other));
@@ -371,7 +373,7 @@ private Q_SLOTS:
         if (end.isEmpty())
             m_database->execute("UPDATE exams SET end_date_time = NULL WHERE id = 7");
         else
-            m_database->connection().execute("UPDATE exams SET end_date_time = ? WHERE id = 7", {end.toStdString()});
+            m_database->execute("UPDATE exams SET end_date_time = ? WHERE id = 7", {end.toStdString()});
 
         ExamRepository repository;
         QCOMPARE(waitForTask(repository.extendExam(7, Student, 10)), written);
@@ -480,9 +482,10 @@ private Q_SLOTS:
         });
         bloc->add(ExamTimerExtend{exam(), "Open-Sesame"});
         if (dispose) {
-            QVERIFY(!bloc); // deleted as its handler ended
+            QTRY_VERIFY(!bloc); // deleted as its handler ended
             return;
         }
+        QTRY_COMPARE(bloc->handlersRunning(), 0);
         QVERIFY(std::holds_alternative<ExtensionSuccessState>(bloc->state()));
         QVERIFY(!bloc->isTicking());
         delete bloc.data();

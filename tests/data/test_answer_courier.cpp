@@ -14,6 +14,8 @@
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
+#include "slow_disk.h"
+
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -78,6 +80,9 @@ class TestAnswerCourier final : public QObject {
     }
 
 private Q_SLOTS:
+    // Before any connection: those opened later may meet a held sync.
+    void initTestCase() { SlowDisk::install(); }
+
     void init()
     {
         m_fixture.emplace(std::map<std::string, std::string>{});
@@ -225,12 +230,17 @@ private Q_SLOTS:
     {
         m_fixture->database().execute("DELETE FROM exam_attempts WHERE exam_id = 8");
         // The background round and a student's "Resubmit" at the same moment:
-        // the second waits, then finds the school holds these very bytes.
+        // the second waits, then finds the school holds these very bytes. The
+        // round's first commit stays in its sync until the resubmission has
+        // come, so the round is surely the first.
+        SlowDisk::holdSyncs();
         auto round = std::make_shared<std::vector<AnswerCourier::Outcome>>();
         QCoro::connect(AnswerCourier::deliverWaiting(), this,
                        [round](std::vector<AnswerCourier::Outcome> outcomes) { *round = std::move(outcomes); });
+        QTRY_VERIFY(ExamsInUse::isBeingDelivered(7) && SlowDisk::waitForHeldSync(std::chrono::milliseconds(0)));
         ExamResubmitBloc resubmit;
         resubmit.add(ExamResubmit{7, 1});
+        SlowDisk::releaseSyncs();
         QVERIFY(QTest::qWaitFor([&] { return resubmit.handlersRunning() == 0 && !round->empty(); }, 20000));
         QVERIFY(std::holds_alternative<ExamResubmittingSuccessState>(resubmit.state()));
         QCOMPARE(kindOf(round->front()), QStringLiteral("delivered"));

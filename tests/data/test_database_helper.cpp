@@ -133,7 +133,7 @@ private Q_SLOTS:
         QFETCH(QString, columns);
         TestDatabase database;
         QCOMPARE(columnsOf(database, table), columns);
-        QCOMPARE(database.connection().userVersion(), 10);
+        QCOMPARE(database.userVersion(), 10);
         QString created = "CREATE TABLE " + table + " (" + columns + ")";
         created.replace(QStringLiteral(" (id INTEGER, "), QStringLiteral(" (id INTEGER PRIMARY KEY, "));
         QCOMPARE(qs(database.rowsOf("SELECT sql FROM sqlite_master WHERE name = '" + table.toStdString() + "'")
@@ -245,7 +245,7 @@ private Q_SLOTS:
         }
 
         QCOMPARE(columnsOf(database, QStringLiteral("exams")), expectedColumns);
-        QCOMPARE(database.connection().userVersion(), 10);
+        QCOMPARE(database.userVersion(), 10);
         // No table of the schema was created (the attempts lie beside it) and the row kept its values.
         QCOMPARE(database.rowsOf("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"),
                  (std::vector<std::string>{"exams", "exam_attempts"}));
@@ -263,14 +263,14 @@ private Q_SLOTS:
             auto stray = SqliteDatabase::open(database.path());
             stray->execute("CREATE TABLE users (id INTEGER PRIMARY KEY)");
         }
-        QCOMPARE(raisedTextOf(DatabaseHelper::instance().database()),
+        QCOMPARE(raisedTextOf(DatabaseHelper::instance().open()),
                  "DatabaseException(table users already exists (" + qs(database.path()) + "))");
         {
             auto stray = SqliteDatabase::open(database.path());
             QCOMPARE(stray->userVersion(), 0); // the failed creation was rolled back
             stray->execute("DROP TABLE users");
         }
-        QCOMPARE(database.connection().userVersion(), 10);
+        QCOMPARE(database.userVersion(), 10);
     }
 
     void fileThatIsNotADatabaseIsMovedAside()
@@ -290,7 +290,7 @@ private Q_SLOTS:
                 file.write(garbage);
             }
             ConsoleCapture console;
-            QCOMPARE(database.connection().userVersion(), 10);
+            QCOMPARE(database.userVersion(), 10);
             QCOMPARE(contentsOf(movedTo), garbage);
             QCOMPARE(ConsoleCapture::lines(), QStringList{path + " is not a database: moved it to " + movedTo
                                                           + " (keep it: it may hold answers not yet sent) and started a fresh database"});
@@ -305,7 +305,7 @@ private Q_SLOTS:
         TestDatabase database;
         // A directory where the file belongs cannot be opened as a database.
         QVERIFY(QDir().mkpath(qs(database.path())));
-        QCOMPARE(raisedTextOf(DatabaseHelper::instance().database()),
+        QCOMPARE(raisedTextOf(DatabaseHelper::instance().open()),
                  "DatabaseException(unable to open database file (" + qs(database.path()) + "))");
         QCOMPARE(QDir(database.directory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"veltra.db"});
@@ -314,12 +314,14 @@ private Q_SLOTS:
     void callersGetTheSameConnection()
     {
         TestDatabase database;
-        auto first = DatabaseHelper::instance().database();
-        auto second = DatabaseHelper::instance().database();
+        // Issued together, before the file is open: the first opens, the second reuses.
+        const auto which = [](SqliteDatabase &connection) { return &connection; };
+        auto first = DatabaseHelper::instance().run(which);
+        auto second = DatabaseHelper::instance().run(which);
         SqliteDatabase *a = waitForTask(std::move(first));
         SqliteDatabase *b = waitForTask(std::move(second));
         QCOMPARE(a, b);
-        QCOMPARE(waitForTask(DatabaseHelper::instance().database()), a);
+        QCOMPARE(waitForTask(DatabaseHelper::instance().run(which)), a);
     }
 
     void createsAMissingDataDirectory()
@@ -328,7 +330,7 @@ private Q_SLOTS:
         const QString nested = database.directory() + QStringLiteral("/lab/machine-7");
         qputenv("VELTRA_DATA_DIR", nested.toUtf8());
         DatabaseHelper::instance().closeDatabase();
-        QCOMPARE(waitForTask(DatabaseHelper::instance().database())->userVersion(), 10);
+        QCOMPARE(database.userVersion(), 10);
         QVERIFY(QFile::exists(nested + QStringLiteral("/veltra.db")));
     }
 
@@ -371,7 +373,7 @@ private Q_SLOTS:
         qputenv("VELTRA_DATA_DIR", directory.toUtf8());
         DatabaseHelper::instance().closeDatabase();
 
-        waitForTask(DatabaseHelper::instance().database())->execute("INSERT INTO users (id) VALUES (1)");
+        database.execute("INSERT INTO users (id) VALUES (1)");
 
         QCOMPARE(modeOf(directory), 0700);
         QCOMPARE(modeOf(file), 0600);

@@ -146,14 +146,15 @@ private Q_SLOTS:
         // A batch that fails (its second id is not a number) rolls them back
         // with its rows, and takes them: they never land with later rows.
         waitForTask(SyncValidatorsDao::writeWithNextRows(name, {"\"new\"", ""}));
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 database.connection().insertRows(name, {"id"}, ConflictPolicy::Replace, 2,
-                                                                  [](std::size_t row, SqliteStatement &statement) {
-                                                                      if (row == 0)
-                                                                          statement.bindInteger(1, 2);
-                                                                      else
-                                                                          statement.bindText(1, "x");
-                                                                  }));
+        QVERIFY_THROWS_EXCEPTION(std::exception, database.onConnection([name](SqliteDatabase &connection) {
+            return connection.insertRows(name, {"id"}, ConflictPolicy::Replace, 2,
+                                         [](std::size_t row, SqliteStatement &statement) {
+                                             if (row == 0)
+                                                 statement.bindInteger(1, 2);
+                                             else
+                                                 statement.bindText(1, "x");
+                                         });
+        }));
         QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM " + name), Rows{"1"});
         QCOMPARE(waitForTask(SyncValidatorsDao::read(name)).etag, sent.etag);
         sync(table, R"([{"id":1,"user_id":1}])");

@@ -97,7 +97,7 @@ class TestSchoolTime final : public QObject {
     {
         Clock::schoolClock().forget();
         DatabaseHelper::instance().closeDatabase();
-        waitForTask(DatabaseHelper::instance().database());
+        waitForTask(DatabaseHelper::instance().open());
     }
 
 private Q_SLOTS:

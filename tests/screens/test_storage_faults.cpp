@@ -18,6 +18,7 @@
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/test_shell.h"
 
+#include <QSignalSpy>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -99,9 +100,12 @@ private Q_SLOTS:
         Typing::typeText(field(), QStringLiteral(" and more"));
         QCOMPARE(field()->toPlainText(), longer + QStringLiteral(" and more"));
         // "Next" fails too; what was stored stays as it was.
+        QSignalSpy refused(m_screen->autosave(), &AnswerAutosave::saveFailed);
         QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
         QVERIFY(m_screen->storageWarning()->isVisible());
+        // The autosave tries them all at once, and the disk refuses that too.
+        QTRY_COMPARE(refused.count(), 1);
         // Tried again a few seconds later.
         QVERIFY(m_screen->autosave()->isScheduled());
         endFault(fault);
@@ -134,7 +138,8 @@ private Q_SLOTS:
         // Nothing typed since: only the save of "Next" meets the fault.
         QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
-        QVERIFY(m_screen->storageWarning()->isVisible());
+        // Said by the autosave's try of them all, once the disk has refused it.
+        QTRY_VERIFY(m_screen->storageWarning()->isVisible());
         QCOMPARE(m_screen->storageWarning()->text(), StorageWarningBanner::textFor(reason));
         endFault(fault);
         fireAutosave();
@@ -263,11 +268,15 @@ private:
         fireAutosave();
     }
 
-    // What the autosave's timer does when it fires, without waiting for it.
+    // What the autosave's timer does when it fires, without waiting for it;
+    // then the write's report, once the disk has answered.
     void fireAutosave()
     {
         QVERIFY(m_screen->autosave()->isScheduled());
+        QSignalSpy saved(m_screen->autosave(), &AnswerAutosave::saved);
+        QSignalSpy failed(m_screen->autosave(), &AnswerAutosave::saveFailed);
         m_screen->autosave()->saveNow();
+        QTRY_VERIFY(saved.count() + failed.count() > 0);
     }
 
     QStringList storedAnswers()
@@ -288,7 +297,7 @@ private:
         } else if (fault == u"read-only") {
             database.execute("PRAGMA query_only = 1");
         } else {
-            database.connection(); // the app's connection is open first
+            waitForTask(DatabaseHelper::instance().open()); // the app's connection is open first
             m_locker = SqliteDatabase::open(database.path());
             m_locker->execute("BEGIN EXCLUSIVE");
         }

@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// Collects the console lines the app writes while it lives.
+#include <mutex>
+
+// Collects the console lines the app writes while it lives. The database
+// thread may write some (opening the file); read them once its reply is in.
 class ConsoleCapture final {
 public:
     ConsoleCapture() : m_previous(qInstallMessageHandler(&ConsoleCapture::collect)) { lines().clear(); }
@@ -19,7 +22,12 @@ public:
     }
 
 private:
-    static void collect(QtMsgType, const QMessageLogContext &, const QString &message) { lines() << message; }
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        static std::mutex writing;
+        const std::lock_guard lock(writing);
+        lines() << message;
+    }
 
     QtMessageHandler m_previous;
 };

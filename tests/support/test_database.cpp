@@ -21,20 +21,21 @@ std::string TestDatabase::path() const
     return m_directory.filePath(QStringLiteral("veltra.db")).toStdString();
 }
 
-SqliteDatabase &TestDatabase::connection()
+void TestDatabase::execute(const std::string &sql, const std::vector<SqlValue> &arguments)
 {
-    return *waitForTask(DatabaseHelper::instance().database());
+    onConnection([sql, arguments](SqliteDatabase &database) { database.execute(sql, arguments); });
 }
 
-void TestDatabase::execute(const std::string &sql)
+int TestDatabase::userVersion()
 {
-    connection().execute(sql);
+    return onConnection([](SqliteDatabase &database) { return database.userVersion(); });
 }
 
 std::vector<std::string> TestDatabase::rowsOf(const std::string &sql)
 {
     std::vector<std::string> lines;
-    for (const SqlRow &row : connection().rawQuery(sql)) {
+    const std::vector<SqlRow> rows = onConnection([sql](SqliteDatabase &database) { return database.rawQuery(sql); });
+    for (const SqlRow &row : rows) {
         std::string line;
         for (std::size_t i = 0; i < row.values().size(); ++i) {
             if (i > 0)

@@ -1,5 +1,6 @@
 #include "blocs/exam_form/exam_form_bloc.h"
 
+#include "data/database/rescue_file.h"
 #include "data/repositories/answer_delivery.h"
 #include "data/repositories/answers_not_taken.h"
 #include "platform/errors/state_error.h"
@@ -41,6 +42,7 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
 {
     // The window may close while this runs: the process waits for it.
     const PendingWrites::Token writing;
+    const int submissionsAtStart = m_submissionsStarted;
     emit(ExamSavingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);
@@ -48,18 +50,31 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
         // save on "Next" waits for the disk once.
         const bool saved = co_await m_examItemRepository.saveResponses(event.responses, event.userId, examId);
         if (saved) {
-            emit(ExamSavingResponsesSuccessState{});
+            emitSaveOutcome(ExamSavingResponsesSuccessState{}, submissionsAtStart);
             co_return;
         }
         // The log write failed; the exam counts as taken all the same.
         co_await m_examRepository.updateExamStatus(examId, event.userId);
     } catch (const std::exception &) {
     }
+    if (m_submissionsStarted != submissionsAtStart) {
+        // The screen shows the submission, not this failure, so it cannot
+        // keep the answers aside for the store: they are kept here instead.
+        RescueFile::write(event.responses);
+        co_return;
+    }
     emit(ExamSavingResponsesFailedState{});
+}
+
+void ExamFormBloc::emitSaveOutcome(ExamFormState state, int submissionsAtStart)
+{
+    if (m_submissionsStarted == submissionsAtStart)
+        emit(std::move(state));
 }
 
 QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event)
 {
+    ++m_submissionsStarted;
     emit(ExamSubmittingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);

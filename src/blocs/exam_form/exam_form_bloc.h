@@ -19,6 +19,11 @@ private:
     QCoro::Task<> save(SaveResponseEvent event);
     QCoro::Task<> submit(SubmitResponseEvent event);
 
+    // Outcome of a save, unless a submission has begun since: the screen
+    // then shows the submission, whose statements follow the save's.
+    void emitSaveOutcome(ExamFormState state, int submissionsAtStart);
+
     ExamItemRepository m_examItemRepository;
     ExamRepository m_examRepository;
+    int m_submissionsStarted = 0;
 };

@@ -27,26 +27,54 @@ AnswerReceiptDao &AnswerReceiptDao::instance()
     return _instance;
 }
 
+namespace {
+
+std::optional<AnswerReceipt> storedReceipt(SqliteDatabase &database, std::int64_t examId, std::int64_t userId)
+{
+    if (database.rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'answer_receipts'").empty())
+        return std::nullopt;
+    const std::vector<SqlRow> rows =
+        database.rawQuery("SELECT * FROM answer_receipts WHERE exam_id = ? AND user_id = ?", {examId, userId});
+    if (rows.empty())
+        return std::nullopt;
+    const SqlRow &row = rows.front();
+    const auto hash = valueIn<std::string>(row, "body_sha256");
+    const auto sentAt = valueIn<std::string>(row, "sent_at");
+    const auto count = valueIn<std::int64_t>(row, "answer_count");
+    if (hash && sentAt && count)
+        return AnswerReceipt{examId, userId, *hash, *sentAt, *count};
+    return std::nullopt;
+}
+
+std::string unreadable(std::int64_t examId, const std::exception &error)
+{
+    return "Failed to read the receipt of exam " + std::to_string(examId) + ": " + textFormOf(error);
+}
+
+} // namespace
+
 QCoro::Task<std::optional<AnswerReceipt>> AnswerReceiptDao::receiptOf(std::int64_t examId, std::int64_t userId)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        if (database->rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'answer_receipts'").empty())
-            co_return std::nullopt;
-        const std::vector<SqlRow> rows = database->rawQuery(
-            "SELECT * FROM answer_receipts WHERE exam_id = ? AND user_id = ?", {examId, userId});
-        if (rows.empty())
-            co_return std::nullopt;
-        const SqlRow &row = rows.front();
-        const auto hash = valueIn<std::string>(row, "body_sha256");
-        const auto sentAt = valueIn<std::string>(row, "sent_at");
-        const auto count = valueIn<std::int64_t>(row, "answer_count");
-        if (hash && sentAt && count)
-            co_return AnswerReceipt{examId, userId, *hash, *sentAt, *count};
+        auto statements = DatabaseHelper::instance().run(
+            [examId, userId](SqliteDatabase &database) { return storedReceipt(database, examId, userId); });
+        std::optional<AnswerReceipt> receipt = co_await statements;
+        co_return receipt;
     } catch (const std::exception &error) {
-        printToConsole("Failed to read the receipt of exam " + std::to_string(examId) + ": " + textFormOf(error));
+        printToConsole(unreadable(examId, error));
     }
     co_return std::nullopt;
+}
+
+std::optional<AnswerReceipt> AnswerReceiptDao::receiptOf(SqliteDatabase &database, std::int64_t examId,
+                                                         std::int64_t userId)
+{
+    try {
+        return storedReceipt(database, examId, userId);
+    } catch (const std::exception &error) {
+        printToConsole(unreadable(examId, error));
+    }
+    return std::nullopt;
 }
 
 void AnswerReceiptDao::createTable(SqliteDatabase &database)
@@ -76,18 +104,20 @@ QCoro::Task<> AnswerReceiptDao::saveAndMarkSubmitted(AnswerReceipt receipt)
 QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        createTable(*database);
-        SqliteBatch batch;
-        addWrite(batch, receipt);
-        if (markSubmitted) {
-            // Delivered is taken too, should the taken mark itself not have
-            // landed before the answers went.
-            ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "exam_status_id", ExamStatusTaken);
-            ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "transmission_status_id",
-                                     storedValue(TransmissionStatus::submitted));
-        }
-        database->commit(batch);
+        auto statements = DatabaseHelper::instance().run([receipt, markSubmitted](SqliteDatabase &database) {
+            createTable(database);
+            SqliteBatch batch;
+            addWrite(batch, receipt);
+            if (markSubmitted) {
+                // Delivered is taken too, should the taken mark itself not have
+                // landed before the answers went.
+                ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "exam_status_id", ExamStatusTaken);
+                ExamAttemptDao::addWrite(batch, receipt.examId, receipt.userId, "transmission_status_id",
+                                         storedValue(TransmissionStatus::submitted));
+            }
+            database.commit(batch);
+        });
+        co_await statements;
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

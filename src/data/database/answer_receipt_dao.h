@@ -19,6 +19,9 @@ public:
 
     // The latest receipt, or nothing when there is none or it cannot be read.
     QCoro::Task<std::optional<AnswerReceipt>> receiptOf(std::int64_t examId, std::int64_t userId);
+    // The same on the connection, for reads that run on the database thread
+    // (which then print from there).
+    static std::optional<AnswerReceipt> receiptOf(SqliteDatabase &database, std::int64_t examId, std::int64_t userId);
 
     // Keeps the receipt in place of the one before. Failures are raised as an
     // AppException whose message is the cause.

@@ -42,8 +42,13 @@ template <typename R>
 QCoro::Task<std::size_t> insertAllRaisingCause(std::string_view table, const std::vector<R> &records, ConflictPolicy policy)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return insertAll(*database, table, records, policy);
+        // The records stay with the caller, unchanged while it awaits this.
+        auto statements = DatabaseHelper::instance().run(
+            [table, records = &records, policy](SqliteDatabase &database) {
+                return insertAll(database, table, *records, policy);
+            });
+        const std::size_t stored = co_await statements;
+        co_return stored;
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

@@ -21,24 +21,40 @@ void ClassListDao::createTable(SqliteDatabase &database)
 
 QCoro::Task<std::size_t> ClassListDao::insertClassList(const std::vector<ClassListModel> &records)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    try {
-        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
-    } catch (const std::exception &error) {
-        throw AppException("Failed to insert Class List: " + textFormOf(error));
-    }
+    // The records stay with the caller, unchanged while it awaits this.
+    auto statements = DatabaseHelper::instance().run([records = &records](SqliteDatabase &database) {
+        try {
+            return insertAll(database, Table, *records, ConflictPolicy::Replace);
+        } catch (const std::exception &error) {
+            throw AppException("Failed to insert Class List: " + textFormOf(error));
+        }
+    });
+    const std::size_t stored = co_await statements;
+    co_return stored;
 }
 
 QCoro::Task<ClassListModel> ClassListDao::getClass(std::int64_t classId)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        const auto rows = database->query(
-            Table, {.where = "id = ? AND deleted_at IS NULL", .arguments = {classId}, .limit = 1});
-        if (!rows.empty())
-            co_return ClassListModel::fromJson(SqlRowFields(rows.front()));
+        auto statements = DatabaseHelper::instance().run(
+            [classId](SqliteDatabase &database) { return classOf(database, classId); });
+        ClassListModel found = co_await statements;
+        co_return found;
     } catch (const std::exception &) {
         // A class that cannot be read counts as not found.
     }
     co_return ClassListModel{};
+}
+
+ClassListModel ClassListDao::classOf(SqliteDatabase &database, std::int64_t classId)
+{
+    try {
+        const auto rows =
+            database.query(Table, {.where = "id = ? AND deleted_at IS NULL", .arguments = {classId}, .limit = 1});
+        if (!rows.empty())
+            return ClassListModel::fromJson(SqlRowFields(rows.front()));
+    } catch (const std::exception &) {
+        // A class that cannot be read counts as not found.
+    }
+    return ClassListModel{};
 }

@@ -24,6 +24,8 @@ public:
     // The class that is stored and not deleted, or an empty record when there
     // is none or anything fails. Prints nothing.
     QCoro::Task<ClassListModel> getClass(std::int64_t classId);
+    // The same on the connection, for reads that run on the database thread.
+    static ClassListModel classOf(SqliteDatabase &database, std::int64_t classId);
 
 private:
     ClassListDao() = default;

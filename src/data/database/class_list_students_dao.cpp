@@ -1,7 +1,7 @@
 #include "data/database/class_list_students_dao.h"
 
 #include "data/database/bulk_insert.h"
-#include "data/database/concurrent_rows.h"
+#include "data/database/all_rows.h"
 #include "data/database/database_helper.h"
 #include "data/database/record_attaching.h"
 #include "data/database/sql_row_fields.h"
@@ -13,10 +13,10 @@ namespace {
 
 constexpr std::string_view Table = "class_list_students";
 
-QCoro::Task<> loadEnrolment(const SqlRow &row, ClassListStudentModel &enrolment)
+void loadEnrolment(SqliteDatabase &database, const SqlRow &row, ClassListStudentModel &enrolment)
 {
     enrolment = ClassListStudentModel::fromJson(SqlRowFields(row));
-    co_await withClass(enrolment);
+    withClass(database, enrolment);
 }
 
 } // namespace
@@ -35,25 +35,31 @@ void ClassListStudentsDao::createTable(SqliteDatabase &database)
 QCoro::Task<std::size_t>
 ClassListStudentsDao::insertClassListStudents(const std::vector<ClassListStudentModel> &records)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
+    // The records stay with the caller, unchanged while it awaits this.
+    auto statements = DatabaseHelper::instance().run(
+        [records = &records](SqliteDatabase &database) { return insertAll(database, Table, *records, ConflictPolicy::Replace); });
+    const std::size_t stored = co_await statements;
+    co_return stored;
 }
 
 QCoro::Task<ReadResult<std::vector<ClassListStudentModel>>>
 ClassListStudentsDao::getStudentClassList(std::int64_t studentId)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    try {
-        const auto rows = database->query(Table, {.where = "student_id = ? AND deleted_at IS NULL",
-                                                  .arguments = {studentId},
-                                                  .orderBy = "class_list_id ASC"});
-        // Awaited into a named local first: GCC 12 frees the value twice when
-        // co_await sits inside a braced co_return.
-        std::vector<ClassListStudentModel> enrolments =
-            co_await loadAllRows<ClassListStudentModel>(rows, loadEnrolment);
-        co_return {std::move(enrolments)};
-    } catch (const std::exception &error) {
-        printToConsole(textFormOf(error));
-        co_return ReadResult<std::vector<ClassListStudentModel>>::failed(textFormOf(error));
-    }
+    using Read = ReadResult<std::vector<ClassListStudentModel>>;
+    auto statements = DatabaseHelper::instance().run([studentId](SqliteDatabase &database) -> Read {
+        try {
+            const auto rows = database.query(Table, {.where = "student_id = ? AND deleted_at IS NULL",
+                                                     .arguments = {studentId},
+                                                     .orderBy = "class_list_id ASC"});
+            return {loadAllRows<ClassListStudentModel>(rows, [&database](const SqlRow &row, ClassListStudentModel &enrolment) {
+                loadEnrolment(database, row, enrolment);
+            })};
+        } catch (const std::exception &error) {
+            return Read::failed(textFormOf(error));
+        }
+    });
+    Read read = co_await statements;
+    if (!read.value)
+        printToConsole(read.failure);
+    co_return read;
 }

@@ -2,6 +2,7 @@
 
 #include "data/database/class_list_dao.h"
 #include "data/database/class_list_students_dao.h"
+#include "data/database/database_thread.h"
 #include "data/database/exam_attempt_dao.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
@@ -55,13 +56,51 @@ DatabaseHelper &DatabaseHelper::instance()
     return _instance;
 }
 
-QCoro::Task<SqliteDatabase *> DatabaseHelper::database()
+DatabaseHelper::DatabaseHelper() = default;
+
+DatabaseHelper::~DatabaseHelper()
 {
-    // Opening is synchronous on the one event-loop thread, so callers that
-    // arrive while nothing is held never race: the first opens, the rest reuse.
-    if (!m_database)
+    // A process that never closed it (a test) still ends its thread cleanly.
+    closeDatabase();
+}
+
+QCoro::Task<> DatabaseHelper::open()
+{
+    return run([](SqliteDatabase &) {});
+}
+
+SqliteDatabase &DatabaseHelper::connection()
+{
+    if (!m_database) {
         m_database = _initDatabase();
-    co_return m_database.get();
+        // Every rule that asks for the time reads its exams from this file,
+        // so the school time it keeps is known before any reply runs.
+        Opened opened;
+        try {
+            opened.schoolTime = SchoolTimeDao::read(*m_database);
+        } catch (const Failure &error) {
+            opened.failure = error.textForm();
+        }
+        m_opened = std::move(opened);
+    }
+    return *m_database;
+}
+
+void DatabaseHelper::post(std::function<void()> job, std::function<void()> reply)
+{
+    if (!m_thread)
+        m_thread = std::make_unique<DatabaseThread>();
+    auto opened = std::make_shared<std::optional<Opened>>();
+    m_thread->post(
+        [this, job = std::move(job), opened] {
+            job();
+            *opened = std::exchange(m_opened, std::nullopt);
+        },
+        [opened, reply = std::move(reply)] {
+            if (*opened)
+                restoreSchoolTime(**opened);
+            reply();
+        });
 }
 
 std::string DatabaseHelper::databaseDirectory()
@@ -84,7 +123,20 @@ std::string DatabaseHelper::databasePath()
 
 void DatabaseHelper::closeDatabase()
 {
-    m_database.reset();
+    if (!m_thread || m_closing || m_finishing)
+        return;
+    m_finishing = true;
+    // A reply may issue the next write of its work (a save, then the taken
+    // mark): each round runs what the last one issued, up to a bound.
+    for (int round = 0; round < 100 && m_thread->finishPosted(); ++round) {
+    }
+    m_closing = true;
+    m_thread->post([this] { m_database.reset(); }, [] {});
+    // Taken out first: a reply run while it stops may ask for the thread.
+    std::unique_ptr<DatabaseThread> thread = std::move(m_thread);
+    thread.reset();
+    m_closing = false;
+    m_finishing = false;
 }
 
 std::unique_ptr<SqliteDatabase> DatabaseHelper::_initDatabase()
@@ -135,7 +187,6 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string
         throw error.naming(path);
     }
     createIndexes(*database);
-    restoreSchoolTime(*database);
     return database;
 }
 
@@ -195,13 +246,11 @@ void DatabaseHelper::createIndexes(SqliteDatabase &database)
     }
 }
 
-void DatabaseHelper::restoreSchoolTime(SqliteDatabase &database)
+void DatabaseHelper::restoreSchoolTime(const Opened &opened)
 {
-    // Every rule that asks for the time reads its exams from this file, so
-    // the school time it keeps is known before any rule runs.
-    try {
-        Clock::schoolClock().restore(SchoolTimeDao::read(database));
-    } catch (const Failure &error) {
-        printToConsole(error.textForm());
+    if (!opened.failure.empty()) {
+        printToConsole(opened.failure);
+        return;
     }
+    Clock::schoolClock().restore(opened.schoolTime);
 }

@@ -1,15 +1,27 @@
 #pragma once
 
+#include "platform/errors/database_error.h"
+#include "platform/school_clock.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <coroutine>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 
+class DatabaseThread;
 class SqliteDatabase;
 
-// Owns the local database file veltra.db and the one connection to it, which
-// is opened on first use and then held for the life of the process.
+// Owns the local database file veltra.db and the one read-write connection to
+// it, which lives on the database thread: opened there on first use and held
+// for the life of the process. Every statement on it runs through run(), one
+// at a time in the order issued, so that a commit waiting for a slow disk
+// never holds the window.
 class DatabaseHelper final {
 public:
     // The version of the newest upgrade step.
@@ -18,11 +30,22 @@ public:
     // The one process-wide helper; taking it does not touch the file.
     static DatabaseHelper &instance();
 
-    // The open connection, opening (and creating or upgrading) the file on first use.
-    // Fails with the access layer's error, naming the file; the next call then
-    // tries again. A file that is not a database at all is moved aside (never
-    // deleted: it may hold answers not yet sent) and a fresh one is made.
-    QCoro::Task<SqliteDatabase *> database();
+    // Runs work(SqliteDatabase &) on the database thread once everything
+    // issued before it has run, and yields its value (or raises what it
+    // raised) on the calling thread, from its event loop. The connection is
+    // opened (created or upgraded) first when it is not open: when that fails,
+    // work does not run and the task raises the access layer's error, naming
+    // the file; the next call tries again. A file that is not a database at
+    // all is moved aside (never deleted: it may hold answers not yet sent)
+    // and a fresh one is made.
+    // work must take nothing from the calling thread but values, and what its
+    // caller holds unchanged across the await (the records being written);
+    // it must yield values: no row cursor, statement or connection.
+    template <typename Work>
+    QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> run(Work work);
+
+    // Opens the connection when it is not open; fails as run() does.
+    QCoro::Task<> open();
 
     // The database directory: VELTRA_DATA_DIR when set, else the platform's
     // app-data directory. Created when missing.
@@ -32,12 +55,20 @@ public:
     // that must change nothing).
     static QString databaseDirectoryLocation();
 
-    // Drops the held connection so the next database() opens the file again.
-    // The app never calls this; tests and tools that swap files do.
+    // Runs every statement issued, and those their replies issue in turn
+    // (the replies run at once, here), then closes the connection and stops
+    // the database thread, waiting for them. The next run() opens the file again,
+    // on a new thread. Shut-down calls it before the application object
+    // goes; tests and tools that swap files do too.
     void closeDatabase();
 
 private:
-    DatabaseHelper() = default;
+    DatabaseHelper();
+    ~DatabaseHelper();
+
+    // On the database thread: the connection, opened when missing.
+    SqliteDatabase &connection();
+    void post(std::function<void()> job, std::function<void()> reply);
 
     static std::unique_ptr<SqliteDatabase> _initDatabase();
     static std::unique_ptr<SqliteDatabase> openAndPrepare(const std::string &path);
@@ -45,7 +76,63 @@ private:
     static void createTables(SqliteDatabase &database);
     static void upgradeTables(SqliteDatabase &database, int oldVersion);
     static void createIndexes(SqliteDatabase &database);
-    static void restoreSchoolTime(SqliteDatabase &database);
 
+    // What opening read for the GUI thread: the school time the file keeps,
+    // or why it could not be read.
+    struct Opened {
+        SchoolClock::Saved schoolTime;
+        std::string failure;
+    };
+    static void restoreSchoolTime(const Opened &opened);
+
+    // Suspends the caller until the job has run and its reply has come.
+    struct Handoff {
+        DatabaseHelper &helper;
+        std::function<void()> job;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter)
+        {
+            helper.post(std::move(job), [waiter] { waiter.resume(); });
+        }
+        void await_resume() const noexcept {}
+    };
+
+    // GUI thread only.
+    std::unique_ptr<DatabaseThread> m_thread;
+    bool m_closing = false;
+    bool m_finishing = false;
+    // Database thread only.
     std::unique_ptr<SqliteDatabase> m_database;
+    std::optional<Opened> m_opened;
 };
+
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> DatabaseHelper::run(Work work)
+{
+    using Result = std::invoke_result_t<Work &, SqliteDatabase &>;
+    if (m_closing)
+        throw DatabaseError("the database is closing");
+    // Written on the database thread, read here once the reply has come.
+    struct Outcome {
+        std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> value;
+        std::exception_ptr error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    Handoff handoff{*this, [this, outcome, work = std::move(work)]() mutable {
+                        try {
+                            if constexpr (std::is_void_v<Result>) {
+                                work(connection());
+                                outcome->value = true;
+                            } else {
+                                outcome->value.emplace(work(connection()));
+                            }
+                        } catch (...) {
+                            outcome->error = std::current_exception();
+                        }
+                    }};
+    co_await handoff;
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    if constexpr (!std::is_void_v<Result>)
+        co_return std::move(*outcome->value);
+}

@@ -105,8 +105,10 @@ std::optional<ExamAttempt> ExamAttemptDao::attemptOf(SqliteDatabase &database, s
 QCoro::Task<std::optional<ExamAttempt>> ExamAttemptDao::attemptOf(std::int64_t examId, std::int64_t userId)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return attemptOf(*database, examId, userId);
+        auto statements = DatabaseHelper::instance().run(
+            [examId, userId](SqliteDatabase &database) { return attemptOf(database, examId, userId); });
+        std::optional<ExamAttempt> attempt = co_await statements;
+        co_return attempt;
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }
@@ -128,8 +130,10 @@ std::vector<ExamAttempt> ExamAttemptDao::waitingAttempts(SqliteDatabase &databas
 QCoro::Task<std::vector<ExamAttempt>> ExamAttemptDao::waitingAttempts()
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return waitingAttempts(*database);
+        auto statements = DatabaseHelper::instance().run(
+            [](SqliteDatabase &database) { return waitingAttempts(database); });
+        std::vector<ExamAttempt> attempts = co_await statements;
+        co_return attempts;
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }
@@ -166,8 +170,12 @@ QCoro::Task<bool> ExamAttemptDao::write(std::int64_t examId, std::int64_t userId
                                         SqlValue value)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return database->executeCountingChanges(writeStatement(column), {examId, userId, value}) > 0;
+        auto statements = DatabaseHelper::instance().run(
+            [statement = writeStatement(column), examId, userId, value](SqliteDatabase &database) {
+                return database.executeCountingChanges(statement, {examId, userId, value}) > 0;
+            });
+        const bool written = co_await statements;
+        co_return written;
     } catch (const std::exception &error) {
         printToConsole("The " + std::string(column) + " of " + describe(examId, userId)
                        + " could not be written: " + textFormOf(error));

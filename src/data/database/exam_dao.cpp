@@ -1,7 +1,7 @@
 #include "data/database/exam_dao.h"
 
 #include "data/database/answer_receipt_dao.h"
-#include "data/database/concurrent_rows.h"
+#include "data/database/all_rows.h"
 #include "data/database/database_helper.h"
 #include "data/database/exam_attempt_dao.h"
 #include "data/database/record_attaching.h"
@@ -41,12 +41,12 @@ ExamModel examOf(SqliteDatabase &database, const SqlRow &row, std::int64_t userI
     return exam;
 }
 
-QCoro::Task<> loadExam(SqliteDatabase &database, const SqlRow &row, ExamModel &exam, std::int64_t userId)
+void loadExam(SqliteDatabase &database, const SqlRow &row, ExamModel &exam, std::int64_t userId)
 {
     exam = examOf(database, row, userId);
-    co_await withExamItemsAndResponses(exam, userId);
-    co_await withClassList(exam);
-    exam.receipt = co_await AnswerReceiptDao::instance().receiptOf(exam.id, userId);
+    withExamItemsAndResponses(database, exam, userId);
+    withClassList(database, exam);
+    exam.receipt = AnswerReceiptDao::receiptOf(database, exam.id, userId);
 }
 
 } // namespace
@@ -90,11 +90,15 @@ QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &reco
             if (seen.insert(record.id).second)
                 firsts.push_back(&record);
         }
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return database->upsertRows(Table, ExamModel::recordDescription().writtenColumns, "id", schoolColumns(),
+        // The records stay with the caller, unchanged while it awaits this.
+        auto statements = DatabaseHelper::instance().run([firsts = std::move(firsts)](SqliteDatabase &database) {
+            return database.upsertRows(Table, ExamModel::recordDescription().writtenColumns, "id", schoolColumns(),
                                        firsts.size(), [&firsts](std::size_t row, SqliteStatement &statement) {
                                            RecordBinding::bindWritten(*firsts[row], statement);
                                        });
+        });
+        const std::size_t stored = co_await statements;
+        co_return stored;
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }
@@ -102,55 +106,71 @@ QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &reco
 
 QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t classId, std::int64_t userId)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    try {
-        const auto rows = database->query(Table, {.where = "classlist_id = ? AND deleted_at IS NULL",
-                                                  .arguments = {classId},
-                                                  .orderBy = "classlist_id ASC"});
-        // Awaited into a named local first: GCC 12 frees the value twice when
-        // co_await sits inside a braced co_return.
-        std::vector<ExamModel> exams = co_await loadAllRows<ExamModel>(
-            rows, [database, userId](const SqlRow &row, ExamModel &exam) { return loadExam(*database, row, exam, userId); });
-        co_return {std::move(exams)};
-    } catch (const std::exception &error) {
-        printToConsole(textFormOf(error));
-        co_return ReadResult<std::vector<ExamModel>>::failed(textFormOf(error));
-    }
+    auto statements = DatabaseHelper::instance().run([classId, userId](SqliteDatabase &database) -> ReadResult<std::vector<ExamModel>> {
+            try {
+                const auto rows = database.query(Table, {.where = "classlist_id = ? AND deleted_at IS NULL",
+                                                         .arguments = {classId},
+                                                         .orderBy = "classlist_id ASC"});
+                return {loadAllRows<ExamModel>(rows, [&database, userId](const SqlRow &row, ExamModel &exam) {
+                    loadExam(database, row, exam, userId);
+                })};
+            } catch (const std::exception &error) {
+                return ReadResult<std::vector<ExamModel>>::failed(textFormOf(error));
+            }
+        });
+    ReadResult<std::vector<ExamModel>> read = co_await statements;
+    if (!read.value)
+        printToConsole(read.failure);
+    co_return read;
+}
+
+std::int64_t ExamDao::countOf(SqliteDatabase &database, std::int64_t classId)
+{
+    const auto rows = database.rawQuery(
+        "SELECT COUNT(*) AS exams FROM exams WHERE classlist_id = ? AND deleted_at IS NULL", {classId});
+    const SqlValue *count = rows.empty() ? nullptr : rows.front().value("exams");
+    return count && std::holds_alternative<std::int64_t>(*count) ? std::get<std::int64_t>(*count) : 0;
 }
 
 QCoro::Task<std::int64_t> ExamDao::countExams(std::int64_t classId)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    const auto rows = database->rawQuery("SELECT COUNT(*) AS exams FROM exams WHERE classlist_id = ? AND deleted_at IS NULL",
-                                         {classId});
-    const SqlValue *count = rows.empty() ? nullptr : rows.front().value("exams");
-    co_return count && std::holds_alternative<std::int64_t>(*count) ? std::get<std::int64_t>(*count) : 0;
+    auto statements = DatabaseHelper::instance().run([classId](SqliteDatabase &database) { return countOf(database, classId); });
+    const std::int64_t count = co_await statements;
+    co_return count;
 }
 
 QCoro::Task<ReadResult<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId,
                                                                  Deleted deleted)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    try {
-        const auto rows = database->query(
-            Table, {.where = deleted == Deleted::Included ? "id = ?" : "id = ? AND deleted_at IS NULL",
-                    .arguments = {examId}});
-        if (rows.empty())
-            throw AppException("No exam with id " + std::to_string(examId));
-        ExamModel exam = examOf(*database, rows.front(), userId);
-        co_await withExamItemsAndResponses(exam, userId);
-        co_return {std::move(exam)};
-    } catch (const std::exception &error) {
-        printToConsole(textFormOf(error));
-        co_return ReadResult<ExamModel>::failed(textFormOf(error));
-    }
+    auto statements = DatabaseHelper::instance().run(
+        [examId, userId, deleted](SqliteDatabase &database) -> ReadResult<ExamModel> {
+            try {
+                const auto rows = database.query(
+                    Table, {.where = deleted == Deleted::Included ? "id = ?" : "id = ? AND deleted_at IS NULL",
+                            .arguments = {examId}});
+                if (rows.empty())
+                    throw AppException("No exam with id " + std::to_string(examId));
+                ExamModel exam = examOf(database, rows.front(), userId);
+                withExamItemsAndResponses(database, exam, userId);
+                return {std::move(exam)};
+            } catch (const std::exception &error) {
+                return ReadResult<ExamModel>::failed(textFormOf(error));
+            }
+        });
+    ReadResult<ExamModel> read = co_await statements;
+    if (!read.value)
+        printToConsole(read.failure);
+    co_return read;
 }
 
 QCoro::Task<std::optional<bool>> ExamDao::hasExam(std::int64_t examId)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        co_return !database->query(Table, {.where = "id = ?", .arguments = {examId}, .limit = 1}).empty();
+        auto statements = DatabaseHelper::instance().run([examId](SqliteDatabase &database) {
+            return !database.query(Table, {.where = "id = ?", .arguments = {examId}, .limit = 1}).empty();
+        });
+        const bool stored = co_await statements;
+        co_return stored;
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
     }
@@ -159,33 +179,38 @@ QCoro::Task<std::optional<bool>> ExamDao::hasExam(std::int64_t examId)
 
 QCoro::Task<std::optional<ExamModel>> ExamDao::getStoredExam(std::int64_t examId)
 {
-    std::optional<ExamModel> exam;
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        const auto rows = database->query(Table, {.where = "id = ?", .arguments = {examId}, .limit = 1});
-        if (rows.empty())
-            co_return std::nullopt;
-        exam = ExamModel::fromJson(SqlRowFields(rows.front()));
+        auto statements = DatabaseHelper::instance().run([examId](SqliteDatabase &database) -> std::optional<ExamModel> {
+                const auto rows = database.query(Table, {.where = "id = ?", .arguments = {examId}, .limit = 1});
+                if (rows.empty())
+                    return std::nullopt;
+                ExamModel stored = ExamModel::fromJson(SqlRowFields(rows.front()));
+                try {
+                    withClassList(database, stored);
+                } catch (const std::exception &) {
+                    // Its class only names it.
+                }
+                return stored;
+            });
+        std::optional<ExamModel> exam = co_await statements;
+        co_return exam;
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }
-    try {
-        co_await withClassList(*exam);
-    } catch (const std::exception &) {
-        // Its class only names it.
-    }
-    co_return exam;
 }
 
 QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId, std::int64_t userId)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        const auto rows =
-            database->query(Table, {.where = "id = ? AND deleted_at IS NULL", .arguments = {examId}, .limit = 1});
-        if (rows.empty())
-            throw AppException("No exam with id " + std::to_string(examId));
-        co_return examOf(*database, rows.front(), userId);
+        auto statements = DatabaseHelper::instance().run([examId, userId](SqliteDatabase &database) {
+            const auto rows =
+                database.query(Table, {.where = "id = ? AND deleted_at IS NULL", .arguments = {examId}, .limit = 1});
+            if (rows.empty())
+                throw AppException("No exam with id " + std::to_string(examId));
+            return examOf(database, rows.front(), userId);
+        });
+        ExamModel exam = co_await statements;
+        co_return exam;
     } catch (const std::exception &error) {
         printToConsole(textFormOf(error));
     }

@@ -39,6 +39,8 @@ public:
 
     // How many exams getExams lists for the class: those stored and not deleted.
     QCoro::Task<std::int64_t> countExams(std::int64_t classId);
+    // The same on the connection, for reads that run on the database thread.
+    static std::int64_t countOf(SqliteDatabase &database, std::int64_t classId);
 
     // Whether a read also finds an exam the school deleted: answers already
     // taken still go to the school, though the exam is no longer offered.

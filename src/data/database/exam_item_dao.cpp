@@ -28,13 +28,19 @@ QCoro::Task<std::size_t> ExamItemDao::insertExamItems(const std::vector<ExamItem
 
 QCoro::Task<std::vector<ExamItemModel>> ExamItemDao::getExamsItems(std::int64_t examId)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
+    auto statements = DatabaseHelper::instance().run([examId](SqliteDatabase &database) { return itemsOf(database, examId); });
+    std::vector<ExamItemModel> items = co_await statements;
+    co_return items;
+}
+
+std::vector<ExamItemModel> ExamItemDao::itemsOf(SqliteDatabase &database, std::int64_t examId)
+{
     try {
         std::vector<ExamItemModel> items;
         for (const SqlRow &row :
-             database->query(Table, {.where = "exam_id = ? AND deleted_at IS NULL", .arguments = {examId}}))
+             database.query(Table, {.where = "exam_id = ? AND deleted_at IS NULL", .arguments = {examId}}))
             items.push_back(ExamItemModel::fromJson(SqlRowFields(row)));
-        co_return items;
+        return items;
     } catch (const std::exception &error) {
         throw AppException("Failed to get items of exam " + std::to_string(examId) + ": " + textFormOf(error));
     }

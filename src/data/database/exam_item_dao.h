@@ -24,6 +24,8 @@ public:
     // The exam's items that are not deleted, in row order. A failing read or
     // row is raised as an AppException naming the exam.
     QCoro::Task<std::vector<ExamItemModel>> getExamsItems(std::int64_t examId);
+    // The same on the connection, for reads that run on the database thread.
+    static std::vector<ExamItemModel> itemsOf(SqliteDatabase &database, std::int64_t examId);
 
 private:
     ExamItemDao() = default;

@@ -44,12 +44,15 @@ QCoro::Task<> RememberedCredentialsDao::saveCredentials(std::string username, st
         }
         const std::vector<std::string> earlier = co_await rememberedUsernames();
         const bool stored = co_await SecureStore::writeSecret(username, std::move(password));
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        SqliteBatch batch;
-        batch.add(batch.statement("DELETE FROM remembered_credentials"), {});
-        if (stored)
-            batch.add(batch.statement("INSERT INTO remembered_credentials (username, password) VALUES (?, NULL)"), {username});
-        database->commit(batch);
+        auto statements = DatabaseHelper::instance().run([stored, username](SqliteDatabase &database) {
+            SqliteBatch batch;
+            batch.add(batch.statement("DELETE FROM remembered_credentials"), {});
+            if (stored)
+                batch.add(batch.statement("INSERT INTO remembered_credentials (username, password) VALUES (?, NULL)"),
+                          {username});
+            database.commit(batch);
+        });
+        co_await statements;
         if (!stored)
             printToConsole("The sign-in is not remembered: the secure store is not available");
         // Named rather than a temporary: GCC 12 mishandles a temporary in a co_await's expression.
@@ -64,8 +67,9 @@ QCoro::Task<> RememberedCredentialsDao::clearCredentials()
 {
     try {
         const std::vector<std::string> earlier = co_await rememberedUsernames();
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        database->execute("DELETE FROM remembered_credentials");
+        auto statements = DatabaseHelper::instance().run(
+            [](SqliteDatabase &database) { database.execute("DELETE FROM remembered_credentials"); });
+        co_await statements;
         const std::string none;
         co_await deleteSecretsOf(earlier, none);
     } catch (const std::exception &error) {
@@ -79,8 +83,8 @@ QCoro::Task<std::optional<std::map<std::string, std::string>>> RememberedCredent
         co_await clearCredentials();
         co_return std::nullopt;
     }
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    const auto rows = database->query(Table, {.limit = 1});
+    auto statements = DatabaseHelper::instance().run([](SqliteDatabase &database) { return database.query(Table, {.limit = 1}); });
+    const std::vector<SqlRow> rows = co_await statements;
     if (rows.empty())
         co_return std::nullopt;
     const SqlRow &row = rows.front();
@@ -103,8 +107,10 @@ QCoro::Task<std::optional<std::map<std::string, std::string>>> RememberedCredent
         // An earlier version kept the password here in the clear: move it
         // into the secure store, and empty the column only once it is there.
         if (stored.available && co_await SecureStore::writeSecret(name, password)) {
-            database = co_await DatabaseHelper::instance().database();
-            database->update(Table, {"password"}, {std::monostate{}}, "id = ?", {id});
+            auto statements = DatabaseHelper::instance().run([id](SqliteDatabase &database) {
+                database.update(Table, {"password"}, {std::monostate{}}, "id = ?", {id});
+            });
+            co_await statements;
         }
     }
     co_return std::map<std::string, std::string>{{"username", name}, {"password", password}};
@@ -112,12 +118,15 @@ QCoro::Task<std::optional<std::map<std::string, std::string>>> RememberedCredent
 
 QCoro::Task<std::vector<std::string>> RememberedCredentialsDao::rememberedUsernames()
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    std::vector<std::string> usernames;
-    for (const SqlRow &row : database->rawQuery("SELECT DISTINCT username FROM remembered_credentials")) {
-        if (const std::string *name = textIn(row, "username"))
-            usernames.push_back(*name);
-    }
+    auto statements = DatabaseHelper::instance().run([](SqliteDatabase &database) {
+        std::vector<std::string> found;
+        for (const SqlRow &row : database.rawQuery("SELECT DISTINCT username FROM remembered_credentials")) {
+            if (const std::string *name = textIn(row, "username"))
+                found.push_back(*name);
+        }
+        return found;
+    });
+    std::vector<std::string> usernames = co_await statements;
     co_return usernames;
 }
 

@@ -268,11 +268,9 @@ QCoro::Task<int> RescueFile::mergeIntoLog()
         for (const auto &[userId, userAnswers] : byUser)
             co_await ResponsesLogDao::instance().insertResponses(userAnswers, userId);
         if (!contents.attempts.empty()) {
-            SqliteDatabase *database = co_await DatabaseHelper::instance().database();
             // Receipts first, then the states as they last stood: a later
             // "pending" over an earlier receipt is sent again, and the courier
             // sees the school already holds those bytes.
-            AnswerReceiptDao::createTable(*database);
             SqliteBatch batch;
             for (const auto &[key, attempt] : contents.attempts) {
                 if (attempt.receipt)
@@ -286,7 +284,11 @@ QCoro::Task<int> RescueFile::mergeIntoLog()
                 if (state.endDateTime)
                     ExamAttemptDao::addWrite(batch, state.examId, state.userId, "end_date_time", *state.endDateTime);
             }
-            database->commit(batch);
+            auto statements = DatabaseHelper::instance().run([batch = std::move(batch)](SqliteDatabase &database) {
+                AnswerReceiptDao::createTable(database);
+                database.commit(batch);
+            });
+            co_await statements;
         }
     } catch (const std::exception &error) {
         printToConsole("The rescued answers stay in their file for now: " + textFormOf(error));

@@ -21,6 +21,9 @@ public:
     // AppException whose message is the cause.
     QCoro::Task<ResponsesLogModel> getResponseByExamAndUser(std::int64_t examId, std::int64_t classId,
                                                             std::int64_t examItemId, std::int64_t userId);
+    // The same on the connection, for reads that run on the database thread.
+    static ResponsesLogModel responseOf(SqliteDatabase &database, std::int64_t examId, std::int64_t classId,
+                                        std::int64_t examItemId, std::int64_t userId);
 
     // The users with answers to this exam in the log, in order. Failures are
     // raised as an AppException whose message is the cause.

@@ -38,18 +38,21 @@ SchoolClock::Saved SchoolTimeDao::read(SqliteDatabase &database)
 QCoro::Task<> SchoolTimeDao::save(SchoolClock::Saved saved)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        database->execute("CREATE TABLE IF NOT EXISTS school_time (id INTEGER PRIMARY KEY, server_time_ms INTEGER, "
-                          "elapsed_ms INTEGER, boot_id TEXT, high_water_ms INTEGER)");
         SqlValue server, elapsed, bootId;
         if (saved.anchor) {
             server = saved.anchor->serverMilliseconds;
             elapsed = saved.anchor->elapsedMilliseconds;
             bootId = saved.anchor->bootId.toStdString();
         }
-        database->execute("INSERT OR REPLACE INTO school_time (id, server_time_ms, elapsed_ms, boot_id, high_water_ms) "
-                          "VALUES (1, ?, ?, ?, ?)",
-                          {server, elapsed, bootId, std::int64_t(saved.highWaterMilliseconds)});
+        const std::vector<SqlValue> values{server, elapsed, bootId, std::int64_t(saved.highWaterMilliseconds)};
+        auto statements = DatabaseHelper::instance().run([values](SqliteDatabase &database) {
+            database.execute("CREATE TABLE IF NOT EXISTS school_time (id INTEGER PRIMARY KEY, server_time_ms INTEGER, "
+                             "elapsed_ms INTEGER, boot_id TEXT, high_water_ms INTEGER)");
+            database.execute("INSERT OR REPLACE INTO school_time (id, server_time_ms, elapsed_ms, boot_id, high_water_ms) "
+                             "VALUES (1, ?, ?, ?, ?)",
+                             values);
+        });
+        co_await statements;
     } catch (const std::exception &error) {
         printToConsole("Failed to store the school's time: " + textFormOf(error));
     }

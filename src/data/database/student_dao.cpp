@@ -6,8 +6,24 @@
 #include "platform/errors/state_error.h"
 
 namespace {
+
 constexpr std::string_view Table = "students";
+
+StudentModel findStudent(SqliteDatabase &database, std::int64_t userId)
+{
+    const auto rows =
+        database.query(Table, {.where = "user_id = ? AND deleted_at IS NULL", .arguments = {userId}, .limit = 1});
+    if (rows.empty())
+        throw StateError::noElement();
+    return StudentModel::fromJson(SqlRowFields(rows.front()));
 }
+
+std::string notFound(std::int64_t userId, const std::exception &cause)
+{
+    return "No Student found for user_id " + std::to_string(userId) + ": " + textFormOf(cause);
+}
+
+} // namespace
 
 StudentDao &StudentDao::instance()
 {
@@ -22,24 +38,27 @@ void StudentDao::createTable(SqliteDatabase &database)
 
 QCoro::Task<std::size_t> StudentDao::insertStudents(const std::vector<StudentModel> &records)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    try {
-        co_return insertAll(*database, Table, records, ConflictPolicy::Replace);
-    } catch (const std::exception &error) {
-        throw AppException("Failed to insert Students: " + textFormOf(error));
-    }
+    // The records stay with the caller, unchanged while it awaits this.
+    auto statements = DatabaseHelper::instance().run([records = &records](SqliteDatabase &database) {
+        try {
+            return insertAll(database, Table, *records, ConflictPolicy::Replace);
+        } catch (const std::exception &error) {
+            throw AppException("Failed to insert Students: " + textFormOf(error));
+        }
+    });
+    const std::size_t stored = co_await statements;
+    co_return stored;
 }
 
 QCoro::Task<StudentModel> StudentDao::getStudentByUserId(std::int64_t userId)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        const auto rows = database->query(
-            Table, {.where = "user_id = ? AND deleted_at IS NULL", .arguments = {userId}, .limit = 1});
-        if (rows.empty())
-            throw StateError::noElement();
-        co_return StudentModel::fromJson(SqlRowFields(rows.front()));
+        auto statements = DatabaseHelper::instance().run(
+            [userId](SqliteDatabase &database) { return findStudent(database, userId); });
+        StudentModel student = co_await statements;
+        co_return student;
     } catch (const std::exception &error) {
-        throw AppException("No Student found for user_id " + std::to_string(userId) + ": " + textFormOf(error));
+        throw AppException(notFound(userId, error));
     }
 }
+

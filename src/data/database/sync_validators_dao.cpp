@@ -19,14 +19,17 @@ std::string textIn(const SqlRow &row, std::string_view column)
 QCoro::Task<ListValidators> SyncValidatorsDao::read(std::string table)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        if (database->rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sync_validators'").empty())
-            co_return ListValidators{};
-        const std::vector<SqlRow> rows =
-            database->rawQuery("SELECT etag, last_modified FROM sync_validators WHERE table_name = ?", {table});
-        if (rows.empty())
-            co_return ListValidators{};
-        co_return ListValidators{textIn(rows.front(), "etag"), textIn(rows.front(), "last_modified")};
+        auto statements = DatabaseHelper::instance().run([table](SqliteDatabase &database) {
+            if (database.rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sync_validators'").empty())
+                return ListValidators{};
+            const std::vector<SqlRow> rows =
+                database.rawQuery("SELECT etag, last_modified FROM sync_validators WHERE table_name = ?", {table});
+            if (rows.empty())
+                return ListValidators{};
+            return ListValidators{textIn(rows.front(), "etag"), textIn(rows.front(), "last_modified")};
+        });
+        ListValidators validators = co_await statements;
+        co_return validators;
     } catch (const std::exception &error) {
         printToConsole("The validators of " + table + " cannot be read, so it is fetched whole: " + textFormOf(error));
     }
@@ -35,19 +38,24 @@ QCoro::Task<ListValidators> SyncValidatorsDao::read(std::string table)
 
 QCoro::Task<> SyncValidatorsDao::writeWithNextRows(std::string table, ListValidators validators)
 {
-    SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-    database->writeWithNextRowsOf(table, [table, validators](SqliteDatabase &inTransaction) {
-        write(inTransaction, table, validators);
+    auto statements = DatabaseHelper::instance().run([table, validators](SqliteDatabase &database) {
+        database.writeWithNextRowsOf(table, [table, validators](SqliteDatabase &inTransaction) {
+            write(inTransaction, table, validators);
+        });
     });
+    co_await statements;
 }
 
 QCoro::Task<> SyncValidatorsDao::forget(std::string table)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        database->dropWorkWithNextRowsOf(table);
-        if (!database->rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sync_validators'").empty())
-            database->execute("DELETE FROM sync_validators WHERE table_name = ?", {table});
+        auto statements = DatabaseHelper::instance().run([table](SqliteDatabase &database) {
+            database.dropWorkWithNextRowsOf(table);
+            if (!database.rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sync_validators'")
+                     .empty())
+                database.execute("DELETE FROM sync_validators WHERE table_name = ?", {table});
+        });
+        co_await statements;
     } catch (const std::exception &error) {
         printToConsole("The validators of " + table + " cannot be removed: " + textFormOf(error));
     }
@@ -56,8 +64,9 @@ QCoro::Task<> SyncValidatorsDao::forget(std::string table)
 QCoro::Task<> SyncValidatorsDao::dropUnwritten(std::string table)
 {
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        database->dropWorkWithNextRowsOf(table);
+        auto statements =
+            DatabaseHelper::instance().run([table](SqliteDatabase &database) { database.dropWorkWithNextRowsOf(table); });
+        co_await statements;
     } catch (const std::exception &) {
         // No connection: nothing waits on one.
     }

@@ -32,18 +32,20 @@ QCoro::Task<> UserDao::removeUsersNotIn(const std::vector<UserModel> &records, s
     for (const UserModel &user : records)
         listed.insert(user.id);
     try {
-        SqliteDatabase *database = co_await DatabaseHelper::instance().database();
-        SqliteBatch batch;
-        const auto remove = batch.statement("DELETE FROM users WHERE id = ?");
-        for (const SqlRow &row : database->rawQuery("SELECT id FROM users")) {
-            const SqlValue &id = row.values().front();
-            // An id that is not a whole number can never be listed: it goes too.
-            const auto *number = std::get_if<std::int64_t>(&id);
-            if (!number || !listed.contains(*number))
-                batch.add(remove, {id});
-        }
-        if (!batch.isEmpty())
-            database->commit(batch);
+        auto statements = DatabaseHelper::instance().run([listed = std::move(listed)](SqliteDatabase &database) {
+            SqliteBatch batch;
+            const auto remove = batch.statement("DELETE FROM users WHERE id = ?");
+            for (const SqlRow &row : database.rawQuery("SELECT id FROM users")) {
+                const SqlValue &id = row.values().front();
+                // An id that is not a whole number can never be listed: it goes too.
+                const auto *number = std::get_if<std::int64_t>(&id);
+                if (!number || !listed.contains(*number))
+                    batch.add(remove, {id});
+            }
+            if (!batch.isEmpty())
+                database.commit(batch);
+        });
+        co_await statements;
     } catch (const std::exception &error) {
         throw AppException(textFormOf(error));
     }

@@ -1,7 +1,7 @@
 #include "data/repositories/auth_repository.h"
 
 #include "data/database/database_helper.h"
-#include "data/database/record_attaching.h"
+#include "data/database/student_dao.h"
 #include "data/database/sql_row_fields.h"
 #include "data/repositories/password_hash.h"
 #include "platform/errors/app_exception.h"
@@ -26,11 +26,19 @@ bool maySignIn(const UserModel &user)
 
 QCoro::Task<std::optional<UserModel>> AuthRepository::loginUser(std::string username, std::string password)
 {
-    SqliteDatabase *database = co_await m_database.database();
+    // Only the row comes from the store: the hash is checked here, not on the
+    // database thread, so that a slow check holds up no write.
+    auto statements = m_database.run([username](SqliteDatabase &database) {
+        try {
+            return database.query("users", {.where = "username = ? ", .arguments = {username}});
+        } catch (const std::exception &error) {
+            throw AppException(textFormOf(error));
+        }
+    });
+    const std::vector<SqlRow> rows = co_await statements;
 
     std::optional<UserModel> user;
     try {
-        const auto rows = database->query("users", {.where = "username = ? ", .arguments = {username}});
         if (rows.empty())
             co_return std::nullopt;
         const SqlRow &row = rows.front();
@@ -46,6 +54,6 @@ QCoro::Task<std::optional<UserModel>> AuthRepository::loginUser(std::string user
     if (!maySignIn(*user))
         co_return std::nullopt;
 
-    co_await withStudent(*user);
+    user->student = co_await StudentDao::instance().getStudentByUserId(user->id);
     co_return user;
 }
