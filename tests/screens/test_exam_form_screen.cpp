@@ -633,6 +633,8 @@ private Q_SLOTS:
         QTest::newRow("the current question in the list") << 1 << QStringLiteral("list 2") << 1;
         QTest::newRow("Next") << 0 << QStringLiteral("Next") << 1;
         QTest::newRow("Next from the keyboard") << 0 << QStringLiteral("Next by Space") << 1;
+        QTest::newRow("Next by Enter") << 0 << QStringLiteral("Next by Enter") << 1;
+        QTest::newRow("a question in the list by Enter") << 0 << QStringLiteral("Enter on list 3") << 2;
         QTest::newRow("Previous") << 2 << QStringLiteral("Previous") << 1;
         QTest::newRow("Previous on the first question") << 0 << QStringLiteral("Previous") << 0;
         QTest::newRow("Go back on the focus-loss warning") << 1 << QStringLiteral("Go back") << 1;
@@ -654,9 +656,13 @@ private Q_SLOTS:
             QTest::mouseClick(m_screen->questionList()->questionEntries().at(entry), Qt::LeftButton);
         } else if (move == QStringLiteral("Next")) {
             QTest::mouseClick(buttons->forwardButton(), Qt::LeftButton);
-        } else if (move == QStringLiteral("Next by Space")) {
+        } else if (move == QStringLiteral("Next by Space") || move == QStringLiteral("Next by Enter")) {
             buttons->forwardButton()->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(buttons->forwardButton(), Qt::Key_Space);
+            QTest::keyClick(buttons->forwardButton(), move.endsWith(u"Space") ? Qt::Key_Space : Qt::Key_Return);
+        } else if (move == QStringLiteral("Enter on list 3")) {
+            QPushButton *entry = m_screen->questionList()->questionEntries().at(2);
+            entry->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
         } else if (move == QStringLiteral("Previous")) {
             QTest::mouseClick(buttons->previousButton(), Qt::LeftButton);
         } else {

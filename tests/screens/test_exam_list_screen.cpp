@@ -690,6 +690,32 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 7)->startExamButton()->text(), QStringLiteral("Start Exam"));
     }
 
+    // What the school wrote is heard as written: no tooltip markup reaches
+    // a screen reader's name or description.
+    void accessibleTextsCarryNoMarkup()
+    {
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Quiz <b>2</b> & more","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        QStringList marked;
+        for (QWidget *widget : screen->findChildren<QWidget *>()) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            if (!accessible)
+                continue;
+            for (QAccessible::Text text : {QAccessible::Name, QAccessible::Description}) {
+                const QString said = accessible->text(text);
+                if (said.contains(QStringLiteral("<p")) || said.contains(QStringLiteral("&lt;"))
+                    || said.contains(QStringLiteral("&amp;")))
+                    marked << widget->objectName() + QStringLiteral(": ") + said;
+            }
+        }
+        QCOMPARE(marked.join(QStringLiteral("; ")), QString());
+        auto *title = cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("examTitle"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Description),
+                 QStringLiteral("Quiz <b>2</b> & more"));
+    }
+
     void theCardMenuOpensWithinItsCard()
     {
         // Three cards in a row; the taken and sent ones offer "Reopen Exam".

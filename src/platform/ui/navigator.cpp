@@ -2,7 +2,9 @@
 
 #include "platform/ui/modal_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -69,6 +71,20 @@ bool Navigator::pop()
     keepKeyboardOnTop(current());
     Q_EMIT stackChanged();
     return true;
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !button || !isAncestorOf(button)) {
+        QStackedWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A held key presses once.
+    if (!event->isAutoRepeat() && button->isVisible() && button->isEnabled())
+        button->click();
 }
 
 int Navigator::indexOfPageHolding(const QWidget *widget) const

@@ -28,7 +28,7 @@ ExamListScreen::ExamListScreen(std::int64_t classListId, std::int64_t userId, QW
       m_bodyLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("examListScreen"));
-    setAccessibleName(QStringLiteral("E X A M S"));
+    setAccessibleName(QStringLiteral("EXAMS"));
 
     m_bodyLayout->setContentsMargins(8, 8, 8, 8);
     auto *column = new QVBoxLayout(this);
