@@ -584,6 +584,10 @@ private Q_SLOTS:
             auto *reminder = m_shell->window->findChild<SnackBar *>();
             QVERIFY(reminder);
             QCOMPARE(reminder->text(), QStringLiteral("15 minutes remaining"));
+            // Heard as an alert, by its text.
+            QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(reminder);
+            QCOMPARE(spoken->role(), QAccessible::AlertMessage);
+            QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("15 minutes remaining"));
             QVERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
             QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
             return;

@@ -4,27 +4,40 @@
 
 namespace {
 
-constexpr char GroupProperty[] = "veltraAccessibleGroup";
+constexpr char RoleProperty[] = "veltraAccessibleRole";
 
-QAccessibleInterface *groupFactory(const QString &, QObject *object)
+QAccessibleInterface *roleFactory(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    if (!widget || !widget->property(GroupProperty).toBool())
+    if (!widget)
         return nullptr;
-    return new AccessibleGroup(widget);
+    bool given = false;
+    const int role = widget->property(RoleProperty).toInt(&given);
+    return given ? new AccessibleGroup(widget, static_cast<QAccessible::Role>(role)) : nullptr;
 }
 
 } // namespace
 
-AccessibleGroup::AccessibleGroup(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Grouping) {}
+AccessibleGroup::AccessibleGroup(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
-void AccessibleGroup::mark(QWidget *widget, const QString &name)
+void AccessibleGroup::install()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&groupFactory);
+        QAccessible::installFactory(&roleFactory);
         return true;
     }();
     Q_UNUSED(installed);
-    widget->setProperty(GroupProperty, true);
+}
+
+void AccessibleGroup::mark(QWidget *widget, const QString &name)
+{
+    install();
+    widget->setProperty(RoleProperty, int(QAccessible::Grouping));
     widget->setAccessibleName(name);
+}
+
+void AccessibleGroup::markAsAlert(QWidget *widget)
+{
+    install();
+    widget->setProperty(RoleProperty, int(QAccessible::AlertMessage));
 }
