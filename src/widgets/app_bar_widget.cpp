@@ -6,6 +6,7 @@
 #include "widgets/confirm_close_dialog.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -28,6 +29,24 @@ QToolButton *createIconButton(IconGlyph glyph, const QString &name, QWidget *par
     return button;
 }
 
+// "E X A M S" as the word it spells, "EXAMS"; two spaces part words. A
+// title not spelled out letter by letter stays as it is.
+QString wordsOf(const QString &title)
+{
+    const QStringList words = title.split(QStringLiteral("  "));
+    for (const QString &word : words) {
+        const QStringList letters = word.split(u' ');
+        for (const QString &letter : letters) {
+            if (letter.size() != 1)
+                return title;
+        }
+    }
+    QStringList joined;
+    for (const QString &word : words)
+        joined << QString(word).remove(u' ');
+    return joined.join(u' ');
+}
+
 // Leading and trailing slots are equally wide, so the title sits in the middle.
 QWidget *createSlot(QWidget *button, QWidget *parent)
 {
@@ -44,7 +63,8 @@ QWidget *createSlot(QWidget *button, QWidget *parent)
 AppBarWidget::AppBarWidget(const QString &title, bool automaticallyImplyLeading, QWidget *parent)
     : QWidget(parent),
       m_automaticallyImplyLeading(automaticallyImplyLeading),
-      m_title(new QLabel(title, this)),
+      m_spacedTitle(title),
+      m_title(new QLabel(this)),
       m_back(createIconButton(IconGlyph::ArrowBack, QStringLiteral("Back"), this)),
       m_close(createIconButton(IconGlyph::Close, QStringLiteral("Close App"), this))
 {
@@ -57,7 +77,13 @@ AppBarWidget::AppBarWidget(const QString &title, bool automaticallyImplyLeading,
     m_title->setAlignment(Qt::AlignCenter);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(20);
+    // "C L A S S  L I S T" is drawn as "CLASS LIST" spaced apart by the
+    // font, looking the same: a screen reader then reads words, not letters.
+    const QString words = wordsOf(title);
+    if (words != title)
+        titleFont.setLetterSpacing(QFont::AbsoluteSpacing, QFontMetricsF(titleFont).horizontalAdvance(u' '));
     m_title->setFont(titleFont);
+    m_title->setText(words);
     m_back->setObjectName(QStringLiteral("appBarBackButton"));
     m_close->setObjectName(QStringLiteral("appBarCloseButton"));
 
@@ -75,7 +101,7 @@ AppBarWidget::AppBarWidget(const QString &title, bool automaticallyImplyLeading,
 
 QString AppBarWidget::title() const
 {
-    return m_title->text();
+    return m_spacedTitle;
 }
 
 QSize AppBarWidget::sizeHint() const

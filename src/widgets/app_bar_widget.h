@@ -33,6 +33,7 @@ private:
     void updateBackButton();
 
     bool m_automaticallyImplyLeading;
+    QString m_spacedTitle;
     QLabel *m_title;
     QToolButton *m_back;
     QToolButton *m_close;

@@ -256,6 +256,37 @@ private Q_SLOTS:
             QCOMPARE(accessible->text(QAccessible::Name), button->text());
         }
     }
+
+    // A card is a group named by its class, as Orca reads it on the way in;
+    // each "View" says which class it opens, its visible text unchanged.
+    void cardsAreGroupsNamedByTheirClass()
+    {
+        enrolStudents(*m_database);
+        ClassListStudentBloc bloc;
+        auto *screen = new ClassListScreen(bloc, student(10, 1));
+        m_shell->navigator->push(screen);
+        QVERIFY(m_shell->showActive());
+        bloc.add(FetchClassListStudentEvent{10});
+        QTRY_COMPARE(cardsOf(*screen).size(), 3);
+
+        QStringList groups;
+        QStringList views;
+        for (ClassListItemWidget *card : cardsOf(*screen)) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(card);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Grouping);
+            groups << accessible->text(QAccessible::Name) + u'|' + accessible->text(QAccessible::Description);
+            auto *view = card->findChild<QPushButton *>(QStringLiteral("classListItemViewButton"));
+            QCOMPARE(view->text(), QStringLiteral("View"));
+            views << QAccessible::queryAccessibleInterface(view)->text(QAccessible::Description);
+        }
+        QCOMPARE(groups, (QStringList{
+                             QStringLiteral("CHEM-3|Chemistry for the second year, with laboratory work every week"),
+                             QStringLiteral("BIO-7|Biology"), QStringLiteral("|")}));
+        QCOMPARE(views, (QStringList{
+                            QStringLiteral("View: CHEM-3, Chemistry for the second year, with laboratory work every week"),
+                            QStringLiteral("View: BIO-7, Biology"), QString()}));
+    }
 };
 
 QTEST_MAIN(TestClassListScreen)

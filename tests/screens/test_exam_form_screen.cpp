@@ -584,6 +584,10 @@ private Q_SLOTS:
             auto *reminder = m_shell->window->findChild<SnackBar *>();
             QVERIFY(reminder);
             QCOMPARE(reminder->text(), QStringLiteral("15 minutes remaining"));
+            // Heard as an alert, by its text.
+            QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(reminder);
+            QCOMPARE(spoken->role(), QAccessible::AlertMessage);
+            QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("15 minutes remaining"));
             QVERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
             QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
             return;
@@ -633,6 +637,8 @@ private Q_SLOTS:
         QTest::newRow("the current question in the list") << 1 << QStringLiteral("list 2") << 1;
         QTest::newRow("Next") << 0 << QStringLiteral("Next") << 1;
         QTest::newRow("Next from the keyboard") << 0 << QStringLiteral("Next by Space") << 1;
+        QTest::newRow("Next by Enter") << 0 << QStringLiteral("Next by Enter") << 1;
+        QTest::newRow("a question in the list by Enter") << 0 << QStringLiteral("Enter on list 3") << 2;
         QTest::newRow("Previous") << 2 << QStringLiteral("Previous") << 1;
         QTest::newRow("Previous on the first question") << 0 << QStringLiteral("Previous") << 0;
         QTest::newRow("Go back on the focus-loss warning") << 1 << QStringLiteral("Go back") << 1;
@@ -654,9 +660,13 @@ private Q_SLOTS:
             QTest::mouseClick(m_screen->questionList()->questionEntries().at(entry), Qt::LeftButton);
         } else if (move == QStringLiteral("Next")) {
             QTest::mouseClick(buttons->forwardButton(), Qt::LeftButton);
-        } else if (move == QStringLiteral("Next by Space")) {
+        } else if (move == QStringLiteral("Next by Space") || move == QStringLiteral("Next by Enter")) {
             buttons->forwardButton()->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(buttons->forwardButton(), Qt::Key_Space);
+            QTest::keyClick(buttons->forwardButton(), move.endsWith(u"Space") ? Qt::Key_Space : Qt::Key_Return);
+        } else if (move == QStringLiteral("Enter on list 3")) {
+            QPushButton *entry = m_screen->questionList()->questionEntries().at(2);
+            entry->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
         } else if (move == QStringLiteral("Previous")) {
             QTest::mouseClick(buttons->previousButton(), Qt::LeftButton);
         } else {
@@ -687,6 +697,61 @@ private Q_SLOTS:
         // Focus moved inside the window only: no focus loss was counted for it.
         const bool switchedAway = move == QStringLiteral("Go back") || move == QStringLiteral("Escape");
         QCOMPARE(m_screen->windowBloc()->blurCount(), switchedAway ? 1 : 0);
+    }
+
+    // Where the keyboard lands after each move, a screen reader says the
+    // answer with its question; the list says which question is current
+    // and which are answered, not "pressed".
+    void theAnswerIsReadWithItsQuestion()
+    {
+        openExam(3);
+        const auto heard = [this] {
+            QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            return focused->text(QAccessible::Name) + QStringLiteral(" / ") + focused->text(QAccessible::Description);
+        };
+        const auto question = [this](int index) {
+            const ExamItemModel &item = (*m_screen->exam().examItems)[index];
+            return QStringLiteral("Answer / Question %1 of 3 (%2 Points): %3")
+                .arg(index + 1)
+                .arg(pointsOf(index), QString::fromStdString(*item.description));
+        };
+        const auto entries = [this] {
+            QStringList spoken;
+            for (QPushButton *entry : m_screen->questionList()->questionEntries()) {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(entry);
+                const bool toggle = accessible->state().checkable || accessible->state().checked;
+                const bool pressable =
+                    accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+                spoken << accessible->text(QAccessible::Name) + QStringLiteral(": ")
+                        + accessible->text(QAccessible::Description) + (toggle ? QStringLiteral(" [toggle]") : QString())
+                        + (pressable ? QString() : QStringLiteral(" [no press]"));
+            }
+            return spoken.join(QStringLiteral("; "));
+        };
+
+        QCOMPARE(heard(), question(0));
+        QCOMPARE(entries(), QStringLiteral("Question 1: Current question, not answered; Question 2: Not answered; "
+                                           "Question 3: Not answered"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Chlorophyll"));
+        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QCOMPARE(heard(), question(1));
+        QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
+                                           "Question 3: Not answered"));
+        // Spaces are no answer.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("   "));
+        QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
+                                           "Question 3: Not answered"));
+        // Picked from the list with the screen reader's own press.
+        QAccessibleInterface *third =
+            QAccessible::queryAccessibleInterface(m_screen->questionList()->questionEntries().at(2));
+        third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(heard(), question(2));
+        QTest::mouseClick(m_screen->currentPage()->buttons()->previousButton(), Qt::LeftButton);
+        QCOMPARE(heard(), question(1));
+        QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
+                                           "Question 3: Not answered"));
+        // The visible title stays as it was.
+        QCOMPARE(m_screen->currentPage()->title(), QStringLiteral("Question #2 (%1 Points) : ").arg(pointsOf(1)));
     }
 
     void tabFollowsReadingOrder()

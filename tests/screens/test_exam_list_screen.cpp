@@ -21,6 +21,10 @@
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
 #include "support/accessibility.h"
+#include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
+#include "widgets/blur_dialog.h"
+#include "widgets/confirm_submit_dialog.h"
 #include "widgets/input_field_widget.h"
 #include "widgets/resubmitting_response_dialog.h"
 #include "widgets/test_shell.h"
@@ -32,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
@@ -420,6 +425,124 @@ private Q_SLOTS:
         QTRY_COMPARE(m_shell->navigator->current(), m_shell->home.data());
     }
 
+    void typingLandsInTheAnswerAfterEachDialogOfTheExam_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("focus-loss warning, Go back") << "warning" << "button";
+        QTest::newRow("focus-loss warning, Escape") << "warning" << "Escape";
+        QTest::newRow("submit confirmation, Cancel") << "confirmation" << "button";
+        QTest::newRow("submit confirmation, Escape") << "confirmation" << "Escape";
+        QTest::newRow("submit confirmation, Enter on Cancel") << "confirmation" << "Enter on the button";
+    }
+
+    // The exam is entered the student's way, through the declaration; each
+    // dialog of the exam page then closes with the keyboard back in the
+    // answer, never in the declaration that let the student in.
+    void typingLandsInTheAnswerAfterEachDialogOfTheExam()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, closing);
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00","exam_password":"Secret 1"}])");
+        storeItems(R"([{"id":70,"exam_id":7,"points":1},{"id":71,"exam_id":7,"points":2}])");
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        QTest::mouseClick(cardOf(screen, 7)->startExamButton(), Qt::LeftButton);
+        QPointer<DeclarationDialog> declaration = openDialog<DeclarationDialog>();
+        QVERIFY(declaration);
+        QTest::keyClicks(declaration->passwordField()->lineEdit(), QStringLiteral("Secret 1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ExamFormScreen *>(m_shell->navigator->current()));
+        auto *exam = qobject_cast<ExamFormScreen *>(m_shell->navigator->current());
+        // Done with, the declaration is gone rather than hidden under the exam.
+        QTRY_VERIFY(!declaration);
+        QPlainTextEdit *answer = exam->currentPage()->answerField();
+        QCOMPARE(QApplication::focusWidget(), answer);
+
+        std::unique_ptr<QWidget> other;
+        if (dialog == u"warning") {
+            // Another window takes the focus, then the student comes back.
+            other = std::make_unique<QWidget>();
+            other->resize(100, 100);
+            other->show();
+            other->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(other.get()));
+            QVERIFY(m_shell->showActive());
+            QTRY_VERIFY(openDialog<BlurDialog>());
+        } else {
+            QTest::mouseClick(exam->questionList()->submitEntry(), Qt::LeftButton);
+            QVERIFY(openDialog<ConfirmSubmitDialog>());
+        }
+        QWidget *had = dialog == u"warning" ? static_cast<QWidget *>(answer) : exam->questionList()->submitEntry();
+        QWidget *content = ModalDialog::openDialogs(m_shell->window.get()).constLast()->content();
+        QTRY_VERIFY(content->isAncestorOf(QApplication::focusWidget()));
+        auto *closeButton = dialog == u"warning" ? openDialog<BlurDialog>()->goBackButton()
+                                                 : openDialog<ConfirmSubmitDialog>()->cancelButton();
+        if (closing == u"button") {
+            QTest::mouseClick(closeButton, Qt::LeftButton);
+        } else if (closing == u"Escape") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            // Tabbed to: the button the dialog opens on does not take Enter.
+            for (int stop = 0; stop < 6 && (stop == 0 || QApplication::focusWidget() != closeButton); ++stop)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), closeButton);
+            QTest::keyClick(closeButton, Qt::Key_Return);
+        }
+        QTRY_VERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
+
+        // Back on the control that had the keyboard: the answer the student
+        // was typing in, or "Submit" that opened the confirmation.
+        QCOMPARE(QApplication::focusWidget(), had);
+        if (had == answer) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed after"));
+            QCOMPARE(answer->toPlainText(), QStringLiteral("typed after"));
+        }
+        // Tab goes round the exam page's own controls only.
+        for (int stop = 0; stop < 12; ++stop) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(exam->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget()->objectName()));
+        }
+        QCOMPARE(m_shell->navigator->current(), exam);
+    }
+
+    // After a wrong password the declaration waits below the error page; the
+    // keyboard is on the page, and back in the declaration when it shows again.
+    void aWrongPasswordLeavesTheKeyboardOnTheErrorPage()
+    {
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00","exam_password":"Secret 1"}])");
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        QTest::mouseClick(cardOf(screen, 7)->startExamButton(), Qt::LeftButton);
+        QPointer<DeclarationDialog> declaration = openDialog<DeclarationDialog>();
+        QVERIFY(declaration);
+        QLineEdit *password = declaration->passwordField()->lineEdit();
+        QTest::keyClicks(password, QStringLiteral("wrong"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ErrorPage *>(m_shell->navigator->current()));
+        auto *errorPage = qobject_cast<ErrorPage *>(m_shell->navigator->current());
+
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(errorPage->isAncestorOf(focused), qPrintable(focused->objectName()));
+        // Typing and Tab stay on the page; nothing reaches the hidden field.
+        QTest::keyClicks(focused, QStringLiteral("abc"));
+        for (int stop = 0; stop < 6; ++stop) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(errorPage->isAncestorOf(QApplication::focusWidget()));
+        }
+        QCOMPARE(password->text(), QStringLiteral("wrong"));
+
+        auto *goBack = errorPage->findChild<QPushButton *>(QStringLiteral("goBackButton"));
+        goBack->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(goBack, Qt::Key_Space);
+        QTRY_COMPARE(m_shell->navigator->current(), screen);
+        QTRY_VERIFY(declaration->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void unreadableListShowsTheFailureAndLeadsBack()
     {
         m_fixture->database().execute("DROP TABLE exams");
@@ -526,6 +649,71 @@ private Q_SLOTS:
         QTRY_VERIFY(resubmitting->closeButton()->isVisible());
         QCOMPARE(accessibleNameOf(ModalDialog::of(resubmitting)), QStringLiteral("Resubmission"));
         QCOMPARE(unnamedControls(resubmitting).join(QStringLiteral(", ")), QString());
+    }
+
+    // A card is a group named by its exam; its buttons say which exam they
+    // act on, their visible texts unchanged.
+    void cardsAreGroupsAndTheirButtonsNameTheExam()
+    {
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm Examination","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":8,"classlist_id":5,"term":"Quiz 2","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"},)"
+                   R"({"id":9,"classlist_id":5,"term":"Final","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        setStatuses(8, QStringLiteral("1"), QStringLiteral("0"));
+        setStatuses(9, QStringLiteral("1"), QStringLiteral("1"));
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+
+        QStringList spoken;
+        for (int examId : {7, 8, 9}) {
+            ExamListCardWidget *card = cardOf(screen, examId);
+            QVERIFY(card);
+            QAccessibleInterface *group = QAccessible::queryAccessibleInterface(card);
+            QCOMPARE(group->role(), QAccessible::Grouping);
+            QString line = group->text(QAccessible::Name) + QStringLiteral(": ");
+            QStringList controls;
+            for (QAbstractButton *button : card->findChildren<QAbstractButton *>()) {
+                if (!button->isVisibleTo(card))
+                    continue;
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+                controls << accessible->text(QAccessible::Name) + u'/' + accessible->text(QAccessible::Description);
+            }
+            controls.sort();
+            spoken << line + controls.join(QStringLiteral(", "));
+        }
+        QCOMPARE(spoken, (QStringList{
+                             QStringLiteral("Midterm Examination: Start Exam/Start Exam: Midterm Examination"),
+                             QStringLiteral("Quiz 2: More options/More options: Quiz 2, Resubmit/Resubmit: Quiz 2"),
+                             QStringLiteral("Final: More options/More options: Final, Submitted/Submitted: Final")}));
+        QCOMPARE(cardOf(screen, 7)->startExamButton()->text(), QStringLiteral("Start Exam"));
+    }
+
+    // What the school wrote is heard as written: no tooltip markup reaches
+    // a screen reader's name or description.
+    void accessibleTextsCarryNoMarkup()
+    {
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Quiz <b>2</b> & more","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        QStringList marked;
+        for (QWidget *widget : screen->findChildren<QWidget *>()) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            if (!accessible)
+                continue;
+            for (QAccessible::Text text : {QAccessible::Name, QAccessible::Description}) {
+                const QString said = accessible->text(text);
+                if (said.contains(QStringLiteral("<p")) || said.contains(QStringLiteral("&lt;"))
+                    || said.contains(QStringLiteral("&amp;")))
+                    marked << widget->objectName() + QStringLiteral(": ") + said;
+            }
+        }
+        QCOMPARE(marked.join(QStringLiteral("; ")), QString());
+        auto *title = cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("examTitle"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Description),
+                 QStringLiteral("Quiz <b>2</b> & more"));
     }
 
     void theCardMenuOpensWithinItsCard()

@@ -276,6 +276,11 @@ private Q_SLOTS:
         QTest::mouseClick(eye, Qt::LeftButton);
         QCOMPARE(field.field()->lineEdit()->echoMode(), QLineEdit::Password);
         QCOMPARE(field.field()->text(), QStringLiteral(" pass word "));
+
+        // The keyboard alone reaches it and presses it.
+        QVERIFY(eye->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(eye, Qt::Key_Space);
+        QCOMPARE(field.field()->lineEdit()->echoMode(), QLineEdit::Normal);
     }
 
     void logoFollowsTheWindowWidth_data()
@@ -380,8 +385,10 @@ private Q_SLOTS:
         QCOMPARE(classList->student().id, 10);
         QCOMPARE(navigator.initialPage(), app.loginScreen());
         QTRY_COMPARE(classList->findChildren<ClassListItemWidget *>().size(), 1);
-        QTest::mouseClick(classList->findChild<QPushButton *>(QStringLiteral("classListItemViewButton")),
-                          Qt::LeftButton);
+        // The keyboard starts on the first class, and Enter opens it.
+        auto *view = classList->findChild<QPushButton *>(QStringLiteral("classListItemViewButton"));
+        QCOMPARE(app.window.focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_Return);
         auto *exams = qobject_cast<ExamListScreen *>(navigator.current());
         QVERIFY(exams);
         QCOMPARE(exams->classListId(), 5);
@@ -483,7 +490,8 @@ private Q_SLOTS:
         QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(screen->formContent()->credentialsLoaded(), 20000);
 
-        QStringList expected{QStringLiteral("Close App"), QStringLiteral("Username"), QStringLiteral("Password")};
+        QStringList expected{QStringLiteral("Close App"), QStringLiteral("Username"), QStringLiteral("Password"),
+                             QStringLiteral("Show password")};
         if (screen->formContent()->rememberMeCheckbox()->isVisible())
             expected << QStringLiteral("Remember me");
         expected << QStringLiteral("Sign in");

@@ -1,10 +1,12 @@
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/window/window_manager.h"
+#include "support/accessibility.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/confirm_close_dialog.h"
 #include "widgets/test_shell.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -68,7 +70,18 @@ private Q_SLOTS:
         auto *bar = screen->findChild<AppBarWidget *>(QStringLiteral("appBar"));
         QTRY_VERIFY(bar->isVisible());
         QCOMPARE(bar->title(), QStringLiteral("E X A M S"));
-        QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("appBarTitle"))->text(), QStringLiteral("E X A M S"));
+        // Drawn as the word, spaced by the font as the letters were by
+        // spaces: read as a word, looking the same.
+        auto *title = bar->findChild<QLabel *>(QStringLiteral("appBarTitle"));
+        QCOMPARE(title->text(), QStringLiteral("EXAMS"));
+        QCOMPARE(accessibleNameOf(title), QStringLiteral("EXAMS"));
+        QFont unspaced = title->font();
+        unspaced.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const qreal spacedWidth = QFontMetricsF(unspaced).horizontalAdvance(QStringLiteral("E X A M S"));
+        const qreal drawnWidth = QFontMetricsF(title->font()).horizontalAdvance(QStringLiteral("EXAMS"));
+        // The last letter's spacing is the one difference.
+        QVERIFY2(qAbs(drawnWidth - spacedWidth - QFontMetricsF(unspaced).horizontalAdvance(u' ')) < 1.0,
+                 qPrintable(QStringLiteral("%1 against %2").arg(drawnWidth).arg(spacedWidth)));
         QCOMPARE(bar->findChild<QToolButton *>(QStringLiteral("appBarBackButton"))->isVisible(), shown);
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialog_keys.h"
 #include "platform/ui/modal_dialog_accessible.h"
+#include "platform/ui/navigator.h"
 #include "platform/window/window_manager.h"
 
 #include <QAbstractButton>
@@ -45,6 +46,13 @@ void focusFirstStopOf(const QWidget *page)
     const QList<QWidget *> stops = tabStopsIn(page);
     if (!stops.isEmpty())
         stops.first()->setFocus(Qt::OtherFocusReason);
+}
+
+// The page the student sees in window's navigator, if it has one.
+QWidget *pageOnTop(const QWidget *window)
+{
+    const auto *navigator = window ? window->findChild<Navigator *>() : nullptr;
+    return navigator ? navigator->current() : nullptr;
 }
 
 } // namespace
@@ -141,6 +149,16 @@ QList<ModalDialog *> ModalDialog::openDialogs(const QWidget *window)
             open.append(dialog);
     }
     return open;
+}
+
+ModalDialog *ModalDialog::topmostShown(const QWidget *window)
+{
+    const QList<ModalDialog *> open = openDialogs(window);
+    for (auto walk = open.crbegin(); walk != open.crend(); ++walk) {
+        if (!(*walk)->isHidden())
+            return *walk;
+    }
+    return nullptr;
 }
 
 QRect ModalDialog::surfaceGeometry() const
@@ -270,7 +288,12 @@ void ModalDialog::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (keys)
+        // A button the student tabbed to takes Enter as it takes Space:
+        // Enter on "Cancel" cancels. The button a dialog opens on does not,
+        // so a stray Enter never submits. Elsewhere Enter confirms.
+        if (m_tabbedTo && m_tabbedTo == QApplication::focusWidget())
+            press(m_tabbedTo);
+        else if (keys)
             press(keys->confirmButton());
         break;
     case Qt::Key_Escape:
@@ -306,13 +329,17 @@ void ModalDialog::closeEvent(QCloseEvent *event)
     if (QWidget *still = QApplication::focusWidget(); still && isAncestorOf(still))
         still->clearFocus();
     if (focusWasInside) {
-        const QList<ModalDialog *> remaining = openDialogs(parentWidget());
-        if (!remaining.isEmpty())
-            remaining.last()->focusInside();
-        else if (m_focusBefore)
+        // The keyboard goes back to what is on top: a dialog still shown,
+        // else the control that had it, if the student can still see it;
+        // never into a dialog or page lying hidden below.
+        if (ModalDialog *below = topmostShown(parentWidget()))
+            below->focusInside();
+        else if (m_focusBefore && m_focusBefore->isVisible())
             m_focusBefore->setFocus(Qt::OtherFocusReason);
-        else if (m_over)
+        else if (m_over && m_over->isVisible())
             focusFirstStopOf(m_over);
+        else if (QWidget *page = pageOnTop(parentWidget()))
+            focusFirstStopOf(page);
     }
     QAccessibleEvent ended(this, QAccessible::DialogEnd);
     QAccessible::updateAccessibility(&ended);
@@ -338,8 +365,9 @@ bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
 
 bool ModalDialog::focusNextPrevChild(bool next)
 {
-    // While hiding, Qt asks us to pass the focus on: let it leave.
-    if (m_closing)
+    // While closing or hiding under a page, Qt asks us to pass the focus
+    // on: let it leave, as a hidden dialog takes no typing.
+    if (m_closing || isHidden())
         return QWidget::focusNextPrevChild(next);
     // Tab and Backtab go round inside the dialog, never out to the page.
     const QList<QWidget *> widgets = focusableWidgets();
@@ -351,7 +379,9 @@ bool ModalDialog::focusNextPrevChild(bool next)
         target = next ? 0 : widgets.size() - 1;
     else
         target = (at + (next ? 1 : widgets.size() - 1)) % widgets.size();
-    widgets.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget *stop = widgets.at(target);
+    stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_tabbedTo = qobject_cast<QAbstractButton *>(stop);
     return true;
 }
 

@@ -16,7 +16,7 @@ class QScrollArea;
 // dialog then deletes itself and its content. Return and Escape press the
 // confirming and dismissing buttons named by content that is DialogKeys;
 // without a dismissing button, Escape closes only a dialog that a click
-// outside closes.
+// outside closes. Enter on a button the student tabbed to presses it.
 class ModalDialog final : public QWidget {
     Q_OBJECT
 
@@ -33,6 +33,9 @@ public:
     static void closeHolding(const QWidget *widget);
     // The dialogs open over window, oldest first.
     static QList<ModalDialog *> openDialogs(const QWidget *window);
+    // The top-most open dialog the student can see over window, or null: a
+    // dialog left open under a page pushed over its own is not one.
+    static ModalDialog *topmostShown(const QWidget *window);
 
     QWidget *content() const { return m_content; }
     QWidget *openedOver() const { return m_over; }
@@ -78,6 +81,8 @@ private:
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_focusBefore;
     QPointer<QWidget> m_lastFocusInside;
+    // The button Tab last moved the keyboard to, which Enter presses.
+    QPointer<QAbstractButton> m_tabbedTo;
     QScrollArea *m_scroll = nullptr;
     ModalDialogOptions m_options;
     bool m_pressOnBarrier = false;

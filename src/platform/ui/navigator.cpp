@@ -2,7 +2,37 @@
 
 #include "platform/ui/modal_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// The keyboard is on something the student sees: a dialog still shown, or
+// the page on top. Otherwise (nothing had it, or it was in a page or a
+// dialog now hidden) the page's first control takes it.
+void keepKeyboardOnTop(QWidget *page)
+{
+    if (!page || !page->isVisible() || ModalDialog::topmostShown(page->window()))
+        return;
+    QWidget *focused = page->window()->focusWidget();
+    if (focused && focused != page->window() && focused->isVisible())
+        return;
+    if (QWidget *wanted = page->focusWidget(); wanted && wanted->isVisible() && wanted->isEnabled()) {
+        wanted->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget *start = page->window();
+    for (QWidget *walk = start->nextInFocusChain(); walk && walk != start; walk = walk->nextInFocusChain()) {
+        if (page->isAncestorOf(walk) && walk->isVisible() && walk->isEnabled() && !walk->focusProxy()
+            && (walk->focusPolicy() & Qt::TabFocus)) {
+            walk->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 Navigator::Navigator(PageBuilder initialRoute, QWidget *parent) : QStackedWidget(parent)
 {
@@ -20,6 +50,7 @@ void Navigator::push(QWidget *page)
     m_savedFocus.emplace_back(focused && current() && current()->isAncestorOf(focused) ? focused : nullptr);
     addWidget(page);
     setCurrentWidget(page);
+    keepKeyboardOnTop(page);
     Q_EMIT stackChanged();
 }
 
@@ -37,8 +68,23 @@ bool Navigator::pop()
         m_savedFocus.pop_back();
     if (focus && current()->isAncestorOf(focus))
         focus->setFocus(Qt::OtherFocusReason);
+    keepKeyboardOnTop(current());
     Q_EMIT stackChanged();
     return true;
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !button || !isAncestorOf(button)) {
+        QStackedWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A held key presses once.
+    if (!event->isAutoRepeat() && button->isVisible() && button->isEnabled())
+        button->click();
 }
 
 int Navigator::indexOfPageHolding(const QWidget *widget) const

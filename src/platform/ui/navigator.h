@@ -39,6 +39,11 @@ Q_SIGNALS:
     // After every push and pop.
     void stackChanged();
 
+protected:
+    // Enter and Return that no control took press the focused button, as
+    // Space does ("View", "Start Exam", "Next", the question list).
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     // The focus each page had when a page was pushed over it, for going back.
     std::vector<QPointer<QWidget>> m_savedFocus;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTextDocument>
+#include <QWidget>
 
 namespace PlainText {
 
@@ -13,6 +14,9 @@ void makePlain(QLabel *label)
 void setToolTip(QWidget *widget, const QString &text)
 {
     widget->setToolTip(text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+    // Without a description of its own a screen reader reads the tooltip,
+    // markup and all: it gets the text as written.
+    widget->setAccessibleDescription(text);
 }
 
 } // namespace PlainText

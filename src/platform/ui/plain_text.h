@@ -15,7 +15,8 @@ namespace PlainText {
 void makePlain(QLabel *label);
 
 // Sets a tooltip that shows text as written. A tooltip has no plain-text
-// mode: the text goes in escaped, as a paragraph of rich text.
+// mode: the text goes in escaped, as a paragraph of rich text; the widget's
+// accessible description is the text itself.
 void setToolTip(QWidget *widget, const QString &text);
 
 } // namespace PlainText

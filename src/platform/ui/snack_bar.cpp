@@ -1,5 +1,6 @@
 #include "platform/ui/snack_bar.h"
 
+#include "platform/ui/accessible_group.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
 
@@ -44,6 +45,7 @@ SnackBar::SnackBar(QWidget *page, const QString &text, const QString &actionText
     : QWidget(page), m_text(new QLabel(text, this)), m_action(createTextButton(actionText, this))
 {
     setObjectName(QStringLiteral("snackBar"));
+    AccessibleGroup::markAsAlert(this);
     setAccessibleName(text);
 
     m_text->setObjectName(QStringLiteral("snackBarText"));

@@ -1,11 +1,13 @@
 #include "screens/class_list/class_list_screen.h"
 
 #include "blocs/class_list_student/class_list_student_bloc.h"
+#include "platform/ui/modal_dialog.h"
 #include "screens/class_list/components/class_list_item_widget.h"
 #include "screens/class_list/components/class_list_shimmer_loading.h"
 #include "widgets/app_bar_widget.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -22,7 +24,8 @@ ClassListScreen::ClassListScreen(ClassListStudentBloc &bloc, StudentModel studen
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new AppBarWidget(QStringLiteral("C L A S S  L I S T"), false, this));
+    m_bar = new AppBarWidget(QStringLiteral("C L A S S  L I S T"), false, this);
+    column->addWidget(m_bar);
     auto *margin = new QVBoxLayout;
     margin->setContentsMargins(8, 8, 8, 8);
     margin->addWidget(m_body);
@@ -58,4 +61,18 @@ void ClassListScreen::showState()
         content->setObjectName(QStringLiteral("classListEmpty"));
     }
     m_body->setWidget(content); // deletes the previous body
+    focusFirstClass();
+}
+
+void ClassListScreen::focusFirstClass()
+{
+    // Just signed in, the keyboard starts on the first class rather than on
+    // the bar's "Close App", where the page's first stop would put it.
+    auto *first = m_body->widget()->findChild<QPushButton *>(QStringLiteral("classListItemViewButton"));
+    if (!first || !isVisible() || ModalDialog::topmostShown(window()))
+        return;
+    QWidget *focused = window()->focusWidget();
+    const bool inBar = focused && m_bar->isAncestorOf(focused);
+    if (!focused || focused == window() || !isAncestorOf(focused) || inBar)
+        first->setFocus(Qt::OtherFocusReason);
 }

@@ -23,8 +23,10 @@ public:
 
 private:
     void showState();
+    void focusFirstClass();
 
     ClassListStudentBloc &m_bloc;
     StudentModel m_student;
     QScrollArea *m_body;
+    QWidget *m_bar = nullptr;
 };

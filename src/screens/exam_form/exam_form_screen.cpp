@@ -28,6 +28,12 @@
 
 namespace {
 
+// An answer of spaces only is still unanswered to the student.
+bool isAnswered(const ResponsesLogModel &response)
+{
+    return response.responses && !QString::fromStdString(*response.responses).trimmed().isEmpty();
+}
+
 int questionCount(const ExamModel &exam)
 {
     return exam.examItems ? static_cast<int>(exam.examItems->size()) : 0;
@@ -70,6 +76,10 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     m_appBar = new ExamFormAppbar(m_exam, m_examTimerBloc, this);
     m_storageWarning = new StorageWarningBanner(this);
     m_questionList = new QuestionListWidget(m_tabController, this);
+    if (m_exam.examItems) {
+        for (std::size_t index = 0; index < m_exam.examItems->size(); ++index)
+            m_questionList->setAnswered(static_cast<int>(index), isAnswered(*(*m_exam.examItems)[index].responseLog));
+    }
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("questionPages"));
     m_builtPages.resize(questionCount(m_exam));
@@ -194,6 +204,10 @@ void ExamFormScreen::showQuestion(int index)
         page = new ExamFormItemWidget(item, index, *item.responseLog, m_tabController);
         connect(page, &ExamFormItemWidget::answerChanged, m_autosave,
                 [autosave = m_autosave, response = &*item.responseLog] { autosave->noteChanged(response); });
+        connect(page, &ExamFormItemWidget::answerChanged, m_questionList,
+                [list = m_questionList, index, response = &*item.responseLog] {
+                    list->setAnswered(index, isAnswered(*response));
+                });
         connect(page->buttons(), &ExamFormButtons::saveRequested, this, &ExamFormScreen::saveResponse);
         connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
         m_pages->addWidget(page);
@@ -212,7 +226,7 @@ void ExamFormScreen::focusCurrentAnswer()
 
 void ExamFormScreen::focusAnswerAfterDialog()
 {
-    if (ModalDialog::openDialogs(window()).isEmpty())
+    if (!ModalDialog::topmostShown(window()))
         focusCurrentAnswer();
 }
 

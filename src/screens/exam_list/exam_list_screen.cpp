@@ -28,7 +28,7 @@ ExamListScreen::ExamListScreen(std::int64_t classListId, std::int64_t userId, QW
       m_bodyLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("examListScreen"));
-    setAccessibleName(QStringLiteral("E X A M S"));
+    setAccessibleName(QStringLiteral("EXAMS"));
 
     m_bodyLayout->setContentsMargins(8, 8, 8, 8);
     auto *column = new QVBoxLayout(this);
@@ -66,10 +66,17 @@ void ExamListScreen::reactToState()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    // The dialog that asked stays open below the pushed page.
+    // The dialog that let the student in has done its job: closed, so that
+    // nothing of it lies under the exam to take the keyboard. After a wrong
+    // password it stays open below the error page, to be tried again.
     const ExamState &state = m_examBloc->state();
-    if (const auto *granted = std::get_if<ExamAccessGrantedState>(&state))
+    if (const auto *granted = std::get_if<ExamAccessGrantedState>(&state)) {
+        for (ModalDialog *dialog : ModalDialog::openDialogs(window())) {
+            if (dialog->openedOver() == this)
+                dialog->close();
+        }
         navigator->push(new ExamFormScreen(granted->exam, m_userId));
+    }
     else if (const auto *denied = std::get_if<ExamAccessDeniedState>(&state))
         navigator->push(new ErrorPage(QStringLiteral("ERROR 401:"), QString::fromStdString(denied->message)));
 }

@@ -1,6 +1,7 @@
 #include "screens/class_list/components/class_list_item_widget.h"
 
 #include "app_config.h"
+#include "platform/ui/accessible_group.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/raised_button.h"
 #include "platform/ui/navigator.h"
@@ -94,7 +95,10 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     const ClassListModel &classList = m_classListStudent.classList ? *m_classListStudent.classList : empty;
     const QString code = textOf(classList.code);
     const QString name = textOf(classList.name);
-    setAccessibleName(code.isEmpty() ? name : code);
+    const QString spoken = code.isEmpty() || name.isEmpty() ? QString(code + name) : QString(code + QStringLiteral(", ") + name);
+    AccessibleGroup::mark(this, code.isEmpty() ? name : code);
+    if (!code.isEmpty() && !name.isEmpty())
+        setAccessibleDescription(name);
 
     auto *title = new ElidedLabel(code, 1, this);
     title->setObjectName(QStringLiteral("classListItemCode"));
@@ -131,6 +135,8 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
 
     auto *view = createRaisedButton(AppIcons::icon(IconGlyph::Visibility, Qt::white), QStringLiteral("View"), this);
     view->setObjectName(QStringLiteral("classListItemViewButton"));
+    // Each class's "View" says which class it opens.
+    view->setAccessibleDescription(spoken.isEmpty() ? QString() : QStringLiteral("View: ") + spoken);
     connect(view, &QPushButton::clicked, this, &ClassListItemWidget::viewExams);
 
     auto *column = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/plain_text.h"
 #include "screens/exam_form/components/exam_form_buttons.h"
+#include "screens/exam_form/components/question_pager.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -83,7 +84,12 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     m_answer->setObjectName(QStringLiteral("answerField"));
     m_answer->setPlaceholderText(AnswerHint);
     m_answer->setAccessibleName(QStringLiteral("Answer"));
-    m_answer->setAccessibleDescription(AnswerHint);
+    // The question never takes the keyboard: a screen reader hears it as the
+    // answer's description whenever the keyboard comes into the answer.
+    const int count = tabController ? tabController->length() : 0;
+    const QString where = count > 0 ? QStringLiteral("Question %1 of %2").arg(position + 1).arg(count)
+                                        : QStringLiteral("Question %1").arg(position + 1);
+    m_answer->setAccessibleDescription(where % u" (" % pointsText(item) % u" Points): " % m_description->text());
     // Never less than a few lines, and all the page's height the question
     // leaves: on a tall screen no empty band lies between it and its buttons.
     m_answer->setMinimumHeight(MinimumAnswerHeight);

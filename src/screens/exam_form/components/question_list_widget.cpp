@@ -1,5 +1,6 @@
 #include "screens/exam_form/components/question_list_widget.h"
 
+#include "screens/exam_form/components/question_entry_accessible.h"
 #include "screens/exam_form/components/question_pager.h"
 
 #include <QPushButton>
@@ -8,9 +9,15 @@
 
 namespace {
 
-QPushButton *createEntry(const QString &text, QWidget *parent)
+QPushButton *createEntry(const QString &text, QWidget *parent, bool question)
 {
-    auto *entry = new QPushButton(text, parent);
+    // Marked before its text is set: setting it already asks for the
+    // entry's accessible interface, which Qt then keeps.
+    auto *entry = new QPushButton;
+    if (question)
+        QuestionEntryAccessible::mark(entry);
+    entry->setParent(parent);
+    entry->setText(text);
     entry->setAccessibleName(text);
     entry->setFlat(true);
     entry->setAutoDefault(false);
@@ -34,7 +41,7 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
     column->setSpacing(0);
     const int length = tabController ? tabController->length() : 0;
     for (int index = 0; index < length; ++index) {
-        QPushButton *entry = createEntry(u"Question " % QString::number(index + 1), entries);
+        QPushButton *entry = createEntry(u"Question " % QString::number(index + 1), entries, true);
         entry->setObjectName(u"questionEntry" % QString::number(index + 1));
         // No button group: in one, Tab stops only at the checked entry, as
         // among radio buttons. Here every question is a stop of its own, and
@@ -46,8 +53,9 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
         });
         column->addWidget(entry);
         m_entries << entry;
+        m_answered << false;
     }
-    m_submit = createEntry(QStringLiteral("Submit"), entries);
+    m_submit = createEntry(QStringLiteral("Submit"), entries, false);
     m_submit->setObjectName(QStringLiteral("submitEntry"));
     column->addWidget(m_submit);
     column->addStretch(1);
@@ -74,6 +82,24 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
 
 void QuestionListWidget::highlight(int index)
 {
-    for (qsizetype entry = 0; entry < m_entries.size(); ++entry)
+    for (qsizetype entry = 0; entry < m_entries.size(); ++entry) {
         m_entries[entry]->setChecked(entry == index);
+        describe(static_cast<int>(entry));
+    }
+}
+
+void QuestionListWidget::setAnswered(int index, bool answered)
+{
+    if (index < 0 || index >= m_entries.size() || m_answered[index] == answered)
+        return;
+    m_answered[index] = answered;
+    describe(index);
+}
+
+void QuestionListWidget::describe(int index)
+{
+    const bool current = m_entries[index]->isChecked();
+    const QString answered = m_answered[index] ? QStringLiteral("answered") : QStringLiteral("not answered");
+    m_entries[index]->setAccessibleDescription(current ? QString(QStringLiteral("Current question, ") + answered)
+                                                       : QString(answered.at(0).toUpper() + answered.mid(1)));
 }

@@ -18,14 +18,18 @@ public:
 
     QList<QPushButton *> questionEntries() const { return m_entries; }
     QPushButton *submitEntry() const { return m_submit; }
+    // Whether question index holds an answer, as its entry tells a screen reader.
+    void setAnswered(int index, bool answered);
 
 Q_SIGNALS:
     void submitRequested();
 
 private:
     void highlight(int index);
+    void describe(int index);
 
     QPointer<QuestionPager> m_tabController;
     QList<QPushButton *> m_entries;
+    QList<bool> m_answered;
     QPushButton *m_submit;
 };

@@ -7,6 +7,7 @@
 #include "data/repositories/answer_courier.h"
 #include "platform/clock.h"
 #include "platform/ui/app_icons.h"
+#include "platform/ui/accessible_group.h"
 #include "platform/ui/raised_button.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
@@ -46,6 +47,12 @@ QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &nam
     return line;
 }
 
+// "Start Exam: Midterm Examination": what a button does, and to what.
+QString actsOn(const QString &action, const QString &subject)
+{
+    return subject.isEmpty() ? action : action + QStringLiteral(": ") + subject;
+}
+
 QPushButton *createCardButton(const QString &text, IconGlyph glyph, const QString &name, QWidget *parent)
 {
     QPushButton *button = createRaisedButton(AppIcons::icon(glyph, Qt::white), text, parent);
@@ -65,7 +72,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
 {
     setObjectName(QStringLiteral("examListCard"));
     const QString term = QString::fromStdString(m_exam.term.value_or(std::string()));
-    setAccessibleName(term);
+    AccessibleGroup::mark(this, term);
     setFixedHeight(Height);
 
     const ExamCardRules rules = rulesFor(m_exam, Clock::now());
@@ -138,6 +145,7 @@ QHBoxLayout *ExamListCardWidget::createHeader(const QString &term, const ExamCar
         m_menu->setObjectName(QStringLiteral("examMenuButton"));
         m_menu->setIcon(AppIcons::icon(IconGlyph::MoreVert, Theme::Grey));
         m_menu->setAccessibleName(QStringLiteral("More options"));
+        m_menu->setAccessibleDescription(actsOn(QStringLiteral("More options"), term));
         m_menu->setToolTip(QStringLiteral("More options"));
         m_menu->setAutoRaise(true);
         // Opened by a click of ours, not as the button's own menu: that one
@@ -178,6 +186,13 @@ QHBoxLayout *ExamListCardWidget::createActions(const ExamCardRules &rules)
             createCardButton(QStringLiteral("Submitted"), IconGlyph::Check, QStringLiteral("submittedButton"), this);
         m_submissionButton->setEnabled(false);
         buttons->addWidget(m_submissionButton);
+    }
+    // Heard by a screen reader as what they do and to which exam; the
+    // visible texts stay as they are.
+    const QString term = QString::fromStdString(m_exam.term.value_or(std::string()));
+    for (QPushButton *button : {m_startExam, m_submissionButton}) {
+        if (button)
+            button->setAccessibleDescription(actsOn(button->text(), term));
     }
     return buttons;
 }

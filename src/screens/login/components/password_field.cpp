@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 PasswordField::PasswordField(QWidget *parent)
@@ -17,6 +18,14 @@ PasswordField::PasswordField(QWidget *parent)
     m_field->setCheck(&PasswordField::checkPassword);
     m_toggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
     m_field->lineEdit()->addAction(m_toggle, QLineEdit::TrailingPosition);
+    // Qt draws the action as a button that Tab skips: the keyboard alone
+    // could never show the password.
+    for (QToolButton *button : m_field->lineEdit()->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == m_toggle) {
+            button->setObjectName(QStringLiteral("passwordVisibilityButton"));
+            button->setFocusPolicy(Qt::TabFocus);
+        }
+    }
     connect(m_toggle, &QAction::triggered, this, [this] {
         _isPasswordVisible = !_isPasswordVisible;
         showVisibility();
@@ -45,4 +54,6 @@ void PasswordField::showVisibility()
     m_toggle->setIcon(AppIcons::icon(_isPasswordVisible ? IconGlyph::VisibilityOff : IconGlyph::Visibility));
     m_toggle->setText(_isPasswordVisible ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
     m_toggle->setToolTip(m_toggle->text());
+    if (auto *button = m_field->lineEdit()->findChild<QToolButton *>(QStringLiteral("passwordVisibilityButton")))
+        button->setAccessibleName(m_toggle->text());
 }
