@@ -6,8 +6,12 @@ cd "$(dirname "$0")/.."
 kind=${1:-release}
 shift || true
 case "$kind" in
-  release)  dir=build;          flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DVELTRA_SANITIZE=ON) ;;
+  # Line tables only (-g1): backtraces, profiles and sanitizer reports keep
+  # their files and lines, and the builds compile and link about a quarter
+  # faster than with full debug information. Configure a tree of your own
+  # with -g to look at locals in a debugger.
+  release)  dir=build;          flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
+  sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DVELTRA_SANITIZE=ON) ;;
   # Only what the database thread's tests need: name the targets.
   # -O1 and line tables only: the sanitizer's reports keep their lines, and the build stays short.
   thread)   dir=build-thread;   flags=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DVELTRA_THREAD_SANITIZE=ON) ;;
