@@ -18,6 +18,12 @@ case "$kind" in
   *) echo "unknown build kind: $kind (release, sanitize or thread)" >&2; exit 2 ;;
 esac
 
+# A compiler cache, where one is installed, lets several checkouts of the
+# project share their compiles; the test command works without one.
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
