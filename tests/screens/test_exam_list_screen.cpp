@@ -837,12 +837,35 @@ private Q_SLOTS:
             QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
     }
 
-    void cardLineFollowsTheBackgroundDelivery()
+    void cardFollowsTheBackgroundDelivery_data()
     {
+        // The exam's window (now is 8:30 on the 15th); what the card offers
+        // while the answers wait, and once the school has them.
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("waitingOffers");
+        QTest::addColumn<QStringList>("deliveredOffers");
+
         // The window ended yesterday: the card offers only the reopen menu,
         // yet its answers wait and go by themselves.
-        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-14T08:00:00",)"
-                   R"("end_date_time":"2026-12-14T09:00:00"}])");
+        QTest::newRow("window ended") << "2026-12-14T08:00:00" << "2026-12-14T09:00:00"
+                                      << QStringList{"menu: Reopen Exam"} << QStringList{"menu: Reopen Exam"};
+        // Inside the window the card that offered "Resubmit" says "Submitted"
+        // beside its receipt, never "Resubmit" beside it.
+        QTest::newRow("inside the window") << "2026-12-15T08:00:00" << "2026-12-15T09:00:00"
+                                           << QStringList{"Resubmit", "menu: Reopen Exam"}
+                                           << QStringList{"Submitted (disabled)", "menu: Reopen Exam"};
+    }
+
+    void cardFollowsTheBackgroundDelivery()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QStringList, waitingOffers);
+        QFETCH(QStringList, deliveredOffers);
+
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":")" + start.toStdString()
+                   + R"(","end_date_time":")" + end.toStdString() + R"("}])");
         storeItems(R"([{"id":70,"exam_id":7,"points":1}])");
         setStatuses(7, QStringLiteral("1"), QStringLiteral("0"));
         m_fixture->database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
@@ -850,23 +873,24 @@ private Q_SLOTS:
         AnswerCourier courier;
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
-        ExamListCardWidget *card = cardOf(screen, 7);
-        QVERIFY(card);
-        QCOMPARE(card->deliveryText(), QStringLiteral("Answers waiting to be sent"));
-        QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"});
+        QVERIFY(cardOf(screen, 7));
+        QCOMPARE(cardOf(screen, 7)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+        QCOMPARE(offersOf(cardOf(screen, 7)), waitingOffers);
 
         courier.start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->server().submissionHashes().empty(), 20000);
         const QString receipt = receiptCodeOf(m_fixture->server().submissionHashes().front());
-        QTRY_COMPARE(card->deliveryText(), QStringLiteral("Receipt: ") + receipt);
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
+        // The card is made anew from the list's container: look it up each time.
+        QTRY_COMPARE(cardOf(screen, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
+        QCOMPARE(cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
                  QStringLiteral("Received by the school. Receipt: ") + receipt);
-        QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"}); // the buttons follow their rules unchanged
+        QCOMPARE(offersOf(cardOf(screen, 7)), deliveredOffers);
 
-        // Read again later, the card shows the stored receipt.
+        // Read again later, the card shows the stored receipt and the same offers.
         ExamListScreen *again = openExamList();
         QVERIFY(again);
         QCOMPARE(cardOf(again, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
+        QCOMPARE(offersOf(cardOf(again, 7)), deliveredOffers);
     }
 
     void screenshotsOfTheListAndTheDeclaration()
