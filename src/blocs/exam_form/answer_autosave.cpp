@@ -1,6 +1,5 @@
 #include "blocs/exam_form/answer_autosave.h"
 
-#include "data/database/responses_log_dao.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
 #include "platform/pending_writes.h"
@@ -45,6 +44,16 @@ void AnswerAutosave::noteChanged(const ResponsesLogModel *response)
         schedule(m_interval);
 }
 
+bool AnswerAutosave::keepAside(const std::vector<ResponsesLogModel> &answers)
+{
+    return m_examItemRepository.keepResponsesAside(answers);
+}
+
+void AnswerAutosave::storeKeptAside()
+{
+    m_examItemRepository.storeResponsesKeptAside();
+}
+
 void AnswerAutosave::schedule(int milliseconds)
 {
     m_timer.start(milliseconds);
@@ -73,7 +82,7 @@ QCoro::Task<> AnswerAutosave::write()
     QPointer<AnswerAutosave> self(this);
     QString failure;
     try {
-        co_await ResponsesLogDao::instance().insertResponses(answers, m_userId);
+        co_await m_examItemRepository.autosaveResponses(std::move(answers), m_userId);
     } catch (const std::exception &error) {
         failure = QString::fromStdString(textFormOf(error));
     }

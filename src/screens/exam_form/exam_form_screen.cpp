@@ -10,7 +10,6 @@
 #include "screens/exam_form/components/question_list_widget.h"
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/components/storage_warning_banner.h"
-#include "data/database/rescue_file.h"
 #include "platform/console.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/window/window_manager.h"
@@ -288,7 +287,7 @@ void ExamFormScreen::onStorageFault(const QString &reason)
         texts.push_back(response.responses);
     if (texts == m_rescued)
         return;
-    if (RescueFile::write(responses))
+    if (m_autosave->keepAside(responses))
         m_rescued = std::move(texts);
 }
 
@@ -300,5 +299,5 @@ void ExamFormScreen::onAutosaved()
     m_rescued.clear();
     printToConsole("Saving works again");
     // What was rescued meanwhile is stored now, with anything rescued before.
-    RescueFile::mergeIntoLog();
+    m_autosave->storeKeptAside();
 }
