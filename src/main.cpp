@@ -43,15 +43,18 @@ void describeOptions(QCommandLineParser &parser)
                                                   "directory, database, pending answers, network, the school's "
                                                   "server, secure store and display, one line each; change nothing "
                                                   "and exit (0 when all are ok, 1 otherwise).")});
+    // Options for tools and benchmarks, which work but are not the user's.
     QCommandLineOption checkDisplay(CheckDisplayOption);
-    checkDisplay.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(checkDisplay);
-    parser.addOption({ExitAfterFirstFrameOption,
-                      QStringLiteral("Quit as soon as the first screen has been drawn, printing the time and the "
-                                     "peak memory then (for start-up timing).")});
-    parser.addOption({ExitAfterSyncOption,
-                      QStringLiteral("Quit as soon as the window's start-up sync has ended, printing the time and "
-                                     "the resident memory then (for memory measurements).")});
+    // Quits as soon as the first screen has been drawn, printing the time and
+    // the peak memory then (for start-up timing).
+    QCommandLineOption exitAfterFirstFrame(ExitAfterFirstFrameOption);
+    // Quits as soon as the window's start-up sync has ended, printing the time
+    // and the resident memory then (for memory measurements).
+    QCommandLineOption exitAfterSync(ExitAfterSyncOption);
+    for (QCommandLineOption *hidden : {&checkDisplay, &exitAfterFirstFrame, &exitAfterSync}) {
+        hidden->setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(*hidden);
+    }
 }
 
 // The arguments as QCoreApplication would give them, before any application
