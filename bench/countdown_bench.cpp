@@ -6,6 +6,7 @@
 #include "data/database/exam_dao.h"
 #include "data/models/json_records.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,12 +37,12 @@ void BM_CountdownTick(benchmark::State &state)
     DatabaseHelper::instance().closeDatabase();
     const ExamModel exam = longExam();
     QCoro::waitFor(ExamDao::instance().insertExams({exam}));
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
 
     ExamTimerBloc bloc(1);
     bloc.add(ExamTimerStart{exam});
     for (auto _ : state) {
-        Clock::advanceForTesting(1000);
+        FakeClock::advance(1000);
         bloc.tickForTesting();
     }
 

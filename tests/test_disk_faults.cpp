@@ -14,6 +14,7 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/child_process.h"
 #include "support/exam_fixtures.h"
+#include "support/fake_clock.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/typing.h"
@@ -63,7 +64,7 @@ int runChild(int argc, char *argv[])
     QApplication app(argc, argv);
     ProcessServices services;
     AppWindow window(services);
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
     auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
     window.setContent(screen);
     window.resize(1000, 700);

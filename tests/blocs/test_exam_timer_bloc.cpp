@@ -4,6 +4,7 @@
 #include "data/models/json_records.h"
 #include "data/repositories/exam_repository.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -40,7 +41,7 @@ void storeExam(const ExamModel &record)
 
 void setNow(int hour, int minute, int second = 0)
 {
-    Clock::setNowForTesting(QDateTime(ExamDay, QTime(hour, minute, second)));
+    FakeClock::setNow(QDateTime(ExamDay, QTime(hour, minute, second)));
 }
 
 QString describe(const ExamTimerState &state)
@@ -78,7 +79,7 @@ private:
 void tick(ExamTimerBloc &bloc, int times = 1)
 {
     for (int i = 0; i < times; ++i) {
-        Clock::advanceForTesting(1000);
+        FakeClock::advance(1000);
         bloc.tickForTesting();
     }
 }
@@ -118,7 +119,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Clock::useRealTime();
+        FakeClock::useRealTime();
         m_database.reset();
     }
 
@@ -164,7 +165,7 @@ private Q_SLOTS:
         QFETCH(bool, ticking);
         QFETCH(QString, minutesUsed);
 
-        Clock::setNowForTesting(QDateTime(ExamDay, now));
+        FakeClock::setNow(QDateTime(ExamDay, now));
         ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
@@ -431,13 +432,13 @@ private Q_SLOTS:
         QFETCH(QStringList, atNextTick);
         QFETCH(QStringList, atTickAfter);
 
-        Clock::setNowForTesting(QDateTime(ExamDay, start));
+        FakeClock::setNow(QDateTime(ExamDay, start));
         ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
         states.take();
-        Clock::pauseForTesting(pause * 1000);
-        Clock::moveDeviceClockForTesting(jump * 1000);
+        FakeClock::pause(pause * 1000);
+        FakeClock::moveDeviceClock(jump * 1000);
         tick(bloc);
         QCOMPARE(states.take(), atNextTick);
         tick(bloc);
@@ -497,7 +498,7 @@ private Q_SLOTS:
         ExamTimerBloc bloc(Student);
         bloc.add(ExamTimerStart{exam()});
         // The second passes on the clocks; the timer's tick reads them.
-        Clock::advanceForTesting(1000);
+        FakeClock::advance(1000);
         QSignalSpy changes(&bloc, &BlocNotifier::stateChanged);
         QVERIFY(changes.wait(5000));
         QCOMPARE(describe(bloc.state()), QStringLiteral("9:59"));

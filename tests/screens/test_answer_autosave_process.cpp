@@ -10,6 +10,7 @@
 #include "support/test_database.h"
 #include "support/typing.h"
 #include "support/child_process.h"
+#include "support/fake_clock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ int runChild(int argc, char *argv[])
     AppWindow window(services);
 
     // A quarter to nine: the exam runs until nine.
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
     auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
     window.setContent(screen);
     if (mode != "steadily" && mode != "once")

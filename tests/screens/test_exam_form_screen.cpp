@@ -15,6 +15,7 @@
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/accessibility.h"
+#include "support/fake_clock.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
 #include "support/typing.h"
@@ -119,7 +120,7 @@ private Q_SLOTS:
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         // A quarter to nine on the exam's day: 15 minutes before its end.
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
     }
 
     void cleanup()
@@ -128,7 +129,7 @@ private Q_SLOTS:
         m_shell.reset();
         m_database = nullptr;
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void previousOnTheFirstQuestionStaysThere()
@@ -350,7 +351,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, wayOut);
         // One minute left.
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
         openExam(3);
         SaveCounter counter(m_screen->examFormBloc());
         CloseWatcher watcher(m_shell->window.get(), counter);
@@ -448,7 +449,7 @@ private Q_SLOTS:
     void appBarShowsTheTimeLeftAsText()
     {
         // 45 whole minutes before the end: the countdown starts at 45:00.
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
         openExam(3);
         QTRY_COMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 45 min 0 sec"));
         ticks(51);
@@ -518,7 +519,7 @@ private Q_SLOTS:
         QFETCH(QString, className);
         QFETCH(bool, elided);
         m_shell->window->resize(1366, 768);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), openedAt));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), openedAt));
         const QString classJson = QStringLiteral(R"([{"id":5,"name":"%1"}])").arg(className);
         ExamFixtures::storeExam(3, classJson.toStdString());
         openStoredExam();
@@ -573,7 +574,7 @@ private Q_SLOTS:
     {
         QFETCH(QTime, openedAt);
         QFETCH(bool, timeOut);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), openedAt));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), openedAt));
         openExam(3);
         QTRY_VERIFY(m_screen->examTimerBloc()->isTicking());
         ticks(59);
@@ -801,7 +802,7 @@ private Q_SLOTS:
     void everySubmissionPathSavesThenSubmitsThenShowsTheSubmitting()
     {
         QFETCH(QString, path);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
         openExam(2);
         QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("sent along"));
         QStringList states;
@@ -946,7 +947,7 @@ private Q_SLOTS:
 
     void screenshotWithATypedAnswerAndTheTime()
     {
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
         openExam(3);
         ticks(51);
         QTest::keyClicks(m_screen->currentPage()->answerField(),
@@ -1032,7 +1033,7 @@ private:
     void ticks(int count)
     {
         for (int tick = 0; tick < count; ++tick) {
-            Clock::advanceForTesting(1000);
+            FakeClock::advance(1000);
             m_screen->examTimerBloc()->tickForTesting();
         }
     }

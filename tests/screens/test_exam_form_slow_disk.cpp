@@ -7,6 +7,7 @@
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/typing.h"
 #include "widgets/test_shell.h"
@@ -58,7 +59,7 @@ private Q_SLOTS:
         m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1366, 768);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
         ExamFixtures::storeExam(3);
         m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         m_shell->navigator->push(m_screen);
@@ -71,7 +72,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void aKeyTypedWhileTheAutosaveIsStuckIsPaintedFirst()

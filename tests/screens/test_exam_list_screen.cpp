@@ -21,6 +21,7 @@
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
 #include "support/accessibility.h"
+#include "support/fake_clock.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_list_widget.h"
 #include "widgets/blur_dialog.h"
@@ -154,14 +155,14 @@ private Q_SLOTS:
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         QVERIFY(m_shell->showActive());
-        Clock::setNowForTesting(onExamDay(8, 30));
+        FakeClock::setNow(onExamDay(8, 30));
     }
 
     void cleanup()
     {
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void cardOffersFollowTheClockAndTheStatuses_data()
@@ -226,7 +227,7 @@ private Q_SLOTS:
             exam["end_date_time"] = end.toStdString();
         storeExams(nlohmann::json::array({exam}).dump());
         setStatuses(7, examStatus, transmissionStatus);
-        Clock::setNowForTesting(now);
+        FakeClock::setNow(now);
 
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);

@@ -13,6 +13,7 @@
 #include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/typing.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -54,7 +55,7 @@ private Q_SLOTS:
         m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1366, 768);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
         ExamFixtures::storeExam(3);
         m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         m_shell->navigator->push(m_screen);
@@ -66,7 +67,7 @@ private Q_SLOTS:
         m_locker.reset();
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void faults_data()

@@ -24,6 +24,7 @@
 #include "screens/error_page/error_page.h"
 #include "screens/login/login_screen.h"
 #include "support/bloc_state_setter.h"
+#include "support/fake_clock.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
@@ -267,7 +268,7 @@ struct Stage {
     // The exam with the long term, its countdown showing the given time.
     bool putLongTitledExamAt(QTime now, const QString &timeText)
     {
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), now));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), now));
         ExamFormScreen *screen = putExamPage(8);
         return screen
             && (waitFor([&] { return screen->appBar()->timeText() == timeText; })
@@ -551,12 +552,12 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
 
 ScreenGallery::ScreenGallery() : m_fixture(std::make_unique<SchoolServerFixture>(smallSchool()))
 {
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
 }
 
 ScreenGallery::~ScreenGallery()
 {
-    Clock::useRealTime();
+    FakeClock::useRealTime();
 }
 
 QStringList ScreenGallery::names()
