@@ -7,6 +7,7 @@
 #include "data/models/json_records.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
+#include "support/tickers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,7 @@ void BM_CountdownTick(benchmark::State &state)
     bloc.add(ExamTimerStart{exam});
     for (auto _ : state) {
         FakeClock::advance(1000);
-        bloc.tickForTesting();
+        tickNow(&bloc);
     }
 
     bloc.close();

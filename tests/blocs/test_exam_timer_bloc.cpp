@@ -7,6 +7,7 @@
 #include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
+#include "support/tickers.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -80,7 +81,7 @@ void tick(ExamTimerBloc &bloc, int times = 1)
 {
     for (int i = 0; i < times; ++i) {
         FakeClock::advance(1000);
-        bloc.tickForTesting();
+        tickNow(&bloc);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "support/fake_clock.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
+#include "support/tickers.h"
 #include "support/typing.h"
 #include "platform/ui/snack_bar.h"
 #include "widgets/blur_dialog.h"
@@ -374,7 +375,7 @@ private Q_SLOTS:
             QTRY_VERIFY(topDialog<BlurDialog>());
             CountdownWidget *countdown = topDialog<BlurDialog>()->countdown();
             for (int second = 0; second <= 10 && !watcher.closed(); ++second)
-                countdown->tickForTesting();
+                tickNow(countdown);
         } else if (wayOut == u"window close") {
             m_shell->window->close();
         } else {
@@ -781,9 +782,9 @@ private Q_SLOTS:
         QVERIFY(m_shell->showActive()); // coming back without "Go back" does not stop it
         QCOMPARE(countdown->count(), 10);
         while (countdown->count() > 0)
-            countdown->tickForTesting();
+            tickNow(countdown);
         QVERIFY(m_shell->window->isVisible()); // 0 is shown for a whole second
-        countdown->tickForTesting();
+        tickNow(countdown);
         QVERIFY(watcher.closed());
         QVERIFY(!m_shell->window->isVisible());
         QTRY_VERIFY(containsAnswer(itemIdAt(0), "kept"));
@@ -1034,7 +1035,7 @@ private:
     {
         for (int tick = 0; tick < count; ++tick) {
             FakeClock::advance(1000);
-            m_screen->examTimerBloc()->tickForTesting();
+            tickNow(m_screen->examTimerBloc());
         }
     }
 
