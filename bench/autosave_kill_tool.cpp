@@ -15,6 +15,7 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
 #include "support/typing.h"
 
@@ -54,7 +55,7 @@ int type(int argc, char *argv[])
     window.setContent(screen);
     window.resize(1366, 768);
     window.show();
-    QPlainTextEdit *field = screen->currentPage()->answerField();
+    QPlainTextEdit *field = currentPageOf(screen)->answerField();
     int typed = 0;
     QTimer typing;
     typing.setTimerType(Qt::PreciseTimer);

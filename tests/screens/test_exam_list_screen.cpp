@@ -21,6 +21,7 @@
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
 #include "support/accessibility.h"
+#include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_list_widget.h"
@@ -458,7 +459,7 @@ private Q_SLOTS:
         auto *exam = qobject_cast<ExamFormScreen *>(m_shell->navigator->current());
         // Done with, the declaration is gone rather than hidden under the exam.
         QTRY_VERIFY(!declaration);
-        QPlainTextEdit *answer = exam->currentPage()->answerField();
+        QPlainTextEdit *answer = currentPageOf(exam)->answerField();
         QCOMPARE(QApplication::focusWidget(), answer);
 
         std::unique_ptr<QWidget> other;
@@ -472,10 +473,10 @@ private Q_SLOTS:
             QVERIFY(m_shell->showActive());
             QTRY_VERIFY(openDialog<BlurDialog>());
         } else {
-            QTest::mouseClick(exam->questionList()->submitEntry(), Qt::LeftButton);
+            QTest::mouseClick(questionListOf(exam)->submitEntry(), Qt::LeftButton);
             QVERIFY(openDialog<ConfirmSubmitDialog>());
         }
-        QWidget *had = dialog == u"warning" ? static_cast<QWidget *>(answer) : exam->questionList()->submitEntry();
+        QWidget *had = dialog == u"warning" ? static_cast<QWidget *>(answer) : questionListOf(exam)->submitEntry();
         QWidget *content = ModalDialog::openDialogs(m_shell->window.get()).constLast()->content();
         QTRY_VERIFY(content->isAncestorOf(QApplication::focusWidget()));
         auto *closeButton = dialog == u"warning" ? openDialog<BlurDialog>()->goBackButton()

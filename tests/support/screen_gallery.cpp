@@ -24,6 +24,7 @@
 #include "screens/error_page/error_page.h"
 #include "screens/login/login_screen.h"
 #include "support/bloc_state_setter.h"
+#include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
@@ -244,9 +245,9 @@ struct Stage {
         const std::vector<ExamItemModel> &items = *exam.examItems;
         for (std::size_t at = 0; at < items.size(); ++at) {
             if (items[at].id == 70)
-                screen->tabController()->moveTo(static_cast<int>(at));
+                questionPagerOf(screen)->moveTo(static_cast<int>(at));
         }
-        ExamFormItemWidget *page = screen->currentPage();
+        ExamFormItemWidget *page = currentPageOf(screen);
         if (!page) {
             fail(QStringLiteral("the exam page has no question"));
             return nullptr;
@@ -271,8 +272,8 @@ struct Stage {
         FakeClock::setNow(QDateTime(QDate(2026, 12, 15), now));
         ExamFormScreen *screen = putExamPage(8);
         return screen
-            && (waitFor([&] { return screen->appBar()->timeText() == timeText; })
-                || fail(QStringLiteral("the countdown shows \"%1\"").arg(screen->appBar()->timeText())));
+            && (waitFor([&] { return appBarOf(screen)->timeText() == timeText; })
+                || fail(QStringLiteral("the countdown shows \"%1\"").arg(appBarOf(screen)->timeText())));
     }
 
     bool putOverExamPage(const std::function<ModalDialog *(ExamFormScreen *)> &open)
@@ -430,7 +431,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              ExamFormScreen *screen = stage.putExamPage();
              if (!screen)
                  return false;
-             screen->currentPage()->answerField()->setPlainText(QStringLiteral(
+             currentPageOf(screen)->answerField()->setPlainText(QStringLiteral(
                  "تحدث عملية البناء الضوئي في البلاستيدات الخضراء، حيث يمتص الكلوروفيل الضوء الأزرق والأحمر.\n\n"
                  "في التفاعلات الضوئية ينقسم الماء ويخرج الأكسجين، ثم تستخدم دورة كالفن الطاقة لتثبيت ثاني "
                  "أكسيد الكربون (CO2) في السكريات."));
@@ -468,7 +469,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
          [](Stage &stage) {
              // As the exam bar's close button opens it, with what leaving does.
              return stage.putOverExamPage([](ExamFormScreen *page) {
-                 page->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))->click();
+                 appBarOf(page)->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))->click();
                  const QList<ModalDialog *> open = ModalDialog::openDialogs(page->window());
                  return open.isEmpty() ? nullptr : open.last();
              });
