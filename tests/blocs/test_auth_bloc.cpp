@@ -5,6 +5,7 @@
 #include "platform/process_services.h"
 #include "support/bcrypt_hashes.h"
 #include "support/console_capture.h"
+#include "support/describe_state.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
@@ -52,18 +53,6 @@ AuthState signIn(AuthBloc &bloc, const LoginEvent &event)
     if (changed.isEmpty() && !changed.wait(10000))
         return AuthInitialState{};
     return bloc.state();
-}
-
-QString describe(const AuthState &state)
-{
-    if (const auto *in = std::get_if<AuthLoggedInState>(&state)) {
-        return QStringLiteral("signed in as %1, student %2")
-            .arg(qs(in->user.username))
-            .arg(in->user.student ? in->user.student->id : -1);
-    }
-    if (const auto *error = std::get_if<AuthErrorState>(&state))
-        return qs(error->message);
-    return QStringLiteral("<no outcome>");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "data/models/json_records.h"
 #include "data/repositories/exam_repository.h"
 #include "platform/clock.h"
+#include "support/bloc_states.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -42,37 +43,6 @@ void setNow(int hour, int minute, int second = 0)
 {
     Clock::setNowForTesting(QDateTime(ExamDay, QTime(hour, minute, second)));
 }
-
-QString describe(const ExamTimerState &state)
-{
-    if (const auto *remaining = std::get_if<TimeRemainingState>(&state))
-        return QStringLiteral("%1:%2").arg(remaining->minutes).arg(remaining->seconds, 2, 10, QLatin1Char('0'));
-    if (std::holds_alternative<ExamTimerInitial>(state))
-        return QStringLiteral("Initial");
-    if (std::holds_alternative<FifteenMinutesRemaining>(state))
-        return QStringLiteral("FifteenMinutes");
-    if (std::holds_alternative<TimeRanOutState>(state))
-        return QStringLiteral("TimeRanOut");
-    if (std::holds_alternative<ExtensionSuccessState>(state))
-        return QStringLiteral("ExtensionSuccess");
-    return QStringLiteral("ExtendError");
-}
-
-// Every state the container emits, as text ("15:00", "TimeRanOut", ...).
-class StateLog final {
-public:
-    explicit StateLog(ExamTimerBloc &bloc)
-    {
-        QObject::connect(&bloc, &BlocNotifier::stateChanged, &bloc,
-                         [this, &bloc] { m_states << describe(bloc.state()); });
-    }
-
-    // The states seen since the last call.
-    QStringList take() { return std::exchange(m_states, {}); }
-
-private:
-    QStringList m_states;
-};
 
 // A second passes, and the tick that comes with it.
 void tick(ExamTimerBloc &bloc, int times = 1)
