@@ -125,7 +125,8 @@ void storeSchool(SchoolServerFixture &fixture)
     database.execute("INSERT INTO exam_items (id, exam_id, points, description) VALUES"
                      " (70, 7, 10, '"
                      + question + "'), (71, 7, 20, 'What is 2?'), (72, 7, 5, 'What is 3?'),"
-                                  " (80, 8, 10, 'What is 1?'), (90, 9, 10, 'What is 1?')");
+                                  " (80, 8, 10, 'What is 1?'), (90, 9, 10, 'What is 1?'),"
+                                  " (60, 6, 10, 'What is a cell?')");
 }
 
 // Fills window with content, as the app window holds its one content widget.
