@@ -32,7 +32,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -819,9 +818,6 @@ private Q_SLOTS:
                                             "this computer and will be sent to the school by themselves.");
         QCOMPARE(textOf(dialog, "resubmittingKept"), serverStatus == 200 ? QString() : kept);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingKept"))->isVisible(), serverStatus != 200);
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (!shots.isEmpty() && serverStatus == 200 && !cardGone && QDir().mkpath(shots))
-            QVERIFY(m_shell->window->grab().save(QDir(shots).filePath(QStringLiteral("resubmitted_receipt.png"))));
 
         QPointer<ReSubmittingResponseDialog> watched = dialog;
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
@@ -869,12 +865,11 @@ private Q_SLOTS:
         QCOMPARE(cardOf(again, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
     }
 
-    void screenshotsOfTheListAndTheDeclaration()
+    // Inside the window, a card says whether its answers wait here or
+    // reached the school, whatever it offers: a taken exam not yet sent,
+    // one sent with its receipt, one over and never sent.
+    void eachCardSaysWhereItsAnswersAre()
     {
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        QVERIFY(QDir().mkpath(shots));
         storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm Examination in Cell Biology","time_limit":60,)"
                    R"("start_date_time":"2026-12-15T08:00:00","end_date_time":"2026-12-15T09:00:00"},)"
                    R"({"id":8,"classlist_id":5,"term":"Quiz 2: Photosynthesis","time_limit":30,)"
@@ -899,23 +894,6 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 11)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
         QCOMPARE(cardOf(screen, 9)->deliveryText(),
                  QStringLiteral("Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
-        const QString list = QDir(shots).filePath(QStringLiteral("exam_list.png"));
-        QVERIFY2(m_shell->window->grab().save(list), qPrintable(list));
-
-        QTest::mouseClick(cardOf(screen, 7)->startExamButton(), Qt::LeftButton);
-        auto *declaration = openDialog<DeclarationDialog>();
-        QVERIFY(declaration);
-        QTRY_VERIFY(declaration->isVisible());
-        const QString dialog = QDir(shots).filePath(QStringLiteral("declaration_dialog.png"));
-        QVERIFY2(m_shell->window->grab().save(dialog), qPrintable(dialog));
-        ModalDialog::of(declaration)->close();
-
-        cardOf(screen, 11)->menu()->actions().constFirst()->trigger();
-        auto *reopen = openDialog<ReopenDialog>();
-        QVERIFY(reopen);
-        QTRY_VERIFY(reopen->isVisible());
-        const QString reopenShot = QDir(shots).filePath(QStringLiteral("reopen_dialog.png"));
-        QVERIFY2(m_shell->window->grab().save(reopenShot), qPrintable(reopenShot));
     }
 };
 
