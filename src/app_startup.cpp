@@ -2,7 +2,7 @@
 
 #include "app_window.h"
 #include "blocs/api/api_bloc.h"
-#include "data/repositories/answer_courier.h"
+#include "blocs/delivery/answer_courier.h"
 #include "data/database/rescue_file.h"
 #include "platform/console.h"
 #include "platform/http/http_client.h"

@@ -1,6 +1,6 @@
 #include "blocs/exam/exam_bloc.h"
 
-#include "data/repositories/answer_courier.h"
+#include "blocs/delivery/answer_courier.h"
 #include "enums/transmission_status_enum.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
