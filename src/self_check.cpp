@@ -2,7 +2,6 @@
 
 #include "data/api/school_api.h"
 #include "data/database/database_helper.h"
-#include "data/database/exam_attempt_dao.h"
 #include "data/database/rescue_file.h"
 #include "data/models/json_records.h"
 #include "enums/transmission_status_enum.h"
@@ -342,7 +341,7 @@ DatabaseFindings checkDatabase()
         // server. A file no version with attempts has opened yet keeps that
         // state in the exams rows; its next start moves it.
         const std::string notSubmitted = std::to_string(storedValue(TransmissionStatus::submitted));
-        const auto rows = ExamAttemptDao::hasTable(*database)
+        const auto rows = database->hasTable("exam_attempts")
             ? database->rawQuery("SELECT DISTINCT exam_attempts.exam_id FROM exam_attempts JOIN exams ON exams.id = "
                                  "exam_attempts.exam_id WHERE exam_attempts.exam_status_id = 1 AND "
                                  "(exam_attempts.transmission_status_id IS NULL OR "

@@ -128,8 +128,7 @@ std::int64_t ExamDao::countOf(SqliteDatabase &database, std::int64_t classId)
 {
     const auto rows = database.rawQuery(
         "SELECT COUNT(*) AS exams FROM exams WHERE classlist_id = ? AND deleted_at IS NULL", {classId});
-    const SqlValue *count = rows.empty() ? nullptr : rows.front().value("exams");
-    return count && std::holds_alternative<std::int64_t>(*count) ? std::get<std::int64_t>(*count) : 0;
+    return rows.empty() ? 0 : rows.front().integer("exams").value_or(0);
 }
 
 QCoro::Task<std::int64_t> ExamDao::countExams(std::int64_t classId)

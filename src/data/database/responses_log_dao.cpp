@@ -72,8 +72,7 @@ QCoro::Task<std::vector<std::int64_t>> ResponsesLogDao::usersWithAnswers(std::in
                 "SELECT DISTINCT user_id FROM responses_log WHERE exam_id = ? AND user_id IS NOT NULL ORDER BY user_id",
                 {examId});
             for (const SqlRow &row : rows) {
-                const SqlValue *value = row.value("user_id");
-                if (const auto *id = value ? std::get_if<std::int64_t>(value) : nullptr)
+                if (const std::optional<std::int64_t> id = row.integer("user_id"))
                     found.push_back(*id);
             }
             return found;

@@ -42,10 +42,10 @@ QCoro::Task<std::optional<UserModel>> AuthRepository::loginUser(std::string user
         if (rows.empty())
             co_return std::nullopt;
         const SqlRow &row = rows.front();
-        const SqlValue *hash = row.value("password");
-        if (!hash || !std::holds_alternative<std::string>(*hash))
+        const std::optional<std::string> hash = row.text("password");
+        if (!hash)
             throw TypeError("the stored password is not text");
-        if (!bcryptMatches(password, std::get<std::string>(*hash)))
+        if (!bcryptMatches(password, *hash))
             co_return std::nullopt;
         user = UserModel::fromJson(SqlRowFields(row));
     } catch (const std::exception &error) {
