@@ -12,6 +12,7 @@
 #include "platform/school_clock.h"
 #include "platform/setting_table.h"
 #include "platform/settings.h"
+#include "platform/state/overloaded.h"
 
 #include <cstdlib>
 
@@ -31,7 +32,12 @@ ApiBloc::ApiBloc(QObject *parent)
 {
 }
 
-QCoro::Task<> ApiBloc::handle(ApiEvent /*event*/)
+QCoro::Task<> ApiBloc::handle(ApiEvent event)
+{
+    return std::visit(Overloaded{[this](SyncApiToLocalEvent &) { return syncApiToLocal(); }}, event);
+}
+
+QCoro::Task<> ApiBloc::syncApiToLocal()
 {
     emit(SyncingApiToLocalState{});
     returnLargeBlocksWhenFreed();

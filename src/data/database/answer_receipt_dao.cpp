@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/errors/failure.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 AnswerReceiptDao &AnswerReceiptDao::instance()
@@ -110,6 +111,6 @@ QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
         });
         co_await statements;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }

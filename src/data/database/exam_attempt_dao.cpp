@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/errors/failure.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 namespace {
@@ -98,7 +99,7 @@ QCoro::Task<std::optional<ExamAttempt>> ExamAttemptDao::attemptOf(std::int64_t e
         std::optional<ExamAttempt> attempt = co_await statements;
         co_return attempt;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 
@@ -123,7 +124,7 @@ QCoro::Task<std::vector<ExamAttempt>> ExamAttemptDao::waitingAttempts()
         std::vector<ExamAttempt> attempts = co_await statements;
         co_return attempts;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 
