@@ -480,7 +480,6 @@ private Q_SLOTS:
     {
         LoginAlone login;
         QVERIFY(login.showAndCloseTheSyncDialog());
-        TestShell &shell = login.shell;
         LoginScreen *screen = login.screen;
         QTRY_VERIFY_WITH_TIMEOUT(screen->formContent()->credentialsLoaded(), 20000);
 
