@@ -11,7 +11,6 @@
 #include "widgets/test_shell.h"
 
 #include <QAccessible>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -115,13 +114,6 @@ private Q_SLOTS:
         QVERIFY(longName->text().count(u'\n') <= 1);
         QVERIFY2(longName->text().endsWith(QChar(0x2026)), qPrintable(longName->text()));
         QVERIFY(longName->accessibleName().endsWith(u"every week"));
-
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            const QString file = shots + QStringLiteral("/class_list.png");
-            QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
-        }
     }
 
     void tabFollowsReadingOrder()

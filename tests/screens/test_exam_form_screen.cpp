@@ -31,7 +31,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -942,21 +941,6 @@ private Q_SLOTS:
         auto *question = page->findChild<QScrollArea *>(QStringLiteral("questionScroll"));
         QVERIFY(question);
         QCOMPARE(question->verticalScrollBar()->maximum() > 0, paragraphs > 0);
-    }
-
-    void screenshotWithATypedAnswerAndTheTime()
-    {
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
-        openExam(3);
-        ticks(51);
-        QTest::keyClicks(m_screen->currentPage()->answerField(),
-                         QStringLiteral("Plants turn light, water and carbon dioxide into sugar and oxygen."));
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        QDir().mkpath(shots);
-        const QString file = shots + QStringLiteral("/exam_form.png");
-        QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
     }
 
 private:

@@ -28,7 +28,6 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QLabel>
@@ -42,17 +41,6 @@ QString dialogText(QWidget &window)
 {
     auto *text = window.findChild<QLabel *>(QStringLiteral("syncText"));
     return text ? text->text() : QStringLiteral("<no sync dialog>");
-}
-
-void saveScreenshot(QWidget &window, const QString &name)
-{
-    // For people to look at, where the build asks for it (its screenshots folder).
-    const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-    if (shots.isEmpty())
-        return;
-    QDir().mkpath(shots);
-    const QString file = shots + u'/' + name;
-    QVERIFY2(window.grab().save(file), qPrintable(file));
 }
 
 QToolButton *eyeButtonOf(PasswordField &field)
@@ -135,13 +123,10 @@ private Q_SLOTS:
         auto *close = app.window.findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
         QTRY_VERIFY(close && close->isVisible());
 
-        saveScreenshot(app.window, QStringLiteral("login_synced.png"));
-
         // The form once the dialog is closed, with a name typed in.
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(ModalDialog::openDialogs(&app.window).isEmpty());
         QTest::keyClicks(app.loginScreen()->formContent()->usernameField()->lineEdit(), QStringLiteral("ana"));
-        saveScreenshot(app.window, QStringLiteral("login.png"));
     }
 
     // A data folder that takes no file: the window says so above every
@@ -169,7 +154,6 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), username);
         QTest::keyClicks(username, QStringLiteral("ana"));
         QCOMPARE(username->text(), QStringLiteral("ana"));
-        saveScreenshot(app.window, QStringLiteral("login_storage_problem.png"));
     }
 
     // The checks run when "Sign in" is pressed, on the texts as typed; what is

@@ -34,15 +34,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QSet>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -187,6 +184,17 @@ void storeHostileSchool(TestDatabase &database)
     database.execute("INSERT INTO class_list_students (id, class_list_id, student_id) VALUES (100, 5, 10)");
     database.execute("INSERT INTO responses_log (user_id, exam_id, exam_item_id, responses) VALUES (1, 7, 70, '"
                      + hostile() + "')");
+}
+
+// How many pixels of the picture are the pure red of the image on disk.
+int redPixelsOf(const QImage &picture)
+{
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            red += picture.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+    }
+    return red;
 }
 
 } // namespace
@@ -349,14 +357,10 @@ private Q_SLOTS:
             QVERIFY2(sweep.seen > 0, "the hostile text never reached the screen");
     }
 
-    // The exam list with hostile titles and the first title's tooltip open,
-    // for people to look at under a real window system: the image the title
-    // names lies on disk, and must not show.
-    void screenshotOfTheExamList()
+    // The image a title names lies on disk, and must not show: neither on
+    // the card nor in the title's tooltip is any of its red drawn.
+    void theImageATitleNamesNeverShows()
     {
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
         QImage image(1000, 600, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(QStringLiteral("/tmp/veltra-hostile.png")));
@@ -365,21 +369,14 @@ private Q_SLOTS:
         QLabel *title = cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("examTitle"));
         QToolTip::showText(title->mapToGlobal(QPoint(20, 20)), title->toolTip(), title);
         QTRY_VERIFY(QToolTip::isVisible());
-        // Painting on a real window system comes later than showing: wait
-        // until the screen holds the cards' text, not just the window's frame.
-        QImage shot;
-        const auto painted = [&shot] {
-            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-            QSet<QRgb> colours;
-            for (int y = 0; y < shot.height(); y += 3) {
-                for (int x = 0; x < shot.width(); x += 3)
-                    colours.insert(shot.pixel(x, y));
-            }
-            return colours.size() > 100;
-        };
-        QTRY_VERIFY(painted());
-        QDir().mkpath(shots);
-        QVERIFY(shot.save(shots + QStringLiteral("/exam_list_hostile.png")));
+        QWidget *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = widget;
+        }
+        QVERIFY(tip);
+        QCOMPARE(redPixelsOf(m_shell->window->grab().toImage()), 0);
+        QCOMPARE(redPixelsOf(tip->grab().toImage()), 0);
     }
 };
 

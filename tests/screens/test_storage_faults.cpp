@@ -20,7 +20,6 @@
 
 #include <QSignalSpy>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -241,22 +240,6 @@ private Q_SLOTS:
             QVERIFY(!receipt);
             QCOMPARE(waitForTask(ExamAttemptDao::instance().waitingAttempts()).size(), std::size_t(1));
         }
-    }
-
-    // The warning over a typed answer, for people to look at.
-    void warningScreenshot()
-    {
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        startFault(QStringLiteral("read-only"));
-        Typing::typeText(field(), QStringLiteral("Plants turn light, water and carbon dioxide into sugar and oxygen."));
-        fireAutosave();
-        QVERIFY(m_screen->storageWarning()->isVisible());
-        QDir().mkpath(shots);
-        const QString file = shots + QStringLiteral("/storage_warning.png");
-        QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
-        endFault(QStringLiteral("read-only"));
     }
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "blocs/delivery/exam_on_screen.h"
 #include "data/models/exam_model.h"
-#include "data/repositories/exam_on_screen.h"
 
 #include <QPointer>
 #include <QWidget>
