@@ -19,6 +19,10 @@ public:
     int count() const { return m_count; }
     bool isTicking() const { return m_ticker.isActive(); }
 
+Q_SIGNALS:
+    // The count went down by one.
+    void countChanged(int count);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -3,6 +3,7 @@
 #include "data/models/json_records.h"
 #include "platform/clock.h"
 #include "support/bloc_states.h"
+#include "support/exam_attempts.h"
 #include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
@@ -62,14 +63,7 @@ class TestExamTimerBloc final : public QObject {
 
     // What the student's attempt holds of the column, or the exams row's
     // value where the attempt has none.
-    QString stored(const std::string &column)
-    {
-        const auto rows = m_database->rowsOf("SELECT COALESCE(attempt." + column + ", exams." + column
-                                             + ") FROM exams LEFT JOIN exam_attempts AS attempt ON attempt.exam_id = "
-                                               "exams.id AND attempt.user_id = " + std::to_string(Student)
-                                             + " WHERE exams.id = 7");
-        return rows.empty() ? QStringLiteral("<no row>") : qs(rows.front());
-    }
+    QString stored(const std::string &column) { return ExamAttempts::effectiveColumnOf(*m_database, Student, column); }
 
     // The exams row as the school sent it: the student's writes never land there.
     void verifySchoolRowUntouched()

@@ -14,6 +14,7 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "support/accessibility.h"
 #include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
@@ -955,9 +956,8 @@ private:
 
     void openStoredExam()
     {
-        m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
-        m_shell->navigator->push(m_screen);
-        QVERIFY(m_shell->showActive());
+        m_screen = ScreenArrange::openExamScreen(*m_shell);
+        QVERIFY(m_screen);
     }
 
     // Another window of the app takes the focus.

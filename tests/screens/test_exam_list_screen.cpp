@@ -23,6 +23,7 @@
 #include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
 #include "widgets/blur_dialog.h"
@@ -84,6 +85,8 @@ QString receiptCodeOf(const std::string &hash)
     return digits.mid(0, 4) + u'-' + digits.mid(4, 4) + u'-' + digits.mid(8, 4);
 }
 
+using ScreenArrange::cardOf;
+
 } // namespace
 
 class TestExamListScreen final : public QObject {
@@ -122,24 +125,8 @@ class TestExamListScreen final : public QObject {
                                             "attempt.user_id = 1 WHERE exams.id = " + std::to_string(examId));
     }
 
-    // Pushes the exam list of class 5 for the user (1 unless said), as "View" does, and waits for its cards.
-    ExamListScreen *openExamList(std::int64_t userId = 1)
-    {
-        auto *screen = new ExamListScreen(5, userId);
-        m_shell->navigator->push(screen);
-        if (!QTest::qWaitFor([screen] { return !qobject_cast<ExamShimerLoading *>(screen->body()); }, 20000))
-            return nullptr;
-        return screen;
-    }
-
-    static ExamListCardWidget *cardOf(ExamListScreen *screen, std::int64_t examId)
-    {
-        for (ExamListCardWidget *card : screen->findChildren<ExamListCardWidget *>()) {
-            if (card->exam().id == examId)
-                return card;
-        }
-        return nullptr;
-    }
+    // The exam list of class 5 for the user (1 unless said).
+    ExamListScreen *openExamList(std::int64_t userId = 1) { return ScreenArrange::openExamList(*m_shell, 5, userId); }
 
     template <typename Dialog>
     Dialog *openDialog()
