@@ -14,7 +14,6 @@
 #include "support/atspi_listener.h"
 #include "support/bloc_state_setter.h"
 #include "support/exam_fixtures.h"
-#include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/tickers.h"
@@ -146,7 +145,7 @@ private Q_SLOTS:
         ticks(screen, 4 * 60);
         QTRY_VERIFY(m_listener->heardNotification(QStringLiteral("1 minute remaining")));
 
-        QTest::keyClick(appBarOf(screen)->window(), Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(screen->window(), Qt::Key_T, Qt::ControlModifier);
         QTRY_VERIFY(m_listener->heardNotification(QStringLiteral("Time Remaining: 1 min 0 sec")));
         // Every second in between went unsaid.
         QCOMPARE(m_listener->notifications(),

@@ -37,11 +37,11 @@ QCoro::Task<> ExamBloc::handle(ExamEvent event)
                               confirmDeclaration(std::move(confirm));
                               return handled();
                           },
+                          [this](ExamAnswersDeliveredEvent &delivered) { return answersDelivered(delivered); },
                           [this](ReopenExamEvent &reopen) {
                               this->reopen(std::move(reopen));
                               return handled();
                           },
-                          [this](ExamAnswersDeliveredEvent &delivered) { return answersDelivered(delivered); },
                       },
                       event);
 }
