@@ -861,6 +861,9 @@ private Q_SLOTS:
         QVERIFY(cardOf(screen, 7));
         QCOMPARE(cardOf(screen, 7)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
         QCOMPARE(offersOf(cardOf(screen, 7)), waitingOffers);
+        // A keyboard user is on the card's menu button.
+        cardOf(screen, 7)->menuButton()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), cardOf(screen, 7)->menuButton());
 
         courier.start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->server().submissionHashes().empty(), 20000);
@@ -870,6 +873,8 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
                  QStringLiteral("Received by the school. Receipt: ") + receipt);
         QCOMPARE(offersOf(cardOf(screen, 7)), deliveredOffers);
+        // The keyboard stays on the card made anew.
+        QCOMPARE(QApplication::focusWidget(), cardOf(screen, 7)->menuButton());
 
         // Read again later, the card shows the stored receipt and the same offers.
         ExamListScreen *again = openExamList();
