@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -177,8 +178,8 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string
                 upgradeTables(*database, storedVersion);
             if (storedVersion != SchemaVersion)
                 database->setUserVersion(SchemaVersion);
-            createTablesBesideSchema(*database);
         });
+        createTablesBesideSchema(*database);
     } catch (const DatabaseError &error) {
         throw error.naming(path);
     }
@@ -221,12 +222,20 @@ void DatabaseHelper::createTablesBesideSchema(SqliteDatabase &database)
     // the file know nothing of. Each is made when missing, at every open: a
     // file from before one of them gains it here, and no read or write has
     // to ask whether it is there.
-    AnswerReceiptDao::createTable(database);
-    SchoolTimeDao::createTable(database);
-    SyncValidatorsDao::createTable(database);
-    // Last: it takes along the exams' state of a file from before it, for
-    // the students with answers in the log or a receipt.
-    ExamAttemptDao::createTable(database);
+    static constexpr const char *Tables[] = {"answer_receipts", "school_time", "sync_validators", "exam_attempts"};
+    // A file that has them all is only read here: no other process's write
+    // waits for this open.
+    if (std::ranges::all_of(Tables, [&database](const char *table) { return database.hasTable(table); }))
+        return;
+    // All or nothing.
+    database.inExclusiveTransaction([&database] {
+        AnswerReceiptDao::createTable(database);
+        SchoolTimeDao::createTable(database);
+        SyncValidatorsDao::createTable(database);
+        // Last: it takes along the exams' state of a file from before it, for
+        // the students with answers in the log or a receipt.
+        ExamAttemptDao::createTable(database);
+    });
 }
 
 void DatabaseHelper::upgradeTables(SqliteDatabase &database, int oldVersion)
