@@ -13,6 +13,9 @@ CountdownWidget::CountdownWidget(int seconds, std::function<void()> onFinished, 
     setFont(font);
     setText(QString::number(m_count));
 
+    // A child named "ticker", so that tests can take a step at once.
+    m_ticker.setParent(this);
+    m_ticker.setObjectName(QStringLiteral("ticker"));
     m_ticker.setInterval(1000);
     connect(&m_ticker, &QTimer::timeout, this, &CountdownWidget::tick);
 }

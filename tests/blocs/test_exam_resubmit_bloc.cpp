@@ -167,15 +167,9 @@ private Q_SLOTS:
         m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
         QProcess child;
         ChildProcess::prepare(child);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start();
-        QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT((m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0) || child.state() != QProcess::Running,
-                                 30000);
-        QCOMPARE(child.state(), QProcess::Running);
-        child.kill();
-        QVERIFY(child.waitForFinished());
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        ChildProcess::killOnce(child, [this] { return m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0; });
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(statuses(), std::vector<std::string>{"1|0"});
     }

@@ -3,6 +3,8 @@
 #include "data/models/json_records.h"
 #include "data/repositories/exam_repository.h"
 #include "platform/clock.h"
+#include "support/exam_attempts.h"
+#include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -27,14 +29,7 @@ class TestExamRepository final : public QObject {
 
     // What the student's attempt holds of the column, or the exams row's
     // value where the attempt has none.
-    QString stored(const std::string &column)
-    {
-        const auto rows = m_database->rowsOf("SELECT COALESCE(attempt." + column + ", exams." + column
-                                             + ") FROM exams LEFT JOIN exam_attempts AS attempt ON attempt.exam_id = "
-                                               "exams.id AND attempt.user_id = " + std::to_string(Student)
-                                             + " WHERE exams.id = 7");
-        return rows.empty() ? QStringLiteral("<no row>") : qs(rows.front());
-    }
+    QString stored(const std::string &column) { return ExamAttempts::effectiveColumnOf(*m_database, Student, column); }
 
 private Q_SLOTS:
     // Exam 7, open 08:00 to 09:00 on the exam day.
@@ -49,7 +44,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Clock::useRealTime();
+        FakeClock::useRealTime();
         m_database.reset();
     }
 
@@ -76,7 +71,7 @@ private Q_SLOTS:
         QFETCH(bool, written);
         QFETCH(QString, storedEnd);
         // Before every end of the table but one.
-        Clock::setNowForTesting(QDateTime(ExamDay, QTime(6, 30)));
+        FakeClock::setNow(QDateTime(ExamDay, QTime(6, 30)));
         if (end.isEmpty())
             m_database->execute("UPDATE exams SET end_date_time = NULL WHERE id = 7");
         else

@@ -52,6 +52,28 @@ QToolButton *eyeButtonOf(PasswordField &field)
     return nullptr;
 }
 
+// The login screen alone in a test shell, over containers of its own.
+struct LoginAlone {
+    TestShell shell;
+    AuthBloc authBloc;
+    ApiBloc apiBloc;
+    ClassListStudentBloc classListStudentBloc;
+    LoginScreen *screen = new LoginScreen(authBloc, apiBloc, classListStudentBloc);
+
+    // Shows it, and closes the sync dialog it opens.
+    bool showAndCloseTheSyncDialog()
+    {
+        shell.navigator->push(screen);
+        if (!shell.showActive())
+            return false;
+        const auto open = [this] { return ModalDialog::openDialogs(shell.window.get()); };
+        if (!QTest::qWaitFor([&open] { return !open().isEmpty(); }))
+            return false;
+        open().constFirst()->close();
+        return QTest::qWaitFor([&open] { return open().isEmpty(); });
+    }
+};
+
 } // namespace
 
 class TestLoginScreen final : public QObject {
@@ -313,16 +335,10 @@ private Q_SLOTS:
     void failedSignInDialogCloses()
     {
         QFETCH(bool, clickOutside);
-        TestShell shell;
-        AuthBloc authBloc;
-        ApiBloc apiBloc;
-        ClassListStudentBloc classListStudentBloc;
-        auto *screen = new LoginScreen(authBloc, apiBloc, classListStudentBloc);
-        shell.navigator->push(screen);
-        QVERIFY(shell.showActive());
-        QTRY_VERIFY(!ModalDialog::openDialogs(shell.window.get()).isEmpty()); // the sync dialog
-        ModalDialog::openDialogs(shell.window.get()).constFirst()->close();
-        QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
+        LoginAlone login;
+        QVERIFY(login.showAndCloseTheSyncDialog());
+        TestShell &shell = login.shell;
+        LoginScreen *screen = login.screen;
         QTest::keyClicks(screen->formContent()->usernameField()->lineEdit(), QStringLiteral("ana"));
 
         screen->showAuthState(AuthErrorState{"Login failed: Exception: No Student found for user_id 7"});
@@ -462,16 +478,9 @@ private Q_SLOTS:
     // text or its field's label.
     void tabFollowsReadingOrder()
     {
-        TestShell shell;
-        AuthBloc authBloc;
-        ApiBloc apiBloc;
-        ClassListStudentBloc classListStudentBloc;
-        auto *screen = new LoginScreen(authBloc, apiBloc, classListStudentBloc);
-        shell.navigator->push(screen);
-        QVERIFY(shell.showActive());
-        QTRY_VERIFY(!ModalDialog::openDialogs(shell.window.get()).isEmpty()); // the sync dialog
-        ModalDialog::openDialogs(shell.window.get()).constFirst()->close();
-        QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
+        LoginAlone login;
+        QVERIFY(login.showAndCloseTheSyncDialog());
+        LoginScreen *screen = login.screen;
         QTRY_VERIFY_WITH_TIMEOUT(screen->formContent()->credentialsLoaded(), 20000);
 
         QStringList expected{QStringLiteral("Close App"), QStringLiteral("Username"), QStringLiteral("Password"),

@@ -20,7 +20,9 @@
 #include "screens/exam_list/exam_list_screen.h"
 #include "screens/login/login_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "widgets/alert_dialog_widget.h"
 #include "widgets/confirm_close_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -197,6 +199,8 @@ int redPixelsOf(const QImage &picture)
     return red;
 }
 
+using ScreenArrange::cardOf;
+
 } // namespace
 
 class TestServerTextSweep final : public QObject {
@@ -206,23 +210,7 @@ class TestServerTextSweep final : public QObject {
     std::unique_ptr<SchoolServerFixture> m_fixture;
     std::unique_ptr<TestShell> m_shell;
 
-    ExamListScreen *openExamList()
-    {
-        auto *screen = new ExamListScreen(5, 1);
-        m_shell->navigator->push(screen);
-        if (!QTest::qWaitFor([screen] { return !qobject_cast<ExamShimerLoading *>(screen->body()); }, 20000))
-            return nullptr;
-        return screen;
-    }
-
-    static ExamListCardWidget *cardOf(ExamListScreen *screen, std::int64_t examId)
-    {
-        for (ExamListCardWidget *card : screen->findChildren<ExamListCardWidget *>()) {
-            if (card->exam().id == examId)
-                return card;
-        }
-        return nullptr;
-    }
+    ExamListScreen *openExamList() { return ScreenArrange::openExamList(*m_shell, 5, 1); }
 
     // Opens the screen or dialog that the row names, with the hostile
     // content loaded; false when it did not open.
@@ -231,14 +219,10 @@ class TestServerTextSweep final : public QObject {
         QWidget *page = m_shell->home;
         if (what == u"class list") {
             auto *bloc = new ClassListStudentBloc(m_shell->window.get());
-            StudentModel student;
-            student.id = 10;
-            student.userId = 1;
+            StudentModel student = ScreenArrange::student(10, 1);
             student.firstName = hostile();
             student.lastName = hostile();
-            m_shell->navigator->push(new ClassListScreen(*bloc, student));
-            bloc->add(FetchClassListStudentEvent{10});
-            return QTest::qWaitFor([bloc] { return std::holds_alternative<ClassListStudentLoadedState>(bloc->state()); });
+            return ScreenArrange::openClassList(*m_shell, *bloc, student) != nullptr;
         }
         if (what == u"exam list")
             return openExamList() != nullptr;
@@ -257,9 +241,7 @@ class TestServerTextSweep final : public QObject {
             return !ModalDialog::openDialogs(m_shell->window.get()).isEmpty();
         }
         if (what == u"exam form") {
-            auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
-            m_shell->navigator->push(screen);
-            return true;
+            return ScreenArrange::openExamScreen(*m_shell) != nullptr;
         }
         if (what == u"time extension dialog")
             return showTimeExtensionDialog(page, ExamFixtures::loadExam(), new ExamTimerBloc(ExamFixtures::UserId, page));
@@ -308,14 +290,14 @@ private Q_SLOTS:
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         QVERIFY(m_shell->showActive());
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
     }
 
     void cleanup()
     {
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     // Every text, tooltip, accessible name and description of every widget

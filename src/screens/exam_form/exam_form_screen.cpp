@@ -11,7 +11,6 @@
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/exam_form/components/time_left_marks.h"
-#include "data/database/rescue_file.h"
 #include "platform/console.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/spoken_notice.h"
@@ -327,7 +326,7 @@ void ExamFormScreen::onStorageFault(const QString &reason)
         texts.push_back(response.responses);
     if (texts == m_rescued)
         return;
-    if (RescueFile::write(responses))
+    if (m_autosave->keepAside(responses))
         m_rescued = std::move(texts);
 }
 
@@ -339,5 +338,5 @@ void ExamFormScreen::onAutosaved()
     m_rescued.clear();
     printToConsole("Saving works again");
     // What was rescued meanwhile is stored now, with anything rescued before.
-    RescueFile::mergeIntoLog();
+    m_autosave->storeKeptAside();
 }
