@@ -1,5 +1,6 @@
 #include "data/database/exam_dao.h"
 
+#include "platform/sqlite/sql_text.h"
 #include "data/database/answer_receipt_dao.h"
 #include "data/database/all_rows.h"
 #include "data/database/database_helper.h"
@@ -76,6 +77,12 @@ void ExamDao::addMinutesRemaining(SqliteDatabase &database)
 void ExamDao::addReopenPassword(SqliteDatabase &database)
 {
     TableSchema::addColumnWhenMissing(database, Table, "reopen_password", "TEXT");
+}
+
+StreamedWriteRules ExamDao::streamedRules()
+{
+    return {.sql = SqlText::upsert(Table, ExamModel::recordDescription().writtenColumns, "id", schoolColumns()),
+            .firstOfAnIdWins = true};
 }
 
 QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &records)
