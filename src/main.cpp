@@ -1,6 +1,6 @@
 #include "app_window.h"
 #include "blocs/api/api_bloc.h"
-#include "data/repositories/answer_courier.h"
+#include "blocs/delivery/answer_courier.h"
 #include "data/database/database_helper.h"
 #include "data/database/rescue_file.h"
 #include "headless_sync.h"

@@ -1,7 +1,7 @@
 #include "widgets/app_style.h"
 
-#include "app_config.h"
 #include "platform/ui/button_kind.h"
+#include "widgets/app_config.h"
 #include "widgets/theme.h"
 
 #include <QApplication>

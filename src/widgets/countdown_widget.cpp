@@ -43,6 +43,7 @@ void CountdownWidget::tick()
         --m_count;
         // The label tells screen readers the new text.
         setText(QString::number(m_count));
+        Q_EMIT countChanged(m_count);
         return;
     }
     m_finished = true;

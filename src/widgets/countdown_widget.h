@@ -27,6 +27,10 @@ public:
             tick();
     }
 
+Q_SIGNALS:
+    // The count went down by one.
+    void countChanged(int count);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

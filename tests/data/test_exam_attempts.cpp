@@ -1,3 +1,4 @@
+#include "blocs/delivery/answer_courier.h"
 #include "data/database/answer_receipt_dao.h"
 #include "data/database/class_list_dao.h"
 #include "data/database/database_helper.h"
@@ -6,7 +7,6 @@
 #include "data/models/exam_attempt.h"
 #include "data/models/exam_model.h"
 #include "data/models/json_records.h"
-#include "data/repositories/answer_courier.h"
 #include "data/repositories/exam_repository.h"
 #include "platform/clock.h"
 #include "platform/process_services.h"

@@ -14,6 +14,7 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "support/accessibility.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
@@ -31,7 +32,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -944,21 +944,6 @@ private Q_SLOTS:
         QCOMPARE(question->verticalScrollBar()->maximum() > 0, paragraphs > 0);
     }
 
-    void screenshotWithATypedAnswerAndTheTime()
-    {
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
-        openExam(3);
-        ticks(51);
-        QTest::keyClicks(m_screen->currentPage()->answerField(),
-                         QStringLiteral("Plants turn light, water and carbon dioxide into sugar and oxygen."));
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        QDir().mkpath(shots);
-        const QString file = shots + QStringLiteral("/exam_form.png");
-        QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
-    }
-
 private:
     void openExam(int questions)
     {
@@ -968,9 +953,8 @@ private:
 
     void openStoredExam()
     {
-        m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
-        m_shell->navigator->push(m_screen);
-        QVERIFY(m_shell->showActive());
+        m_screen = ScreenArrange::openExamScreen(*m_shell);
+        QVERIFY(m_screen);
     }
 
     // Another window of the app takes the focus.

@@ -8,6 +8,7 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "support/typing.h"
 #include "widgets/test_shell.h"
 
@@ -60,9 +61,8 @@ private Q_SLOTS:
         m_shell->window->resize(1366, 768);
         Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
         ExamFixtures::storeExam(3);
-        m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
-        m_shell->navigator->push(m_screen);
-        QVERIFY(m_shell->showActive());
+        m_screen = ScreenArrange::openExamScreen(*m_shell);
+        QVERIFY(m_screen);
     }
 
     void cleanup()

@@ -1,28 +1,29 @@
+#include "blocs/delivery/answer_courier.h"
 #include "blocs/exam/exam_bloc.h"
 #include "data/database/answer_receipt_dao.h"
 #include "data/database/class_list_dao.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
-#include "data/repositories/answer_courier.h"
 #include "platform/clock.h"
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/navigator.h"
 #include "screens/error_page/error_page.h"
+#include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/exam_list_card_widget.h"
 #include "screens/exam_list/components/exam_shimer_loading.h"
 #include "screens/exam_list/components/reopen_dialog.h"
 #include "screens/exam_list/exam_list_screen.h"
+#include "support/accessibility.h"
 #include "support/exam_attempts.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
-#include "support/accessibility.h"
-#include "screens/exam_form/components/exam_form_item_widget.h"
-#include "screens/exam_form/components/question_list_widget.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/input_field_widget.h"
@@ -32,7 +33,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,6 +83,8 @@ QString receiptCodeOf(const std::string &hash)
     return digits.mid(0, 4) + u'-' + digits.mid(4, 4) + u'-' + digits.mid(8, 4);
 }
 
+using ScreenArrange::cardOf;
+
 } // namespace
 
 class TestExamListScreen final : public QObject {
@@ -121,24 +123,8 @@ class TestExamListScreen final : public QObject {
                                             "attempt.user_id = 1 WHERE exams.id = " + std::to_string(examId));
     }
 
-    // Pushes the exam list of class 5 for the user (1 unless said), as "View" does, and waits for its cards.
-    ExamListScreen *openExamList(std::int64_t userId = 1)
-    {
-        auto *screen = new ExamListScreen(5, userId);
-        m_shell->navigator->push(screen);
-        if (!QTest::qWaitFor([screen] { return !qobject_cast<ExamShimerLoading *>(screen->body()); }, 20000))
-            return nullptr;
-        return screen;
-    }
-
-    static ExamListCardWidget *cardOf(ExamListScreen *screen, std::int64_t examId)
-    {
-        for (ExamListCardWidget *card : screen->findChildren<ExamListCardWidget *>()) {
-            if (card->exam().id == examId)
-                return card;
-        }
-        return nullptr;
-    }
+    // The exam list of class 5 for the user (1 unless said).
+    ExamListScreen *openExamList(std::int64_t userId = 1) { return ScreenArrange::openExamList(*m_shell, 5, userId); }
 
     template <typename Dialog>
     Dialog *openDialog()
@@ -819,9 +805,6 @@ private Q_SLOTS:
                                             "this computer and will be sent to the school by themselves.");
         QCOMPARE(textOf(dialog, "resubmittingKept"), serverStatus == 200 ? QString() : kept);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingKept"))->isVisible(), serverStatus != 200);
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (!shots.isEmpty() && serverStatus == 200 && !cardGone && QDir().mkpath(shots))
-            QVERIFY(m_shell->window->grab().save(QDir(shots).filePath(QStringLiteral("resubmitted_receipt.png"))));
 
         QPointer<ReSubmittingResponseDialog> watched = dialog;
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
@@ -869,12 +852,11 @@ private Q_SLOTS:
         QCOMPARE(cardOf(again, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
     }
 
-    void screenshotsOfTheListAndTheDeclaration()
+    // Inside the window, a card says whether its answers wait here or
+    // reached the school, whatever it offers: a taken exam not yet sent,
+    // one sent with its receipt, one over and never sent.
+    void eachCardSaysWhereItsAnswersAre()
     {
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        QVERIFY(QDir().mkpath(shots));
         storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm Examination in Cell Biology","time_limit":60,)"
                    R"("start_date_time":"2026-12-15T08:00:00","end_date_time":"2026-12-15T09:00:00"},)"
                    R"({"id":8,"classlist_id":5,"term":"Quiz 2: Photosynthesis","time_limit":30,)"
@@ -899,23 +881,6 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 11)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
         QCOMPARE(cardOf(screen, 9)->deliveryText(),
                  QStringLiteral("Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
-        const QString list = QDir(shots).filePath(QStringLiteral("exam_list.png"));
-        QVERIFY2(m_shell->window->grab().save(list), qPrintable(list));
-
-        QTest::mouseClick(cardOf(screen, 7)->startExamButton(), Qt::LeftButton);
-        auto *declaration = openDialog<DeclarationDialog>();
-        QVERIFY(declaration);
-        QTRY_VERIFY(declaration->isVisible());
-        const QString dialog = QDir(shots).filePath(QStringLiteral("declaration_dialog.png"));
-        QVERIFY2(m_shell->window->grab().save(dialog), qPrintable(dialog));
-        ModalDialog::of(declaration)->close();
-
-        cardOf(screen, 11)->menu()->actions().constFirst()->trigger();
-        auto *reopen = openDialog<ReopenDialog>();
-        QVERIFY(reopen);
-        QTRY_VERIFY(reopen->isVisible());
-        const QString reopenShot = QDir(shots).filePath(QStringLiteral("reopen_dialog.png"));
-        QVERIFY2(m_shell->window->grab().save(reopenShot), qPrintable(reopenShot));
     }
 };
 

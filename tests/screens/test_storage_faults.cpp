@@ -14,13 +14,13 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "support/typing.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/test_shell.h"
 
 #include <QSignalSpy>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,9 +56,8 @@ private Q_SLOTS:
         m_shell->window->resize(1366, 768);
         Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
         ExamFixtures::storeExam(3);
-        m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
-        m_shell->navigator->push(m_screen);
-        QVERIFY(m_shell->showActive());
+        m_screen = ScreenArrange::openExamScreen(*m_shell);
+        QVERIFY(m_screen);
     }
 
     void cleanup()
@@ -241,22 +240,6 @@ private Q_SLOTS:
             QVERIFY(!receipt);
             QCOMPARE(waitForTask(ExamAttemptDao::instance().waitingAttempts()).size(), std::size_t(1));
         }
-    }
-
-    // The warning over a typed answer, for people to look at.
-    void warningScreenshot()
-    {
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        startFault(QStringLiteral("read-only"));
-        Typing::typeText(field(), QStringLiteral("Plants turn light, water and carbon dioxide into sugar and oxygen."));
-        fireAutosave();
-        QVERIFY(m_screen->storageWarning()->isVisible());
-        QDir().mkpath(shots);
-        const QString file = shots + QStringLiteral("/storage_warning.png");
-        QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
-        endFault(QStringLiteral("read-only"));
     }
 
 private:

@@ -17,7 +17,6 @@
 #include "widgets/time_ran_out_dialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -528,40 +527,6 @@ private Q_SLOTS:
         // The keyboard lands on the final dialog's one way out.
         const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
         QTRY_COMPARE(focused(), QStringLiteral("closeAndSubmitButton"));
-    }
-
-    void screenshotsOfTheTimeOutAndTheWarning_data()
-    {
-        QTest::addColumn<DialogOpener>("open");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("time ran out") << DialogOpener([](QWidget *page) {
-            return showTimeRanOutDialog(page, [] {}, examWithExtension("x"), nullptr);
-        }) << QStringLiteral("time_ran_out_dialog.png");
-        QTest::newRow("focus loss warning") << DialogOpener([](QWidget *page) { return showBlurDialog(page); })
-                                            << QStringLiteral("blur_dialog.png");
-        QTest::newRow("time extension") << DialogOpener([](QWidget *page) {
-            return showTimeExtensionDialog(page, examWithExtension("x"), nullptr);
-        }) << QStringLiteral("time_extension_dialog.png");
-        QTest::newRow("excessive focus losses") << DialogOpener([](QWidget *page) {
-            return showDeactivateDialog(page, [] {});
-        }) << QStringLiteral("deactivate_dialog.png");
-        QTest::newRow("invalid extension") << DialogOpener([](QWidget *page) {
-            return showInvalidExtension(page, [] {});
-        }) << QStringLiteral("invalid_extension_dialog.png");
-    }
-
-    void screenshotsOfTheTimeOutAndTheWarning()
-    {
-        QFETCH(DialogOpener, open);
-        QFETCH(QString, file);
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        m_shell->window->resize(1280, 800);
-        ModalDialog *dialog = open(m_page);
-        QTRY_COMPARE(dialog->size(), QSize(1280, 800));
-        QDir().mkpath(shots);
-        QVERIFY2(m_shell->window->grab().save(shots + u'/' + file), qPrintable(file));
     }
 
 private:

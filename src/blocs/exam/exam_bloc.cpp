@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/errors/failure.h"
+#include "platform/state/overloaded.h"
 
 namespace {
 
@@ -19,12 +20,18 @@ ExamBloc::ExamBloc(QObject *owner) : Bloc(ExamInitialState{}, owner) {}
 
 QCoro::Task<> ExamBloc::handle(ExamEvent event)
 {
-    if (auto *fetch = std::get_if<FetchExamEvent>(&event))
-        co_await this->fetch(*fetch);
-    else if (auto *confirm = std::get_if<ConfirmDeclarationEvent>(&event))
-        confirmDeclaration(std::move(*confirm));
-    else
-        reopen(std::move(std::get<ReopenExamEvent>(event)));
+    return std::visit(Overloaded{
+                          [this](FetchExamEvent &fetch) { return this->fetch(fetch); },
+                          [this](ConfirmDeclarationEvent &confirm) {
+                              confirmDeclaration(std::move(confirm));
+                              return handled();
+                          },
+                          [this](ReopenExamEvent &reopen) {
+                              this->reopen(std::move(reopen));
+                              return handled();
+                          },
+                      },
+                      event);
 }
 
 QCoro::Task<> ExamBloc::fetch(FetchExamEvent event)

@@ -5,6 +5,7 @@
 #include "data/repositories/answers_not_taken.h"
 #include "platform/errors/state_error.h"
 #include "platform/pending_writes.h"
+#include "platform/state/overloaded.h"
 
 #include <type_traits>
 
@@ -32,10 +33,11 @@ ExamFormBloc::ExamFormBloc(QObject *owner) : Bloc(ExamFormInitialState{}, owner)
 
 QCoro::Task<> ExamFormBloc::handle(ExamFormEvent event)
 {
-    if (auto *save = std::get_if<SaveResponseEvent>(&event))
-        co_await this->save(std::move(*save));
-    else
-        co_await submit(std::move(std::get<SubmitResponseEvent>(event)));
+    return std::visit(Overloaded{
+                          [this](SaveResponseEvent &save) { return this->save(std::move(save)); },
+                          [this](SubmitResponseEvent &submit) { return this->submit(std::move(submit)); },
+                      },
+                      event);
 }
 
 QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)

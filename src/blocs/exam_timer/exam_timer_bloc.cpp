@@ -3,6 +3,7 @@
 #include "data/models/date_time_text.h"
 #include "platform/clock.h"
 #include "platform/errors/app_exception.h"
+#include "platform/state/overloaded.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,12 +68,18 @@ void ExamTimerBloc::tickForTesting()
 
 QCoro::Task<> ExamTimerBloc::handle(ExamTimerEvent event)
 {
-    if (const auto *startEvent = std::get_if<ExamTimerStart>(&event))
-        start(startEvent->exam);
-    else if (const auto *tickEvent = std::get_if<ExamTimerTick>(&event))
-        tick(*tickEvent->exam);
-    else
-        co_await extend(std::move(std::get<ExamTimerExtend>(event)));
+    return std::visit(Overloaded{
+                          [this](ExamTimerStart &start) {
+                              this->start(start.exam);
+                              return handled();
+                          },
+                          [this](ExamTimerTick &tick) {
+                              this->tick(*tick.exam);
+                              return handled();
+                          },
+                          [this](ExamTimerExtend &extend) { return this->extend(std::move(extend)); },
+                      },
+                      event);
 }
 
 qint64 ExamTimerBloc::millisecondsLeft() const

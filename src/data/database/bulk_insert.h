@@ -4,6 +4,7 @@
 #include "data/database/record_binding.h"
 #include "data/database/streamed_table_write.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sql_text.h"
 #include "platform/sqlite/sqlite_database.h"
 
@@ -52,7 +53,7 @@ QCoro::Task<std::size_t> insertAllRaisingCause(std::string_view table, const std
         const std::size_t stored = co_await statements;
         co_return stored;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 

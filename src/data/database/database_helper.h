@@ -97,6 +97,7 @@ private:
     static void moveAside(const std::string &path);
     static void createTables(SqliteDatabase &database);
     static void upgradeTables(SqliteDatabase &database, int oldVersion);
+    static void createTablesBesideSchema(SqliteDatabase &database);
     static void createIndexes(SqliteDatabase &database);
 
     // What opening read for the GUI thread: the school time the file keeps,
@@ -121,6 +122,9 @@ private:
 
     template <typename Work>
     QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> runNow(Work work);
+    // run() once the open exclusive write has closed.
+    template <typename Work>
+    QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> runAfterExclusive(Work work);
 
     // Suspends a run() while an exclusive write is open.
     struct ExclusiveWait {
@@ -143,6 +147,14 @@ private:
 
 template <typename Work>
 QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> DatabaseHelper::run(Work work)
+{
+    if (!m_exclusive)
+        return runNow(std::move(work));
+    return runAfterExclusive(std::move(work));
+}
+
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> DatabaseHelper::runAfterExclusive(Work work)
 {
     while (m_exclusive)
         co_await ExclusiveWait{*this};

@@ -5,7 +5,7 @@
 #include "data/database/record_binding.h"
 #include "data/database/streamed_write_rules.h"
 #include "data/models/record_list.h"
-#include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 #include <QCoro/QCoroTask>
@@ -70,7 +70,7 @@ public:
                     core->write(database, *rules, records);
                 } catch (const std::exception &error) {
                     core->failed = true;
-                    throw AppException(rules->failurePrefix + textFormOf(error));
+                    throwWithCause(error, rules->failurePrefix);
                 }
             },
             [state = m_state](std::exception_ptr failure) {
@@ -107,7 +107,7 @@ public:
                     return Outcome{core->changed, ids.size()};
                 } catch (const std::exception &error) {
                     database.rollBackRows();
-                    throw AppException(rules->failurePrefix + textFormOf(error));
+                    throwWithCause(error, rules->failurePrefix);
                 }
             });
         close();

@@ -6,6 +6,7 @@
 #include "data/models/record_list.h"
 #include "data/repositories/store_count.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 
 #include <QCoro/QCoroTask>
 
@@ -67,6 +68,6 @@ QCoro::Task<StoreCount> fetchAndStore(
             onStored(count);
         co_return count;
     } catch (const std::exception &error) {
-        throw AppException(prefix + textFormOf(error));
+        throwWithCause(error, prefix);
     }
 }

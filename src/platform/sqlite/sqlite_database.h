@@ -102,6 +102,9 @@ public:
     void commitRows();
     void rollBackRows() noexcept { rollback(); }
 
+    // Whether the file has a table of that name.
+    bool hasTable(std::string_view name);
+
     int userVersion();
     void setUserVersion(int version);
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "blocs/delivery/exam_on_screen.h"
 #include "data/models/exam_model.h"
-#include "data/repositories/exam_on_screen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -69,6 +69,8 @@ private:
     // A dialog over the screen went: with none left, back to the answer.
     void focusAnswerAfterDialog();
     void reactToTimer();
+    // Says the time left, as the key for it asks.
+    void sayTimeLeft();
     void reactToWindowGuard();
     void reactToAnswers();
     // A write of the answers failed: warn, keep them in the rescue file
@@ -94,6 +96,8 @@ private:
     std::vector<QPointer<ExamFormItemWidget>> m_builtPages;
     bool m_timerStarted = false;
     bool m_closing = false;
+    // The time left at the countdown's latest state, in seconds; -1 while it shows none.
+    int m_secondsLeft = -1;
     // The answers as the rescue file last took them: a fault that lasts
     // rewrites it only when the student has typed since.
     std::vector<std::optional<std::string>> m_rescued;
