@@ -106,6 +106,42 @@ void DatabaseHelper::post(std::function<void()> job, std::function<void()> reply
         });
 }
 
+void DatabaseHelper::openExclusiveWrite()
+{
+    m_exclusive = true;
+}
+
+void DatabaseHelper::closeExclusiveWrite()
+{
+    if (!m_exclusive)
+        return;
+    m_exclusive = false;
+    // Each waiter is a run() that goes no further than posting its work and
+    // waiting for it: resumed here, in the order they came, their work runs
+    // in the order it was issued.
+    for (const std::coroutine_handle<> waiter : std::exchange(m_exclusiveWaiters, {}))
+        waiter.resume();
+}
+
+void DatabaseHelper::postExclusive(std::function<void(SqliteDatabase &)> work,
+                                   std::function<void(std::exception_ptr)> reply)
+{
+    if (m_closing) {
+        reply(std::make_exception_ptr(DatabaseError("the database is closing")));
+        return;
+    }
+    auto failure = std::make_shared<std::exception_ptr>();
+    post(
+        [this, failure, work = std::move(work)] {
+            try {
+                work(connection());
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+        },
+        [failure, reply = std::move(reply)] { reply(*failure); });
+}
+
 std::string DatabaseHelper::databaseDirectory()
 {
     const QString directory = databaseDirectoryLocation();
@@ -129,6 +165,8 @@ void DatabaseHelper::closeDatabase()
     if (!m_thread || m_closing || m_finishing)
         return;
     m_finishing = true;
+    // Its transaction goes with the connection; what waited for it runs now.
+    closeExclusiveWrite();
     // A reply may issue the next write of its work (a save, then the taken
     // mark): each round runs what the last one issued, up to a bound.
     for (int round = 0; round < 100 && m_thread->finishPosted(); ++round) {
