@@ -97,8 +97,8 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     m_delivery->setTextInteractionFlags(Qt::TextSelectableByMouse);
     showDelivery();
     if (AnswerCourier *courier = AnswerCourier::current()) {
-        connect(courier, &AnswerCourier::answersDelivered, this, [this](qint64 examId, qint64 userId) {
-            if (examId == m_exam.id && userId == m_userId)
+        connect(courier, &AnswerCourier::answersDelivered, this, [this](qint64 examId, qint64 deliveredUserId) {
+            if (examId == m_exam.id && deliveredUserId == m_userId)
                 readReceipt();
         });
     }
