@@ -12,6 +12,7 @@
 #include "data/repositories/repository_read.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
+#include "platform/setting_table.h"
 #include "platform/settings.h"
 
 #include <QPointer>
@@ -99,8 +100,8 @@ void AnswerCourier::scheduleRetry()
 {
     using std::chrono::milliseconds;
     using std::chrono::seconds;
-    milliseconds first = seconds(30);
-    milliseconds max = seconds(300);
+    milliseconds first = seconds(SettingTable::DeliveryRetrySeconds.defaultValue);
+    milliseconds max = seconds(SettingTable::DeliveryRetryMaxSeconds.defaultValue);
     try {
         first = seconds(Settings::deliveryRetrySeconds());
         max = std::max(first, milliseconds(seconds(Settings::deliveryRetryMaxSeconds())));

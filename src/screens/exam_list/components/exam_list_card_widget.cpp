@@ -1,9 +1,7 @@
 #include "screens/exam_list/components/exam_list_card_widget.h"
 
-#include "blocs/delivery/answer_courier.h"
 #include "blocs/exam/exam_bloc.h"
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
-#include "data/database/answer_receipt_dao.h"
 #include "platform/clock.h"
 #include "platform/ui/accessible_group.h"
 #include "platform/ui/app_icons.h"
@@ -95,13 +93,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     // Short enough for the narrowest card; never widens it.
     m_delivery->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_delivery->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    showDelivery();
-    if (AnswerCourier *courier = AnswerCourier::current()) {
-        connect(courier, &AnswerCourier::answersDelivered, this, [this](qint64 examId, qint64 deliveredUserId) {
-            if (examId == m_exam.id && deliveredUserId == m_userId)
-                readReceipt();
-        });
-    }
+    showDelivery(rules);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -202,9 +194,8 @@ QString ExamListCardWidget::deliveryText() const
     return m_delivery->text();
 }
 
-void ExamListCardWidget::showDelivery()
+void ExamListCardWidget::showDelivery(const ExamCardRules &rules)
 {
-    const ExamCardRules rules = rulesFor(m_exam, Clock::now());
     QString text;
     QString meaning;
     if (rules.answersWaiting()) {
@@ -218,16 +209,6 @@ void ExamListCardWidget::showDelivery()
     m_delivery->setAccessibleName(meaning);
     PlainText::setToolTip(m_delivery, meaning);
     m_delivery->setVisible(!text.isEmpty());
-}
-
-void ExamListCardWidget::readReceipt()
-{
-    QCoro::connect(AnswerReceiptDao::instance().receiptOf(m_exam.id, m_userId), this,
-                   [this](std::optional<AnswerReceipt> receipt) {
-                       m_exam.transmissionStatusId = storedValue(TransmissionStatus::submitted);
-                       m_exam.receipt = std::move(receipt);
-                       showDelivery();
-                   });
 }
 
 void ExamListCardWidget::showMenu()
