@@ -141,7 +141,8 @@ bool ExamListScreen::renewChangedCards()
             continue;
         auto *card = new ExamListCardWidget(exams[index], m_examBloc, m_userId, old->parentWidget());
         const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
-        layout->replaceWidget(old, card);
+        // The layout hands back the old card's item, which is ours to delete.
+        delete layout->replaceWidget(old, card);
         // Gone at once from the list, deleted later, as setBody does.
         old->hide();
         old->setParent(nullptr);
