@@ -1,4 +1,5 @@
 #include "widgets/app_style.h"
+#include "platform/ui/type_scale.h"
 
 #include "app_config.h"
 #include "platform/ui/button_kind.h"
@@ -238,18 +239,17 @@ void AppProxyStyle::polish(QWidget *widget)
     const ButtonLook look = buttonLookOf(widget);
     if (look != ButtonLook::Platform) {
         widget->setAttribute(Qt::WA_Hover);
-        QFont font = widget->font();
-        if (look == ButtonLook::QuestionListEntry)
-            font.setPixelSize(16);
-        else
+        if (look == ButtonLook::QuestionListEntry) {
+            TypeScale::setPixelSize(widget, 16);
+        } else {
+            QFont font = widget->font();
             font.setWeight(QFont::DemiBold);
-        widget->setFont(font);
+            widget->setFont(font);
+        }
         return;
     }
     if (isCardMenu(widget)) {
-        QFont font = widget->font();
-        font.setPixelSize(16);
-        widget->setFont(font);
+        TypeScale::setPixelSize(widget, 16);
         return;
     }
     if (named(widget, QLatin1StringView("inputFieldError"))) {

@@ -1,4 +1,5 @@
 #include "widgets/countdown_widget.h"
+#include "platform/ui/type_scale.h"
 
 #include <QHideEvent>
 
@@ -8,9 +9,7 @@ CountdownWidget::CountdownWidget(int seconds, std::function<void()> onFinished, 
     setObjectName(QStringLiteral("countdown"));
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
-    QFont font = this->font();
-    font.setPixelSize(16);
-    setFont(font);
+    TypeScale::setPixelSize(this, 16);
     setText(QString::number(m_count));
 
     m_ticker.setInterval(1000);

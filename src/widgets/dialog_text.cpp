@@ -1,4 +1,5 @@
 #include "widgets/dialog_text.h"
+#include "platform/ui/type_scale.h"
 
 #include "platform/ui/app_icons.h"
 #include "platform/ui/plain_text.h"
@@ -25,9 +26,9 @@ QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget 
     label->setWordWrap(true);
     label->setMaximumWidth(MaximumTextWidth);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
+    TypeScale::setPixelSize(label, pixelSize);
     keepToOneLineWhereItFits(label);
     return label;
 }

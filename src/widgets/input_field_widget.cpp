@@ -1,4 +1,5 @@
 #include "widgets/input_field_widget.h"
+#include "platform/ui/type_scale.h"
 
 #include "platform/ui/plain_text.h"
 
@@ -34,9 +35,7 @@ InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, co
     m_error->setObjectName(QStringLiteral("inputFieldError"));
     PlainText::makePlain(m_error);
     m_error->setWordWrap(true);
-    QFont small = m_error->font();
-    small.setPixelSize(12);
-    m_error->setFont(small);
+    TypeScale::setPixelSize(m_error, 12);
     m_error->hide();
 
     auto *layout = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "widgets/submission_progress_view.h"
+#include "platform/ui/type_scale.h"
 
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
@@ -36,9 +37,7 @@ SubmissionProgressView::SubmissionProgressView(const QString &namePrefix, const 
     PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
     m_text->setMaximumWidth(560);
-    QFont font = m_text->font();
-    font.setPixelSize(16);
-    m_text->setFont(font);
+    TypeScale::setPixelSize(m_text, 16);
     // Under "Submitted": what the school took, to write down or photograph.
     m_receipt->setObjectName(namePrefix + QStringLiteral("Receipt"));
     m_receipt->setAlignment(Qt::AlignCenter);

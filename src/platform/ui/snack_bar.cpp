@@ -1,4 +1,5 @@
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/type_scale.h"
 
 #include "platform/ui/accessible_group.h"
 #include "platform/ui/plain_text.h"
@@ -51,9 +52,7 @@ SnackBar::SnackBar(QWidget *page, const QString &text, const QString &actionText
     m_text->setObjectName(QStringLiteral("snackBarText"));
     PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
-    QFont font = m_text->font();
-    font.setPixelSize(14);
-    m_text->setFont(font);
+    TypeScale::setPixelSize(m_text, 14);
 
     m_action->setObjectName(QStringLiteral("snackBarAction"));
 

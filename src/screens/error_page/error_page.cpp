@@ -1,4 +1,5 @@
 #include "screens/error_page/error_page.h"
+#include "platform/ui/type_scale.h"
 
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
@@ -19,9 +20,9 @@ QLabel *createText(const QString &text, int pixelSize, QFont::Weight weight, QWi
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
+    TypeScale::setPixelSize(label, pixelSize);
     return label;
 }
 

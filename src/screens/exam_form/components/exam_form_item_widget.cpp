@@ -1,4 +1,5 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
+#include "platform/ui/type_scale.h"
 
 #include "platform/ui/plain_text.h"
 #include "screens/exam_form/components/exam_form_buttons.h"
@@ -27,14 +28,22 @@ public:
         setObjectName(QStringLiteral("questionTitle"));
         PlainText::makePlain(this);
         setContentsMargins(16, 0, 16, 0);
-        setFixedHeight(56);
         QFont titleFont = font();
-        titleFont.setPixelSize(20);
         titleFont.setBold(true);
         setFont(titleFont);
+        TypeScale::setPixelSize(this, 20);
+        setFixedHeight(TypeScale::scaled(56));
     }
 
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        // As tall as the app's bars, at every desktop font size.
+        if (event->type() == QEvent::FontChange)
+            setFixedHeight(TypeScale::scaled(56));
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QLabel::paintEvent(event);
@@ -73,9 +82,9 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     m_description->setWordWrap(true);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont descriptionFont = m_description->font();
-    descriptionFont.setPixelSize(18);
     descriptionFont.setBold(true);
     m_description->setFont(descriptionFont);
+    TypeScale::setPixelSize(m_description, 18);
     // A question in Arabic or Hebrew reads from the right: the label lays
     // itself out the way its text begins.
     if (m_description->text().isRightToLeft())
@@ -94,9 +103,7 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     // leaves: on a tall screen no empty band lies between it and its buttons.
     m_answer->setMinimumHeight(MinimumAnswerHeight);
     m_answer->setTabChangesFocus(true);
-    QFont answerFont = m_answer->font();
-    answerFont.setPixelSize(16);
-    m_answer->setFont(answerFont);
+    TypeScale::setPixelSize(m_answer, 16);
     // Each paragraph of the answer ordered in its own text's direction, not
     // the window's left-to-right: Arabic and Hebrew read from the right.
     QTextOption paragraphs = m_answer->document()->defaultTextOption();

@@ -1,4 +1,5 @@
 #include "screens/exam_list/components/exam_list_card_widget.h"
+#include "platform/ui/type_scale.h"
 
 #include "app_config.h"
 #include "blocs/exam/exam_bloc.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/raised_button.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/exam_card_rules.h"
 #include "screens/exam_list/components/reopen_dialog.h"
@@ -36,9 +38,7 @@ QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &nam
     auto *label = new QLabel(text, line);
     label->setObjectName(name);
     PlainText::makePlain(label);
-    QFont font = label->font();
-    font.setPixelSize(16);
-    label->setFont(font);
+    TypeScale::setPixelSize(label, 16);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -73,7 +73,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     setObjectName(QStringLiteral("examListCard"));
     const QString term = QString::fromStdString(m_exam.term.value_or(std::string()));
     AccessibleGroup::mark(this, term);
-    setFixedHeight(Height);
+    setFixedHeight(TypeScale::scaled(Height));
 
     const ExamCardRules rules = rulesFor(m_exam, Clock::now());
     const std::vector<ExamItemModel> noItems;
@@ -131,9 +131,9 @@ QHBoxLayout *ExamListCardWidget::createHeader(const QString &term, const ExamCar
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont titleFont = m_title->font();
-    titleFont.setPixelSize(18);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
+    TypeScale::setPixelSize(m_title, 18);
     m_title->setText(term);
 
     auto *header = new QHBoxLayout;
@@ -245,6 +245,14 @@ void ExamListCardWidget::resizeEvent(QResizeEvent *event)
     // One line, with an ellipsis where the title does not fit.
     const QString term = m_title->accessibleName();
     m_title->setText(m_title->fontMetrics().elidedText(term, Qt::ElideRight, m_title->width()));
+}
+
+void ExamListCardWidget::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // The card grows with the desktop's font, as its texts do.
+    if (event->type() == QEvent::FontChange)
+        setFixedHeight(TypeScale::scaled(Height));
 }
 
 QWidget *ExamListCardWidget::page()

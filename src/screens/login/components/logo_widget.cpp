@@ -1,4 +1,5 @@
 #include "screens/login/components/logo_widget.h"
+#include "platform/ui/type_scale.h"
 
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -55,9 +56,7 @@ LogoWidget::LogoWidget(QWidget *parent) : QWidget(parent), m_logo(new QLabel(thi
     auto *version = new QLabel(QStringLiteral("Version: ") + QStringLiteral(VELTRA_VERSION), this);
     version->setObjectName(QStringLiteral("versionText"));
     version->setAlignment(Qt::AlignCenter);
-    QFont versionFont = version->font();
-    versionFont.setPixelSize(16);
-    version->setFont(versionFont);
+    TypeScale::setPixelSize(version, 16);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -94,9 +93,7 @@ void LogoWidget::showLogoAndHeading(bool narrow)
     m_logo->setFixedSize(size, size);
     m_logo->setPixmap(logo);
 
-    QFont heading = m_welcome->font();
-    heading.setPixelSize(narrow ? SmallHeadingPixels : LargeHeadingPixels);
-    m_welcome->setFont(heading);
+    TypeScale::setPixelSize(m_welcome, narrow ? SmallHeadingPixels : LargeHeadingPixels);
     // The large heading is black whatever the palette says.
     QPalette palette; // only what is set here; the rest follows the parent
     if (!narrow)

@@ -1,0 +1,81 @@
+#include "platform/ui/type_scale.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontInfo>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char DesignSizeProperty[] = "typeScaleSize";
+
+void applySize(QWidget *widget, int size)
+{
+    QFont font = widget->font();
+    font.setPixelSize(TypeScale::scaled(size));
+    widget->setFont(font);
+}
+
+// Sets a widget's size again when the desktop's font changes. One per
+// widget, its child: it goes with it.
+class FontFollower final : public QObject {
+public:
+    explicit FontFollower(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationFontChange) {
+            auto *widget = static_cast<QWidget *>(watched);
+            applySize(widget, TypeScale::designSizeOf(widget));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+namespace TypeScale {
+
+int scaled(qreal size, qreal fontPixels)
+{
+    if (fontPixels <= 0)
+        fontPixels = StockFontPixels;
+    return std::max(1, qRound(size * fontPixels / StockFontPixels));
+}
+
+qreal pixelsOf(const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    // Points, as desktops give it: what they come to on this screen.
+    return QFontInfo(font).pixelSize();
+}
+
+qreal factor()
+{
+    return pixelsOf(QApplication::font()) / StockFontPixels;
+}
+
+int scaled(qreal size)
+{
+    return scaled(size, pixelsOf(QApplication::font()));
+}
+
+void setPixelSize(QWidget *widget, int size)
+{
+    const bool following = designSizeOf(widget) > 0;
+    widget->setProperty(DesignSizeProperty, size);
+    applySize(widget, size);
+    if (!following)
+        new FontFollower(widget);
+}
+
+int designSizeOf(const QWidget *widget)
+{
+    return widget->property(DesignSizeProperty).toInt();
+}
+
+} // namespace TypeScale
