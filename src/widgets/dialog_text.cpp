@@ -2,6 +2,7 @@
 #include "platform/ui/type_scale.h"
 
 #include "platform/ui/app_icons.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
 #include "widgets/alert_dialog_widget.h"
 #include "widgets/theme.h"
@@ -41,8 +42,10 @@ void keepToOneLineWhereItFits(QLabel *label)
     qreal widest = 0;
     for (const QString &line : label->text().split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    const int oneLine = qCeil(widest) + 2 + 2 * label->margin();
-    label->setMinimumWidth(std::min(oneLine, MaximumTextWidth));
+    const int oneLine = std::min(qCeil(widest) + 2 + 2 * label->margin(), MaximumTextWidth);
+    label->setMinimumWidth(oneLine);
+    // A window narrower than that line lets the dialog wrap it after all.
+    label->setProperty(ModalDialog::OneLineWidthProperty, oneLine);
 }
 
 AlertDialogWidget *createWarningAlert(const QString &title, QWidget *parent)

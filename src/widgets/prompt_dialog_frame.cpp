@@ -1,6 +1,7 @@
 #include "widgets/prompt_dialog_frame.h"
 
 #include "platform/ui/app_icons.h"
+#include "platform/ui/modal_dialog.h"
 #include "widgets/dialog_text.h"
 #include "widgets/theme.h"
 
@@ -50,6 +51,7 @@ QLabel *createCentredText(const QString &text, QWidget *parent)
     label->setAlignment(Qt::AlignCenter);
     // The dialog's width follows the window's: the text wraps to it.
     label->setMinimumWidth(0);
+    label->setProperty(ModalDialog::OneLineWidthProperty, QVariant());
     label->setMaximumWidth(QWIDGETSIZE_MAX);
     return label;
 }

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -101,9 +102,10 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     m_answer->setAccessibleDescription(where % u" (" % pointsText(item) % u" Points): " % m_description->text());
     // Never less than a few lines, and all the page's height the question
     // leaves: on a tall screen no empty band lies between it and its buttons.
-    m_answer->setMinimumHeight(MinimumAnswerHeight);
     m_answer->setTabChangesFocus(true);
     TypeScale::setPixelSize(m_answer, 16);
+    m_answer->setMinimumHeight(minimumAnswerHeight());
+    m_answer->installEventFilter(this);
     // Each paragraph of the answer ordered in its own text's direction, not
     // the window's left-to-right: Arabic and Hebrew read from the right.
     QTextOption paragraphs = m_answer->document()->defaultTextOption();
@@ -170,12 +172,28 @@ void ExamFormItemWidget::resizeEvent(QResizeEvent *event)
     fitQuestion();
 }
 
+int ExamFormItemWidget::minimumAnswerHeight() const
+{
+    const int margins = 2 * m_answer->frameWidth() + 2 * qCeil(m_answer->document()->documentMargin());
+    return MinimumAnswerLines * m_answer->fontMetrics().lineSpacing() + margins;
+}
+
+bool ExamFormItemWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // A larger desktop font gives the answer's lines more room.
+    if (watched == m_answer && event->type() == QEvent::FontChange) {
+        m_answer->setMinimumHeight(minimumAnswerHeight());
+        fitQuestion();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ExamFormItemWidget::fitQuestion()
 {
     // The question takes the height its text needs, up to what leaves the
     // answer field its minimum; past that it scrolls.
     const int textWidth = width() - 2 * PageMargin - m_questionScroll->verticalScrollBar()->sizeHint().width();
     const int needed = PageMargin + m_description->heightForWidth(std::max(textWidth, 1));
-    const int room = height() - m_title->height() - m_buttons->sizeHint().height() - 2 * Gap - MinimumAnswerHeight;
+    const int room = height() - m_title->height() - m_buttons->sizeHint().height() - 2 * Gap - minimumAnswerHeight();
     m_questionScroll->setFixedHeight(std::max(std::min(needed, room), MinimumQuestionHeight));
 }
