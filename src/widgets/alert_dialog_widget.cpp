@@ -1,8 +1,8 @@
 #include "widgets/alert_dialog_widget.h"
-#include "platform/ui/type_scale.h"
 
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/dialog_text.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,5 @@
 #include "widgets/countdown_widget.h"
+
 #include "platform/ui/type_scale.h"
 
 #include <QHideEvent>

@@ -1,9 +1,9 @@
 #include "widgets/dialog_text.h"
-#include "platform/ui/type_scale.h"
 
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/alert_dialog_widget.h"
 #include "widgets/theme.h"
 

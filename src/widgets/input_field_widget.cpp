@@ -1,7 +1,7 @@
 #include "widgets/input_field_widget.h"
-#include "platform/ui/type_scale.h"
 
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 
 #include <QAction>
 #include <QLabel>

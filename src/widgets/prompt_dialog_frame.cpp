@@ -31,7 +31,7 @@ QWidget *createTitleRow(const QString &title, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *icon = new QLabel(row);
-    icon->setPixmap(AppIcons::icon(IconGlyph::Warning, Theme::LightBlue).pixmap(24, 24));
+    icon->setPixmap(AppIcons::icon(IconGlyph::Warning, Theme::promptIcon(row->palette())).pixmap(24, 24));
     QLabel *text = createDialogText(title, 18, true, row);
     text->setObjectName(QStringLiteral("dialogTitle"));
     text->setWordWrap(false);

@@ -1,10 +1,10 @@
 #include "widgets/submission_progress_view.h"
-#include "platform/ui/type_scale.h"
 
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/dialog_text.h"
 #include "widgets/reassurance_line.h"
 #include "widgets/receipt_line.h"
@@ -119,7 +119,7 @@ void SubmissionProgressView::showParts(bool sending, bool outcome)
 void SubmissionProgressView::showOutcomeIcon(bool submitted)
 {
     m_icon->setPixmap(AppIcons::icon(submitted ? IconGlyph::CheckCircle : IconGlyph::Error,
-                                     submitted ? Theme::SuccessGreen : Theme::ErrorRed)
+                                     submitted ? Theme::successIcon(palette()) : Theme::failureIcon(palette()))
                           .pixmap(48, 48));
 }
 

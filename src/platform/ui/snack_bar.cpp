@@ -1,9 +1,9 @@
 #include "platform/ui/snack_bar.h"
-#include "platform/ui/type_scale.h"
 
 #include "platform/ui/accessible_group.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "platform/ui/type_scale.h"
 
 #include <QAccessible>
 #include <QEvent>

@@ -1,7 +1,6 @@
 #include "platform/ui/type_scale.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFontInfo>
 #include <QWidget>
 
@@ -18,22 +17,6 @@ void applySize(QWidget *widget, int size)
     widget->setFont(font);
 }
 
-// Sets a widget's size again when the desktop's font changes. One per
-// widget, its child: it goes with it.
-class FontFollower final : public QObject {
-public:
-    explicit FontFollower(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ApplicationFontChange) {
-            auto *widget = static_cast<QWidget *>(watched);
-            applySize(widget, TypeScale::designSizeOf(widget));
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -69,8 +52,12 @@ void setPixelSize(QWidget *widget, int size)
     const bool following = designSizeOf(widget) > 0;
     widget->setProperty(DesignSizeProperty, size);
     applySize(widget, size);
-    if (!following)
-        new FontFollower(widget);
+    // Set again when the desktop's font changes: a widget whose font size
+    // is its own hears of no other change of the application's font.
+    if (!following) {
+        QObject::connect(qApp, &QGuiApplication::fontChanged, widget,
+                         [widget] { applySize(widget, designSizeOf(widget)); });
+    }
 }
 
 int designSizeOf(const QWidget *widget)

@@ -1,10 +1,10 @@
 #include "screens/error_page/error_page.h"
-#include "platform/ui/type_scale.h"
 
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/raised_button.h"
+#include "platform/ui/type_scale.h"
 
 #include <QLabel>
 #include <QPushButton>

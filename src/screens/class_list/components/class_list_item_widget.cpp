@@ -126,7 +126,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     auto *listRow = new QHBoxLayout;
     listRow->setSpacing(16);
     listRow->addLayout(texts, 1);
-    listRow->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Qt::gray, 24, this), 0, Qt::AlignVCenter);
+    listRow->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::mutedIcon(palette()), 24, this), 0, Qt::AlignVCenter);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -136,7 +136,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     exams->setObjectName(QStringLiteral("classListItemExams"));
     auto *examsRow = new QHBoxLayout;
     examsRow->setSpacing(8);
-    examsRow->addWidget(createIconLabel(IconGlyph::Assignment, Theme::Blue, 24, this));
+    examsRow->addWidget(createIconLabel(IconGlyph::Assignment, Theme::accent(palette()), 24, this));
     examsRow->addWidget(exams, 1);
 
     auto *view = createRaisedButton(AppIcons::icon(IconGlyph::Visibility, Qt::white), QStringLiteral("View"), this);

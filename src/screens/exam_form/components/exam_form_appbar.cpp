@@ -1,10 +1,10 @@
 #include "screens/exam_form/components/exam_form_appbar.h"
-#include "platform/ui/type_scale.h"
 
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "platform/errors/null_value_error.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/confirm_close_dialog.h"
 #include "widgets/reassurance_line.h"
 

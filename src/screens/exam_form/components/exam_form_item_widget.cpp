@@ -1,7 +1,7 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
-#include "platform/ui/type_scale.h"
 
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "screens/exam_form/components/exam_form_buttons.h"
 #include "screens/exam_form/components/question_pager.h"
 

@@ -1,7 +1,7 @@
 #include "screens/exam_form/components/storage_warning_banner.h"
-#include "platform/ui/type_scale.h"
 
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 
 StorageWarningBanner::StorageWarningBanner(QWidget *parent) : QLabel(parent)
 {

@@ -1,5 +1,4 @@
 #include "screens/exam_list/components/exam_list_card_widget.h"
-#include "platform/ui/type_scale.h"
 
 #include "app_config.h"
 #include "blocs/exam/exam_bloc.h"
@@ -7,11 +6,11 @@
 #include "data/database/answer_receipt_dao.h"
 #include "data/repositories/answer_courier.h"
 #include "platform/clock.h"
-#include "platform/ui/app_icons.h"
 #include "platform/ui/accessible_group.h"
-#include "platform/ui/raised_button.h"
+#include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/raised_button.h"
 #include "platform/ui/type_scale.h"
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/exam_card_rules.h"
@@ -42,7 +41,7 @@ QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &nam
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(createIconLabel(glyph, Theme::Blue, 20, line));
+    layout->addWidget(createIconLabel(glyph, Theme::accent(parent->palette()), 20, line));
     layout->addWidget(label, 1);
     return line;
 }
@@ -139,11 +138,11 @@ QHBoxLayout *ExamListCardWidget::createHeader(const QString &term, const ExamCar
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(m_title, 1);
-    header->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::Grey, 22, this));
+    header->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::mutedIcon(palette()), 22, this));
     if (rules.offersReopen()) {
         m_menu = new QToolButton(this);
         m_menu->setObjectName(QStringLiteral("examMenuButton"));
-        m_menu->setIcon(AppIcons::icon(IconGlyph::MoreVert, Theme::Grey));
+        m_menu->setIcon(AppIcons::icon(IconGlyph::MoreVert, Theme::mutedIcon(palette())));
         m_menu->setAccessibleName(QStringLiteral("More options"));
         m_menu->setAccessibleDescription(actsOn(QStringLiteral("More options"), term));
         m_menu->setToolTip(QStringLiteral("More options"));

@@ -1,6 +1,9 @@
 #include "screens/login/components/logo_widget.h"
-#include "platform/ui/type_scale.h"
 
+#include "platform/ui/type_scale.h"
+#include "widgets/theme.h"
+
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QLabel>
@@ -94,10 +97,11 @@ void LogoWidget::showLogoAndHeading(bool narrow)
     m_logo->setPixmap(logo);
 
     TypeScale::setPixelSize(m_welcome, narrow ? SmallHeadingPixels : LargeHeadingPixels);
-    // The large heading is black whatever the palette says.
+    // The large heading is black on a light window; on a dark one it
+    // takes the palette's text colour, as everything else does.
     QPalette palette; // only what is set here; the rest follows the parent
     if (!narrow)
-        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::WindowText, Theme::welcomeText(QApplication::palette()));
     m_welcome->setPalette(palette);
 }
 
