@@ -5,12 +5,12 @@
 // while a 1 ms timer measures how long the event loop went unanswered.
 // Usage: delivery_bench
 
+#include "blocs/delivery/answer_courier.h"
 #include "data/database/class_list_dao.h"
 #include "data/database/database_helper.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
-#include "data/repositories/answer_courier.h"
 #include "platform/process_services.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "school_server.h"

@@ -7,7 +7,6 @@
 #include "data/database/class_list_dao.h"
 #include "data/database/class_list_students_dao.h"
 #include "data/database/database_helper.h"
-#include "platform/sqlite/sqlite_database.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/database/responses_log_dao.h"
@@ -17,6 +16,8 @@
 #include "data/database/student_dao.h"
 #include "data/database/user_dao.h"
 #include "data/models/json_records.h"
+#include "platform/errors/nested_failure.h"
+#include "platform/sqlite/sqlite_database.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -377,7 +378,7 @@ void BM_ExamListRead(benchmark::State &state)
         // One read outside the timing warms SQLite's cache and checks the fixture.
         const auto read = runTask(ExamDao::instance().getExams(MeasuredClass, MeasuredUser));
         if (!read.value)
-            throw std::runtime_error("reading the exam list failed: " + read.failure);
+            throw std::runtime_error("reading the exam list failed: " + textFormOf(read.failure));
         const std::vector<ExamModel> &exams = *read.value;
         if (exams.size() != 20 || !exams.front().examItems || exams.front().examItems->size() != 50)
             throw std::runtime_error("the measured class does not hold 20 exams of 50 items");

@@ -13,6 +13,7 @@ packages=(
   lintian desktop-file-utils appstream xauth
   nginx-light squid openssl libproxy-dev libproxy-tools libproxy1-plugin-gsettings gsettings-desktop-schemas
   fiu-utils libfiu-dev
+  libxcb1-dev libxcb-res0-dev orca python3-pyatspi at-spi2-core
 )
 
 missing=()

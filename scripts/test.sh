@@ -7,6 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+echo "== layers: each include points to its own layer or one below"
+bash scripts/check-layers.sh
+
 bash scripts/install-deps.sh
 
 run_suite() {

@@ -1,10 +1,10 @@
 #include "app_window.h"
 
-#include "app_config.h"
 #include "platform/pending_writes.h"
 #include "platform/process_services.h"
 #include "platform/quit_requests.h"
 #include "platform/window/window_manager.h"
+#include "widgets/app_config.h"
 #include "widgets/app_style.h"
 
 #include <QApplication>

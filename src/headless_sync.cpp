@@ -1,9 +1,9 @@
 #include "headless_sync.h"
 
 #include "blocs/api/api_bloc.h"
+#include "blocs/delivery/answer_courier.h"
 #include "data/database/exam_attempt_dao.h"
 #include "data/database/rescue_file.h"
-#include "data/repositories/answer_courier.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
 #include "platform/settings.h"

@@ -2,7 +2,6 @@
 
 #include "data/api/school_api.h"
 #include "data/database/database_helper.h"
-#include "data/database/exam_attempt_dao.h"
 #include "data/database/rescue_file.h"
 #include "data/models/json_records.h"
 #include "enums/transmission_status_enum.h"
@@ -17,6 +16,7 @@
 #include "platform/http/proxy_route.h"
 #include "platform/http/request_report.h"
 #include "platform/secure_store.h"
+#include "platform/setting_table.h"
 #include "platform/settings.h"
 #include "platform/sqlite/sqlite_database.h"
 
@@ -33,7 +33,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <algorithm>
 #include <vector>
@@ -92,39 +91,15 @@ std::string sizeText(qint64 bytes)
     return std::to_string(bytes >> 20) + " MB";
 }
 
-struct SettingName {
-    const char *key;
-    const char *environmentVariable;
-    std::function<void()> read;
-};
-
-const std::vector<SettingName> &settingNames()
+std::string sourceOf(const Setting &setting)
 {
-    static const std::vector<SettingName> names{
-        {"serverBaseUrl", "VELTRA_SERVER_BASE_URL", [] { Settings::serverBaseUrl(); }},
-        {"apiKey", "VELTRA_API_KEY", [] { Settings::apiKey(); }},
-        {"connectivityProbeUrl", "VELTRA_CONNECTIVITY_PROBE_URL", [] { Settings::connectivityProbeUrl(); }},
-        {"serverCaFile", "VELTRA_SERVER_CA_FILE", [] { Settings::serverCaFile(); }},
-        {"proxyUrl", "VELTRA_PROXY_URL", [] { Settings::proxyUrl(); }},
-        {"probeTimeoutSeconds", "VELTRA_PROBE_TIMEOUT_SECONDS", [] { Settings::probeTimeoutSeconds(); }},
-        {"fetchStallSeconds", "VELTRA_FETCH_STALL_SECONDS", [] { Settings::fetchStallSeconds(); }},
-        {"submissionTimeoutSeconds", "VELTRA_SUBMISSION_TIMEOUT_SECONDS", [] { Settings::submissionTimeoutSeconds(); }},
-        {"maxResponseBodyMiB", "VELTRA_MAX_RESPONSE_BODY_MIB", [] { Settings::maxResponseBodyMiB(); }},
-        {"rememberSignIn", "VELTRA_REMEMBER_SIGN_IN", [] { Settings::rememberSignIn(); }},
-        {"secureStoreTimeoutSeconds", "VELTRA_SECURE_STORE_TIMEOUT_SECONDS", [] { Settings::secureStoreTimeoutSeconds(); }},
-        {"deliveryRetrySeconds", "VELTRA_DELIVERY_RETRY_SECONDS", [] { Settings::deliveryRetrySeconds(); }},
-        {"deliveryRetryMaxSeconds", "VELTRA_DELIVERY_RETRY_MAX_SECONDS", [] { Settings::deliveryRetryMaxSeconds(); }},
-    };
-    return names;
+    return Settings::sourceOf(setting).toStdString();
 }
 
-std::string sourceOf(const char *key)
+// "apiKey (in VELTRA_API_KEY)": the setting to correct, and where.
+std::string keyAndSource(const Setting &setting)
 {
-    for (const SettingName &name : settingNames()) {
-        if (std::string_view(name.key) == key)
-            return Settings::sourceOf(name.key, name.environmentVariable).toStdString();
-    }
-    return {};
+    return setting.key + (" (in " + sourceOf(setting) + ")");
 }
 
 // Every setting read; where each came from, grouped by source. Values are
@@ -134,20 +109,20 @@ CheckLine checkSettings()
     std::vector<std::string> problems;
     // Sources in the order their first setting comes; an empty one is the default.
     std::vector<std::pair<std::string, std::vector<std::string>>> keysBySource;
-    for (const SettingName &name : settingNames()) {
+    for (const Setting *setting : SettingTable::all()) {
         try {
-            name.read();
+            Settings::check(*setting);
         } catch (const Failure &error) {
             // A file that cannot be read fails every setting read from it: say so once.
             if (std::ranges::find(problems, error.textForm()) == problems.end())
                 problems.push_back(error.textForm());
             continue;
         }
-        const std::string source = Settings::sourceOf(name.key, name.environmentVariable).toStdString();
+        const std::string source = sourceOf(*setting);
         auto group = std::ranges::find(keysBySource, source, &std::pair<std::string, std::vector<std::string>>::first);
         if (group == keysBySource.end())
             group = keysBySource.insert(keysBySource.end(), {source, {}});
-        group->second.push_back(name.key);
+        group->second.push_back(setting->key);
     }
     if (!problems.empty()) {
         std::string text = "settings: ";
@@ -366,7 +341,7 @@ DatabaseFindings checkDatabase()
         // server. A file no version with attempts has opened yet keeps that
         // state in the exams rows; its next start moves it.
         const std::string notSubmitted = std::to_string(storedValue(TransmissionStatus::submitted));
-        const auto rows = ExamAttemptDao::hasTable(*database)
+        const auto rows = database->hasTable("exam_attempts")
             ? database->rawQuery("SELECT DISTINCT exam_attempts.exam_id FROM exam_attempts JOIN exams ON exams.id = "
                                  "exam_attempts.exam_id WHERE exam_attempts.exam_status_id = 1 AND "
                                  "(exam_attempts.transmission_status_id IS NULL OR "
@@ -421,7 +396,7 @@ CheckLine checkServerCertificates()
     const int count = file.open(QIODevice::ReadOnly) ? Settings::certificatesIn(file.readAll()) : 0;
     return ok("school's certificates: the system's store and " + std::to_string(count)
               + (count == 1 ? " certificate" : " certificates") + " from " + path.toStdString() + " (serverCaFile in "
-              + sourceOf("serverCaFile") + ")");
+              + sourceOf(SettingTable::ServerCaFile) + ")");
 }
 
 // Which way the requests go, and where that came from.
@@ -454,7 +429,7 @@ QCoro::Task<CheckLine> checkProbe()
         address = shownAddress(Settings::connectivityProbeUrl().toStdString());
         probe = HttpRequest{HttpRequest::Method::Head, Settings::connectivityProbeUrl().toStdString()};
         probe.limits.total = std::chrono::seconds(Settings::probeTimeoutSeconds());
-        probe.limits.totalSetting = "probeTimeoutSeconds";
+        probe.limits.totalSetting = SettingTable::ProbeTimeoutSeconds.key;
         ProxyRoute::current().applyTo(probe);
     } catch (const Failure &) {
         co_return failed("connectivity probe: not checked: correct the settings first");
@@ -465,12 +440,12 @@ QCoro::Task<CheckLine> checkProbe()
         if (response.status == 200)
             co_return ok(what + "status 200");
         co_return failed(what + "status " + std::to_string(response.status)
-                         + ", which Veltra takes for no Internet: set connectivityProbeUrl (in "
-                         + sourceOf("connectivityProbeUrl") + ") to a site that answers 200");
+                         + ", which Veltra takes for no Internet: set "
+                         + keyAndSource(SettingTable::ConnectivityProbeUrl) + " to a site that answers 200");
     } catch (const std::exception &error) {
         co_return failed(what + "no answer (" + textFormOf(error)
-                         + "): check this machine's network, or connectivityProbeUrl (in "
-                         + sourceOf("connectivityProbeUrl") + ")");
+                         + "): check this machine's network, or "
+                         + keyAndSource(SettingTable::ConnectivityProbeUrl));
     }
 }
 
@@ -478,13 +453,13 @@ QCoro::Task<CheckLine> checkProbe()
 std::string adviceFor(int status)
 {
     if (status == 401 || status == 403)
-        return "the server refused the key: correct apiKey (in " + sourceOf("apiKey") + ")";
+        return "the server refused the key: correct " + keyAndSource(SettingTable::ApiKey);
     if (status == 404)
-        return "no such address: serverBaseUrl (in " + sourceOf("serverBaseUrl")
-            + ") must be the scheme and host only, without a path or a trailing slash";
+        return "no such address: " + keyAndSource(SettingTable::ServerBaseUrl)
+            + " must be the scheme and host only, without a path or a trailing slash";
     if (status >= 500)
         return "the school's server has a problem of its own: tell whoever runs it";
-    return "an answer Veltra cannot use: check serverBaseUrl (in " + sourceOf("serverBaseUrl") + ")";
+    return "an answer Veltra cannot use: check " + keyAndSource(SettingTable::ServerBaseUrl);
 }
 
 // The school's server clock against this machine's, from the Date header of
@@ -509,7 +484,7 @@ QCoro::Task<CheckLine> checkServer(std::optional<CheckLine> &clock)
         base = shownAddress(Settings::serverBaseUrl().toStdString());
         request = SchoolApi::requestTo(HttpRequest::Method::Get, ServerCheckPath);
         request.limits.stall = std::chrono::seconds(Settings::fetchStallSeconds());
-        request.limits.stallSetting = "fetchStallSeconds";
+        request.limits.stallSetting = SettingTable::FetchStallSeconds.key;
     } catch (const Failure &) {
         co_return failed("school's server: not checked: correct the settings first");
     }
@@ -523,8 +498,8 @@ QCoro::Task<CheckLine> checkServer(std::optional<CheckLine> &clock)
         JsonRecords::forEachObject(std::move(response).text(), [&records](const FieldSource &) { ++records; });
         co_return ok(what + "the key is accepted (school years listed: " + std::to_string(records) + ")");
     } catch (const std::exception &error) {
-        co_return failed(what + "no usable answer (" + textFormOf(error) + "): check serverBaseUrl (in "
-                         + sourceOf("serverBaseUrl") + ") and this machine's network");
+        co_return failed(what + "no usable answer (" + textFormOf(error) + "): check "
+                         + keyAndSource(SettingTable::ServerBaseUrl) + " and this machine's network");
     }
 }
 

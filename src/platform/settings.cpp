@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 
 #include "platform/errors/app_exception.h"
+#include "platform/setting_table.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -91,72 +92,27 @@ bool isLoopbackHost(const QString &host)
 
 QString Settings::serverBaseUrl()
 {
-    const QString value = readText("serverBaseUrl", "VELTRA_SERVER_BASE_URL");
-    // Every request to it carries the API key, and with the key anyone can
-    // read every password hash the API serves: never over plain http on a
-    // network. Loopback is for the demo and the tests.
-    const QUrl url(value, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    const bool allowed = url.isValid() && !url.host().isEmpty()
-                         && (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())));
-    if (!allowed) {
-        throw AppException(std::string("Setting serverBaseUrl must be an https address such as https://school.example"
-                                       " (plain http only to 127.0.0.1, ::1 or localhost), so that the API key is "
-                                       "never sent in clear, not \"")
-                           + value.left(80).toStdString() + "\": correct it in "
-                           + sourceOf("serverBaseUrl", "VELTRA_SERVER_BASE_URL").toStdString());
-    }
-    return value;
+    return readServerAddress(SettingTable::ServerBaseUrl);
 }
 
 QString Settings::apiKey()
 {
-    return readText("apiKey", "VELTRA_API_KEY");
+    return readText(SettingTable::ApiKey);
 }
 
 QString Settings::connectivityProbeUrl()
 {
-    return readText("connectivityProbeUrl", "VELTRA_CONNECTIVITY_PROBE_URL");
+    return readText(SettingTable::ConnectivityProbeUrl);
 }
 
 QString Settings::serverCaFile()
 {
-    const WrittenValue written = readWritten("serverCaFile", "VELTRA_SERVER_CA_FILE");
-    const QString &path = written.text;
-    if (path.isEmpty())
-        return {};
-    const std::string where = ": correct serverCaFile in " + written.source.toStdString();
-    if (holdsControlCharacter(path))
-        throw AppException("Setting serverCaFile holds a control character (a line break or a tab?)" + where);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppException("Setting serverCaFile: cannot read " + path.toStdString() + " ("
-                           + file.errorString().toStdString() + ")" + where);
-    }
-    // A certificate authority's file is a few kilobytes; a bundle, a few hundred.
-    constexpr qint64 LargestCaFile = qint64{16} << 20;
-    if (certificatesIn(file.read(LargestCaFile)) == 0) {
-        throw AppException("Setting serverCaFile: " + path.toStdString()
-                           + " holds no certificate (a PEM file with a -----BEGIN CERTIFICATE----- line)" + where);
-    }
-    return path;
+    return readCertificateFile(SettingTable::ServerCaFile);
 }
 
 QString Settings::proxyUrl()
 {
-    const WrittenValue written = readWritten("proxyUrl", "VELTRA_PROXY_URL");
-    const QString &value = written.text;
-    if (value.isEmpty() || value.compare(u"direct", Qt::CaseInsensitive) == 0)
-        return value;
-    const QUrl url(value, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    const bool known = scheme == u"http" || scheme == u"https" || scheme.startsWith(u"socks");
-    if (holdsControlCharacter(value) || !url.isValid() || url.host().isEmpty() || !known) {
-        throw AppException("Setting proxyUrl must be a proxy's address such as http://proxy.school.example:3128, or "
-                           "direct for none, not \"" + value.left(80).toStdString() + "\": correct it in "
-                           + written.source.toStdString());
-    }
-    return value;
+    return readProxyAddress(SettingTable::ProxyUrl);
 }
 
 int Settings::certificatesIn(const QByteArray &pem)
@@ -173,59 +129,72 @@ int Settings::certificatesIn(const QByteArray &pem)
 
 int Settings::probeTimeoutSeconds()
 {
-    return readPositive("probeTimeoutSeconds", "VELTRA_PROBE_TIMEOUT_SECONDS", 10);
+    return readPositive(SettingTable::ProbeTimeoutSeconds);
 }
 
 int Settings::fetchStallSeconds()
 {
-    return readPositive("fetchStallSeconds", "VELTRA_FETCH_STALL_SECONDS", 30);
+    return readPositive(SettingTable::FetchStallSeconds);
 }
 
 int Settings::submissionTimeoutSeconds()
 {
-    return readPositive("submissionTimeoutSeconds", "VELTRA_SUBMISSION_TIMEOUT_SECONDS", 30);
+    return readPositive(SettingTable::SubmissionTimeoutSeconds);
 }
 
 int Settings::maxResponseBodyMiB()
 {
-    return readPositive("maxResponseBodyMiB", "VELTRA_MAX_RESPONSE_BODY_MIB", 512);
+    return readPositive(SettingTable::MaxResponseBodyMiB);
 }
 
 int Settings::deliveryRetrySeconds()
 {
-    return readPositive("deliveryRetrySeconds", "VELTRA_DELIVERY_RETRY_SECONDS", 30);
+    return readPositive(SettingTable::DeliveryRetrySeconds);
 }
 
 int Settings::deliveryRetryMaxSeconds()
 {
-    return readPositive("deliveryRetryMaxSeconds", "VELTRA_DELIVERY_RETRY_MAX_SECONDS", 300);
+    return readPositive(SettingTable::DeliveryRetryMaxSeconds);
 }
 
 int Settings::secureStoreTimeoutSeconds()
 {
-    return readPositive("secureStoreTimeoutSeconds", "VELTRA_SECURE_STORE_TIMEOUT_SECONDS", 5);
+    return readPositive(SettingTable::SecureStoreTimeoutSeconds);
 }
 
 bool Settings::rememberSignIn()
 {
-    return readSwitch("rememberSignIn", "VELTRA_REMEMBER_SIGN_IN", true);
+    return readSwitch(SettingTable::RememberSignIn);
+}
+
+void Settings::check(const Setting &setting)
+{
+    switch (setting.kind) {
+    case Setting::Kind::Text:
+        readText(setting);
+        return;
+    case Setting::Kind::ServerAddress:
+        readServerAddress(setting);
+        return;
+    case Setting::Kind::CertificateFile:
+        readCertificateFile(setting);
+        return;
+    case Setting::Kind::ProxyAddress:
+        readProxyAddress(setting);
+        return;
+    case Setting::Kind::WholeNumber:
+        readPositive(setting);
+        return;
+    case Setting::Kind::Switch:
+        readSwitch(setting);
+        return;
+    }
 }
 
 void Settings::checkAll()
 {
-    serverBaseUrl();
-    apiKey();
-    connectivityProbeUrl();
-    serverCaFile();
-    proxyUrl();
-    probeTimeoutSeconds();
-    fetchStallSeconds();
-    submissionTimeoutSeconds();
-    maxResponseBodyMiB();
-    secureStoreTimeoutSeconds();
-    deliveryRetrySeconds();
-    deliveryRetryMaxSeconds();
-    rememberSignIn();
+    for (const Setting *setting : SettingTable::all())
+        check(*setting);
 }
 
 QString Settings::settingsFilePath()
@@ -252,13 +221,20 @@ QString Settings::systemSettingsFilePath()
     return directories.first() + u"/veltra/veltra.ini";
 }
 
+QString Settings::sourceOf(const Setting &setting)
+{
+    return sourceOf(setting.key, setting.environmentVariable);
+}
+
 QString Settings::sourceOf(const char *key, const char *environmentVariable)
 {
     return readWritten(key, environmentVariable).source;
 }
 
-QString Settings::readText(const char *key, const char *environmentVariable)
+QString Settings::readText(const Setting &setting)
 {
+    const char *key = setting.key;
+    const char *environmentVariable = setting.environmentVariable;
     const WrittenValue written = readWritten(key, environmentVariable);
     const QString &value = written.text;
     if (value.isEmpty()) {
@@ -276,12 +252,74 @@ QString Settings::readText(const char *key, const char *environmentVariable)
     return value;
 }
 
-int Settings::readPositive(const char *key, const char *environmentVariable, int defaultValue)
+QString Settings::readServerAddress(const Setting &setting)
 {
-    const WrittenValue written = readWritten(key, environmentVariable);
+    const QString value = readText(setting);
+    // Every request to it carries the API key, and with the key anyone can
+    // read every password hash the API serves: never over plain http on a
+    // network. Loopback is for the demo and the tests.
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool allowed = url.isValid() && !url.host().isEmpty()
+                         && (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())));
+    if (!allowed) {
+        throw AppException(std::string("Setting ") + setting.key
+                           + " must be an https address such as https://school.example (plain http only to "
+                             "127.0.0.1, ::1 or localhost), so that the API key is never sent in clear, not \""
+                           + value.left(80).toStdString() + "\": correct it in " + sourceOf(setting).toStdString());
+    }
+    return value;
+}
+
+QString Settings::readCertificateFile(const Setting &setting)
+{
+    const WrittenValue written = readWritten(setting.key, setting.environmentVariable);
+    const QString &path = written.text;
+    if (path.isEmpty())
+        return {};
+    const std::string key = setting.key;
+    const std::string where = ": correct " + key + " in " + written.source.toStdString();
+    if (holdsControlCharacter(path))
+        throw AppException("Setting " + key + " holds a control character (a line break or a tab?)" + where);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw AppException("Setting " + key + ": cannot read " + path.toStdString() + " ("
+                           + file.errorString().toStdString() + ")" + where);
+    }
+    // A certificate authority's file is a few kilobytes; a bundle, a few hundred.
+    constexpr qint64 LargestCaFile = qint64{16} << 20;
+    if (certificatesIn(file.read(LargestCaFile)) == 0) {
+        throw AppException("Setting " + key + ": " + path.toStdString()
+                           + " holds no certificate (a PEM file with a -----BEGIN CERTIFICATE----- line)" + where);
+    }
+    return path;
+}
+
+QString Settings::readProxyAddress(const Setting &setting)
+{
+    const WrittenValue written = readWritten(setting.key, setting.environmentVariable);
+    const QString &value = written.text;
+    if (value.isEmpty() || value.compare(u"direct", Qt::CaseInsensitive) == 0)
+        return value;
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool known = scheme == u"http" || scheme == u"https" || scheme.startsWith(u"socks");
+    if (holdsControlCharacter(value) || !url.isValid() || url.host().isEmpty() || !known) {
+        throw AppException(std::string("Setting ") + setting.key
+                           + " must be a proxy's address such as http://proxy.school.example:3128, or direct for "
+                             "none, not \"" + value.left(80).toStdString() + "\": correct it in "
+                           + written.source.toStdString());
+    }
+    return value;
+}
+
+int Settings::readPositive(const Setting &setting)
+{
+    const char *key = setting.key;
+    const WrittenValue written = readWritten(key, setting.environmentVariable);
     const QString &value = written.text;
     if (value.isEmpty())
-        return defaultValue;
+        return setting.defaultValue;
     bool isNumber = false;
     const qlonglong number = value.trimmed().toLongLong(&isNumber);
     if (!isNumber || number < 1 || number > LargestLimit) {
@@ -298,16 +336,16 @@ int Settings::readPositive(const char *key, const char *environmentVariable, int
     return static_cast<int>(number);
 }
 
-bool Settings::readSwitch(const char *key, const char *environmentVariable, bool defaultValue)
+bool Settings::readSwitch(const Setting &setting)
 {
-    const WrittenValue written = readWritten(key, environmentVariable);
+    const WrittenValue written = readWritten(setting.key, setting.environmentVariable);
     const QString word = written.text.trimmed().toLower();
     if (word.isEmpty())
-        return defaultValue;
+        return setting.defaultValue != 0;
     if (word == u"on" || word == u"true" || word == u"yes" || word == u"1")
         return true;
     if (word == u"off" || word == u"false" || word == u"no" || word == u"0")
         return false;
-    throw AppException(std::string("Setting ") + key + " must be on or off, not \"" + word.left(40).toStdString()
-                       + "\": correct it in " + written.source.toStdString());
+    throw AppException(std::string("Setting ") + setting.key + " must be on or off, not \""
+                       + word.left(40).toStdString() + "\": correct it in " + written.source.toStdString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/setting.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,8 @@
 // else the user's settings file (veltra.ini in the platform's config
 // directory), else the machine's (veltra/veltra.ini in the XDG config
 // directories, /etc/xdg on Debian), else its default. A missing or unusable
-// setting is an AppException naming it and where it came from.
+// setting is an AppException naming it and where it came from. Each
+// setting's key, variable, kind and default are written once, in SettingTable.
 //
 // The file holds one "key = value" line per setting. Blank lines and lines
 // starting with '#' or ';' are comments, and a "[General]" line may head the
@@ -19,36 +22,34 @@
 // dropped.
 class Settings final {
 public:
-    static QString serverBaseUrl();        // VELTRA_SERVER_BASE_URL
-    static QString apiKey();               // VELTRA_API_KEY; never print it
-    static QString connectivityProbeUrl(); // VELTRA_CONNECTIVITY_PROBE_URL
-    // A PEM file of certificates trusted for the school's server besides the
-    // system's store; empty when unset. A file that cannot be read or holds
-    // no certificate is an error naming it.
-    static QString serverCaFile(); // VELTRA_SERVER_CA_FILE
-    // The proxy every request goes through: an http(s) or socks address, or
-    // "direct" for none; empty when unset (see ProxyRoute).
-    static QString proxyUrl(); // VELTRA_PROXY_URL
+    // The getters of the settings in SettingTable, each read as its kind says.
+    static QString serverBaseUrl();
+    static QString apiKey(); // never print it
+    static QString connectivityProbeUrl();
+    // Empty when unset; a file that cannot be read or holds no certificate
+    // is an error naming it.
+    static QString serverCaFile();
+    // Empty when unset.
+    static QString proxyUrl();
     // How many certificates a PEM text holds.
     static int certificatesIn(const QByteArray &pem);
 
     // Time limits, in whole seconds, and the largest response body taken.
-    static int probeTimeoutSeconds();      // VELTRA_PROBE_TIMEOUT_SECONDS, default 10
-    static int fetchStallSeconds();        // VELTRA_FETCH_STALL_SECONDS, default 30
-    static int submissionTimeoutSeconds(); // VELTRA_SUBMISSION_TIMEOUT_SECONDS, default 30
-    static int maxResponseBodyMiB();       // VELTRA_MAX_RESPONSE_BODY_MIB, default 512
-    static int secureStoreTimeoutSeconds(); // VELTRA_SECURE_STORE_TIMEOUT_SECONDS, default 5
-    // The background delivery of waiting answers retries after a random wait
-    // of up to the first limit, each wait's limit doubling up to the second.
-    static int deliveryRetrySeconds();    // VELTRA_DELIVERY_RETRY_SECONDS, default 30
-    static int deliveryRetryMaxSeconds(); // VELTRA_DELIVERY_RETRY_MAX_SECONDS, default 300
+    static int probeTimeoutSeconds();
+    static int fetchStallSeconds();
+    static int submissionTimeoutSeconds();
+    static int maxResponseBodyMiB();
+    static int secureStoreTimeoutSeconds();
+    static int deliveryRetrySeconds();
+    static int deliveryRetryMaxSeconds();
 
-    // Whether "Remember me" is offered; off on lab machines that many students
-    // share under one account. Off, nothing is remembered and what was is forgotten.
-    static bool rememberSignIn(); // VELTRA_REMEMBER_SIGN_IN, default on
+    static bool rememberSignIn();
     static std::size_t maxResponseBodyBytes() { return static_cast<std::size_t>(maxResponseBodyMiB()) << 20; }
 
-    // Reads every setting once, so that a set-up mistake shows before any request.
+    // Reads the setting as its getter does, raising what the getter raises.
+    static void check(const Setting &setting);
+    // Reads every setting once, in the table's order, so that a set-up
+    // mistake shows before any request.
     static void checkAll();
 
     // The user's settings file; VELTRA_CONFIG_FILE overrides the default.
@@ -59,10 +60,14 @@ public:
     static QString systemSettingsFilePath();
     // Where the setting's value comes from: the environment variable's name,
     // a settings file's path, or an empty text for its default.
+    static QString sourceOf(const Setting &setting);
     static QString sourceOf(const char *key, const char *environmentVariable);
 
 private:
-    static QString readText(const char *key, const char *environmentVariable);
-    static int readPositive(const char *key, const char *environmentVariable, int defaultValue);
-    static bool readSwitch(const char *key, const char *environmentVariable, bool defaultValue);
+    static QString readText(const Setting &setting);
+    static QString readServerAddress(const Setting &setting);
+    static QString readCertificateFile(const Setting &setting);
+    static QString readProxyAddress(const Setting &setting);
+    static int readPositive(const Setting &setting);
+    static bool readSwitch(const Setting &setting);
 };

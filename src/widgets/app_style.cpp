@@ -1,8 +1,8 @@
 #include "widgets/app_style.h"
 
-#include "app_config.h"
 #include "platform/ui/button_kind.h"
 #include "platform/ui/type_scale.h"
+#include "widgets/app_config.h"
 #include "widgets/theme.h"
 
 #include <QApplication>

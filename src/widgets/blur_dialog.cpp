@@ -45,9 +45,19 @@ BlurDialog::BlurDialog(QWidget *parent)
 
     auto *line = new QHBoxLayout;
     line->setSpacing(0);
-    line->addWidget(createLinePiece(QStringLiteral("Click on \"Go back\" or the form will close after "), body));
+    const QString before = QStringLiteral("Click on \"Go back\" or the form will close after ");
+    const QString after = QStringLiteral(" seconds.");
+    QLabel *start = createLinePiece(before, body);
+    line->addWidget(start);
     line->addWidget(m_countdown);
-    line->addWidget(createLinePiece(QStringLiteral(" seconds."), body));
+    line->addWidget(createLinePiece(after, body));
+    // Read as one sentence with its seconds: Orca reads a dialog's texts of
+    // three words or more, so the count and " seconds." alone go unsaid.
+    const auto nameTheLine = [start, before, after](int count) {
+        start->setAccessibleName(before + QString::number(count) + after);
+    };
+    nameTheLine(m_countdown->count());
+    connect(m_countdown, &CountdownWidget::countChanged, start, nameTheLine);
     line->addStretch();
     column->addLayout(line);
     alert->setBody(body);

@@ -13,6 +13,9 @@ CountdownWidget::CountdownWidget(int seconds, std::function<void()> onFinished, 
     TypeScale::setPixelSize(this, 16);
     setText(QString::number(m_count));
 
+    // A child named "ticker", so that tests can take a step at once.
+    m_ticker.setParent(this);
+    m_ticker.setObjectName(QStringLiteral("ticker"));
     m_ticker.setInterval(1000);
     connect(&m_ticker, &QTimer::timeout, this, &CountdownWidget::tick);
 }
@@ -43,6 +46,7 @@ void CountdownWidget::tick()
         --m_count;
         // The label tells screen readers the new text.
         setText(QString::number(m_count));
+        Q_EMIT countChanged(m_count);
         return;
     }
     m_finished = true;

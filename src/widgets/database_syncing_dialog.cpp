@@ -4,6 +4,7 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/spoken_notice.h"
 #include "platform/ui/text_button.h"
 #include "widgets/dialog_text.h"
 #include "widgets/theme.h"
@@ -60,6 +61,9 @@ void DatabaseSyncingDialog::showState()
     keepToOneLineWhereItFits(m_text);
     m_close->setVisible(!syncing);
     adjustSize();
+    // The outcome is heard, not only seen ("Synced", or what failed).
+    if (!syncing)
+        SpokenNotice::sayAsShown(this, m_text->text());
 }
 
 QAbstractButton *DatabaseSyncingDialog::confirmButton() const

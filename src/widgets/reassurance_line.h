@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/api/submission_outcome.h"
+#include "enums/submission_outcome.h"
 
 #include <optional>
 

@@ -3,6 +3,7 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/spoken_notice.h"
 #include "platform/ui/text_button.h"
 #include "platform/ui/type_scale.h"
 #include "widgets/dialog_text.h"
@@ -86,6 +87,9 @@ void SubmissionProgressView::showSubmitted(const AnswerReceipt &receipt)
     showReceiptLine(m_receipt, &receipt);
     showAnswersKeptLine(m_kept, std::nullopt);
     settle();
+    // Heard with its receipt; said after the keyboard's move to "Close",
+    // so what Orca says of that move does not cut it short.
+    SpokenNotice::sayAsShown(this, QStringLiteral("Submitted. ") + m_receipt->text());
 }
 
 void SubmissionProgressView::showFailed(const QString &message, std::optional<SubmissionOutcome> notTaken)
@@ -95,8 +99,8 @@ void SubmissionProgressView::showFailed(const QString &message, std::optional<Su
     m_text->setText(message);
     showReceiptLine(m_receipt, nullptr);
     showAnswersKeptLine(m_kept, notTaken);
-
     settle();
+    SpokenNotice::sayAsShown(this, m_kept->isHidden() ? message : message + u' ' + m_kept->text());
 }
 
 void SubmissionProgressView::showNothing()

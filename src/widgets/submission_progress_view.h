@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/api/submission_outcome.h"
 #include "data/models/answer_receipt.h"
+#include "enums/submission_outcome.h"
 #include "platform/ui/dialog_keys.h"
 
 #include <QWidget>

@@ -2,6 +2,7 @@
 
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/spoken_notice.h"
 #include "widgets/alert_dialog_widget.h"
 #include "widgets/dialog_text.h"
 #include "widgets/time_extension_dialog.h"
@@ -13,6 +14,7 @@
 namespace {
 
 const auto Title = QStringLiteral("Time Ran Out");
+const auto Body = QStringLiteral("Please submit your answers or you can extend your time");
 
 } // namespace
 
@@ -24,7 +26,7 @@ TimeRanOutDialog::TimeRanOutDialog(std::function<void()> onSubmit, ExamModel exa
     setAccessibleName(Title);
 
     auto *alert = createWarningAlert(Title, this);
-    alert->setBody(createDialogText(QStringLiteral("Please submit your answers or you can extend your time"), 18, true));
+    alert->setBody(createDialogText(Body, 18, true));
     m_extend = alert->addAction(QStringLiteral("Extend"));
     m_extend->setObjectName(QStringLiteral("extendButton"));
     m_submit = alert->addAction(QStringLiteral("Submit"));
@@ -65,6 +67,9 @@ void TimeRanOutDialog::submit()
 ModalDialog *showTimeRanOutDialog(QWidget *context, std::function<void()> onSubmit, const ExamModel &exam,
                                   ExamTimerBloc *examTimerBloc)
 {
-    return ModalDialog::open(context, new TimeRanOutDialog(std::move(onSubmit), exam, examTimerBloc),
-                             ModalDialogOptions{.title = Title});
+    auto *content = new TimeRanOutDialog(std::move(onSubmit), exam, examTimerBloc);
+    ModalDialog *dialog = ModalDialog::open(context, content, ModalDialogOptions{.title = Title});
+    // Heard as it comes, whatever the student was doing.
+    SpokenNotice::sayAsShown(content, Title + QStringLiteral(". ") + Body);
+    return dialog;
 }

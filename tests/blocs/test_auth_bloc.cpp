@@ -5,6 +5,7 @@
 #include "platform/process_services.h"
 #include "support/bcrypt_hashes.h"
 #include "support/console_capture.h"
+#include "support/describe_state.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
@@ -52,18 +53,6 @@ AuthState signIn(AuthBloc &bloc, const LoginEvent &event)
     if (changed.isEmpty() && !changed.wait(10000))
         return AuthInitialState{};
     return bloc.state();
-}
-
-QString describe(const AuthState &state)
-{
-    if (const auto *in = std::get_if<AuthLoggedInState>(&state)) {
-        return QStringLiteral("signed in as %1, student %2")
-            .arg(qs(in->user.username))
-            .arg(in->user.student ? in->user.student->id : -1);
-    }
-    if (const auto *error = std::get_if<AuthErrorState>(&state))
-        return qs(error->message);
-    return QStringLiteral("<no outcome>");
 }
 
 } // namespace
@@ -153,59 +142,6 @@ private Q_SLOTS:
         } else {
             QCOMPARE(outcome, expected);
         }
-    }
-
-    // A users list that did not arrive whole, or could not be stored, removes nobody.
-    void failedUsersStepRemovesNobody_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::newRow("server error") << 500 << QByteArray(R"({"message":"down"})");
-        QTest::newRow("body not a list") << 200 << QByteArray(R"({"id":1})");
-    }
-
-    void failedUsersStepRemovesNobody()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        SchoolServer &server = m_school->server();
-        server.answerWith(SchoolServer::endpointOf("users"), status, body.toStdString());
-        TestDatabase &local = m_school->database();
-        local.execute("INSERT INTO users (id, username, password) VALUES (30, 'kept', 'x')");
-
-        const QString raised = raisedTextOf(UserRepository().fetchAndStoreUsersLocally());
-        server.clearOverrides();
-        const auto kept = local.rowsOf("SELECT username FROM users WHERE id = 30");
-        local.execute("DELETE FROM users WHERE id = 30");
-        QVERIFY2(raised.startsWith(QStringLiteral("Exception: Failed to fetch users: ")), qPrintable(raised));
-        QCOMPARE(kept, std::vector<std::string>{"kept"});
-    }
-
-    void usersListsThatRemoveNobody_data()
-    {
-        QTest::addColumn<QString>("users");
-        // A record whose id cannot be read is left out, and since nobody can
-        // be told apart from it, nobody is removed.
-        QTest::newRow("an id that cannot be read") << R"([{"id":"one","username":"x"},{"id":1}])";
-        // An empty users list is taken for a fault of the server's: removing
-        // every account would lock the whole school out offline.
-        QTest::newRow("an empty list") << "[]";
-    }
-
-    void usersListsThatRemoveNobody()
-    {
-        QFETCH(QString, users);
-        SchoolServer &server = m_school->server();
-        server.answerWith(SchoolServer::endpointOf("users"), 200, users.toStdString());
-        TestDatabase &local = m_school->database();
-        local.execute("INSERT INTO users (id, username, password) VALUES (30, 'kept', 'x')");
-
-        const QString raised = raisedTextOf(UserRepository().fetchAndStoreUsersLocally());
-        server.clearOverrides();
-        const auto kept = local.rowsOf("SELECT username FROM users WHERE id = 30");
-        local.execute("DELETE FROM users WHERE id = 30");
-        QCOMPARE(raised, QString());
-        QCOMPARE(kept, std::vector<std::string>{"kept"});
     }
 
     // Two requests added back to back each end in a state of their own, and

@@ -34,23 +34,6 @@ void storeExam7()
         JsonRecords::parseList<ExamModel>(R"([{"id":7,"classlist_id":5,"term":"Midterm"}])")));
 }
 
-QString describe(const ExamFormState &state)
-{
-    if (const auto *failed = std::get_if<ExamSubmittingResponsesFailedState>(&state))
-        return QStringLiteral("SubmittingFailed: ") + qs(failed->message);
-    if (std::holds_alternative<ExamSubmittingResponsesState>(state))
-        return QStringLiteral("Submitting");
-    if (std::holds_alternative<ExamSubmittingResponsesSuccessState>(state))
-        return QStringLiteral("SubmittingSuccess");
-    if (std::holds_alternative<ExamSavingResponsesState>(state))
-        return QStringLiteral("Saving");
-    if (std::holds_alternative<ExamSavingResponsesSuccessState>(state))
-        return QStringLiteral("SavingSuccess");
-    if (std::holds_alternative<ExamSavingResponsesFailedState>(state))
-        return QStringLiteral("SavingFailed");
-    return QStringLiteral("Initial");
-}
-
 // The child: saves and submits exam 7's answers as the exam screen does,
 // against a server that never answers, and waits to be killed.
 int runChild(int argc, char *argv[])
@@ -205,7 +188,7 @@ private Q_SLOTS:
                 toAdd.emplace_back(SubmitResponseEvent{answers});
         }
         ExamFormBloc bloc;
-        QCOMPARE(statesOf(bloc, toAdd, describe), expectedStates);
+        QCOMPARE(statesOf(bloc, toAdd), expectedStates);
         QCOMPARE(examStatuses(), expectedStatuses);
         if (!events.contains(u"unwritable"))
             QCOMPARE(storedAnswers(), expectedLog);
@@ -217,8 +200,8 @@ private Q_SLOTS:
         m_fixture->database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
                                       "responses) VALUES (2, 5, 7, 70, 'Ben''s answer')");
         ExamFormBloc bloc;
-        QCOMPARE(statesOf(bloc, {SaveResponseEvent{twoAnswers(), 1}}, describe), (QStringList{"Saving", "SavingSuccess"}));
-        QCOMPARE(statesOf(bloc, {SaveResponseEvent{{answer(70, "Ribosome"), answer(71, "Golgi")}, 1}}, describe),
+        QCOMPARE(statesOf(bloc, {SaveResponseEvent{twoAnswers(), 1}}), (QStringList{"Saving", "SavingSuccess"}));
+        QCOMPARE(statesOf(bloc, {SaveResponseEvent{{answer(70, "Ribosome"), answer(71, "Golgi")}, 1}}),
                  (QStringList{"Saving", "SavingSuccess"}));
         QCOMPARE(storedAnswers(), (QStringList{"1|5|7|70|NULL|Ribosome", "1|5|7|71|NULL|Golgi",
                                                "2|5|7|70|NULL|Ben's answer"}));
@@ -228,7 +211,7 @@ private Q_SLOTS:
     {
         ExamFormBloc bloc;
         const Answers answers{answer(71, "Zellkern – Ωμέγα ✓ \"quoted\"\nnext line"), answer(70, std::nullopt)};
-        QCOMPARE(statesOf(bloc, {SubmitResponseEvent{answers}}, describe), (QStringList{"Submitting", "SubmittingSuccess"}));
+        QCOMPARE(statesOf(bloc, {SubmitResponseEvent{answers}}), (QStringList{"Submitting", "SubmittingSuccess"}));
         QByteArrayList bodies;
         for (const std::string &body : m_fixture->server().submissions())
             bodies << QByteArray::fromStdString(body);
@@ -269,15 +252,9 @@ private Q_SLOTS:
         m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
         QProcess child;
         ChildProcess::prepare(child);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start();
-        QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT((m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0) || child.state() != QProcess::Running,
-                                 30000);
-        QCOMPARE(child.state(), QProcess::Running);
-        child.kill();
-        QVERIFY(child.waitForFinished());
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        ChildProcess::killOnce(child, [this] { return m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0; });
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(examStatuses(), QStringList{"1|0"});
         QCOMPARE(storedAnswers(), (QStringList{"1|5|7|70|NULL|Mitochondria", "1|5|7|71|NULL|NULL"}));

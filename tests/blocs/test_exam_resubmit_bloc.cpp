@@ -22,17 +22,6 @@
 
 namespace {
 
-QString describe(const ExamResubmitState &state)
-{
-    if (const auto *failed = std::get_if<ExamResubmittingFailedState>(&state))
-        return QStringLiteral("Failed: ") + qs(failed->message);
-    if (std::holds_alternative<ExamResubmittingState>(state))
-        return QStringLiteral("Resubmitting");
-    if (std::holds_alternative<ExamResubmittingSuccessState>(state))
-        return QStringLiteral("Success");
-    return QStringLiteral("Initial");
-}
-
 // The child: resubmits exam 7 for user 1 against a server that never
 // answers, and waits to be killed.
 int runChild(int argc, char *argv[])
@@ -159,7 +148,7 @@ private Q_SLOTS:
             m_fixture->database().execute("UPDATE exams SET deleted_at = '2026-12-02T00:00:00' WHERE id = 7");
 
         ExamResubmitBloc bloc;
-        QStringList states = statesOf(bloc, {ExamResubmit{7, 1}}, describe);
+        QStringList states = statesOf(bloc, {ExamResubmit{7, 1}});
         if (lastStateByItsStart) {
             QCOMPARE(states.size(), expectedStates.size());
             QVERIFY2(states.last().startsWith(expectedStates.last()), qPrintable(states.last()));
@@ -178,15 +167,9 @@ private Q_SLOTS:
         m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
         QProcess child;
         ChildProcess::prepare(child);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start();
-        QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT((m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0) || child.state() != QProcess::Running,
-                                 30000);
-        QCOMPARE(child.state(), QProcess::Running);
-        child.kill();
-        QVERIFY(child.waitForFinished());
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        ChildProcess::killOnce(child, [this] { return m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0; });
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(statuses(), std::vector<std::string>{"1|0"});
     }

@@ -1,11 +1,13 @@
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "data/database/exam_dao.h"
-#include "data/models/date_time_text.h"
 #include "data/models/json_records.h"
-#include "data/repositories/exam_repository.h"
 #include "platform/clock.h"
+#include "support/bloc_states.h"
+#include "support/exam_attempts.h"
+#include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
+#include "support/tickers.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -40,46 +42,15 @@ void storeExam(const ExamModel &record)
 
 void setNow(int hour, int minute, int second = 0)
 {
-    Clock::setNowForTesting(QDateTime(ExamDay, QTime(hour, minute, second)));
+    FakeClock::setNow(QDateTime(ExamDay, QTime(hour, minute, second)));
 }
-
-QString describe(const ExamTimerState &state)
-{
-    if (const auto *remaining = std::get_if<TimeRemainingState>(&state))
-        return QStringLiteral("%1:%2").arg(remaining->minutes).arg(remaining->seconds, 2, 10, QLatin1Char('0'));
-    if (std::holds_alternative<ExamTimerInitial>(state))
-        return QStringLiteral("Initial");
-    if (std::holds_alternative<FifteenMinutesRemaining>(state))
-        return QStringLiteral("FifteenMinutes");
-    if (std::holds_alternative<TimeRanOutState>(state))
-        return QStringLiteral("TimeRanOut");
-    if (std::holds_alternative<ExtensionSuccessState>(state))
-        return QStringLiteral("ExtensionSuccess");
-    return QStringLiteral("ExtendError");
-}
-
-// Every state the container emits, as text ("15:00", "TimeRanOut", ...).
-class StateLog final {
-public:
-    explicit StateLog(ExamTimerBloc &bloc)
-    {
-        QObject::connect(&bloc, &BlocNotifier::stateChanged, &bloc,
-                         [this, &bloc] { m_states << describe(bloc.state()); });
-    }
-
-    // The states seen since the last call.
-    QStringList take() { return std::exchange(m_states, {}); }
-
-private:
-    QStringList m_states;
-};
 
 // A second passes, and the tick that comes with it.
 void tick(ExamTimerBloc &bloc, int times = 1)
 {
     for (int i = 0; i < times; ++i) {
-        Clock::advanceForTesting(1000);
-        bloc.tickForTesting();
+        FakeClock::advance(1000);
+        tickNow(&bloc);
     }
 }
 
@@ -92,14 +63,7 @@ class TestExamTimerBloc final : public QObject {
 
     // What the student's attempt holds of the column, or the exams row's
     // value where the attempt has none.
-    QString stored(const std::string &column)
-    {
-        const auto rows = m_database->rowsOf("SELECT COALESCE(attempt." + column + ", exams." + column
-                                             + ") FROM exams LEFT JOIN exam_attempts AS attempt ON attempt.exam_id = "
-                                               "exams.id AND attempt.user_id = " + std::to_string(Student)
-                                             + " WHERE exams.id = 7");
-        return rows.empty() ? QStringLiteral("<no row>") : qs(rows.front());
-    }
+    QString stored(const std::string &column) { return ExamAttempts::effectiveColumnOf(*m_database, Student, column); }
 
     // The exams row as the school sent it: the student's writes never land there.
     void verifySchoolRowUntouched()
@@ -118,7 +82,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Clock::useRealTime();
+        FakeClock::useRealTime();
         m_database.reset();
     }
 
@@ -164,7 +128,7 @@ private Q_SLOTS:
         QFETCH(bool, ticking);
         QFETCH(QString, minutesUsed);
 
-        Clock::setNowForTesting(QDateTime(ExamDay, now));
+        FakeClock::setNow(QDateTime(ExamDay, now));
         ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
@@ -346,57 +310,6 @@ private Q_SLOTS:
         QCOMPARE(bloc.minutesRemaining(), 0);
     }
 
-    void storedEndTimeMovesLaterInTheFormItWasReceived_data()
-    {
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<bool>("written");
-        QTest::addColumn<QString>("storedEnd");
-        QTest::newRow("local time") << "2026-12-16T09:00:00" << true << "2026-12-16T09:10:00";
-        QTest::newRow("end passed: ten minutes from now")
-            << "2026-12-16T06:00:00" << true << "2026-12-16T06:40:00";
-        QTest::newRow("over midnight, with milliseconds")
-            << "2026-12-16T23:55:00.500" << true << "2026-12-17T00:05:00.500";
-        QTest::newRow("space for T") << "2026-12-16 09:00:00" << true << "2026-12-16T09:10:00";
-        QTest::newRow("UTC") << "2026-12-16T09:00:00Z" << true << "2026-12-16T09:10:00Z";
-        QTest::newRow("offset") << "2026-12-16T09:00:00+02:00" << true << "2026-12-16T09:10:00+02:00";
-        QTest::newRow("no end time") << "" << false << "NULL";
-        QTest::newRow("not a date") << "tomorrow" << false << "tomorrow";
-    }
-
-    void storedEndTimeMovesLaterInTheFormItWasReceived()
-    {
-        QFETCH(QString, end);
-        QFETCH(bool, written);
-        QFETCH(QString, storedEnd);
-        // Before every end of the table but one.
-        setNow(6, 30);
-        if (end.isEmpty())
-            m_database->execute("UPDATE exams SET end_date_time = NULL WHERE id = 7");
-        else
-            m_database->execute("UPDATE exams SET end_date_time = ? WHERE id = 7", {end.toStdString()});
-
-        ExamRepository repository;
-        QCOMPARE(waitForTask(repository.extendExam(7, Student, 10)), written);
-        QCOMPARE(stored("end_date_time"), storedEnd);
-        if (written) {
-            // Read back, it is the same moment ten minutes later.
-            const auto before = dateTimeFromText(end.toStdString());
-            const auto after = dateTimeFromText(storedEnd.toStdString());
-            QVERIFY(before && after);
-            QCOMPARE(std::max(*before, Clock::now()).secsTo(*after), 600);
-            QCOMPARE(after->timeSpec(), before->timeSpec());
-        }
-    }
-
-    void deletedExamIsNeitherReadNorExtended()
-    {
-        m_database->execute("UPDATE exams SET deleted_at = '2026-12-01T00:00:00' WHERE id = 7");
-        QVERIFY(!waitForTask(ExamDao::instance().getExam(7, Student)));
-        ExamRepository repository;
-        QVERIFY(!waitForTask(repository.extendExam(7, Student, 10)));
-        QCOMPARE(stored("end_date_time"), QStringLiteral("2026-12-16T09:00:00"));
-    }
-
     void pausesAndClockJumps_data()
     {
         // The exam runs 08:00 to 09:00. The countdown starts at `start`; then
@@ -431,13 +344,13 @@ private Q_SLOTS:
         QFETCH(QStringList, atNextTick);
         QFETCH(QStringList, atTickAfter);
 
-        Clock::setNowForTesting(QDateTime(ExamDay, start));
+        FakeClock::setNow(QDateTime(ExamDay, start));
         ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
         states.take();
-        Clock::pauseForTesting(pause * 1000);
-        Clock::moveDeviceClockForTesting(jump * 1000);
+        FakeClock::pause(pause * 1000);
+        FakeClock::moveDeviceClock(jump * 1000);
         tick(bloc);
         QCOMPARE(states.take(), atNextTick);
         tick(bloc);
@@ -497,7 +410,7 @@ private Q_SLOTS:
         ExamTimerBloc bloc(Student);
         bloc.add(ExamTimerStart{exam()});
         // The second passes on the clocks; the timer's tick reads them.
-        Clock::advanceForTesting(1000);
+        FakeClock::advance(1000);
         QSignalSpy changes(&bloc, &BlocNotifier::stateChanged);
         QVERIFY(changes.wait(5000));
         QCOMPARE(describe(bloc.state()), QStringLiteral("9:59"));

@@ -1,19 +1,8 @@
 #include "blocs/window/window_bloc.h"
 
+#include "support/describe_state.h"
+
 #include <QTest>
-
-namespace {
-
-QString describe(const WindowState &state)
-{
-    if (std::holds_alternative<WindowBlurState>(state))
-        return QStringLiteral("Blur");
-    if (std::holds_alternative<WindowBlurNoMoreAttempts>(state))
-        return QStringLiteral("NoMoreAttempts");
-    return QStringLiteral("Initial");
-}
-
-} // namespace
 
 class TestWindowBloc final : public QObject {
     Q_OBJECT

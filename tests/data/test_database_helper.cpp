@@ -1,4 +1,7 @@
+#include "data/database/answer_receipt_dao.h"
 #include "data/database/database_helper.h"
+#include "data/database/school_time_dao.h"
+#include "data/database/sync_validators_dao.h"
 #include "data/models/class_list_model.h"
 #include "data/models/class_list_student_model.h"
 #include "data/models/exam_item_model.h"
@@ -13,6 +16,7 @@
 #include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "support/console_capture.h"
+#include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -78,7 +82,7 @@ class TestDatabaseHelper final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { Clock::useRealTime(); }
+    void cleanup() { FakeClock::useRealTime(); }
 
     void newFileGetsEveryTable_data()
     {
@@ -205,10 +209,11 @@ private Q_SLOTS:
     {
         TestDatabase database;
         const auto tables = database.rowsOf("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
-        // Then each student's attempts, beside them.
+        // Then the app's own tables, beside them.
         QCOMPARE(tables, (std::vector<std::string>{"users", "students", "class_list", "class_list_students", "exams",
                                                    "exam_items", "responses_log", "school_periods", "school_years",
-                                                   "student_credentials", "remembered_credentials", "exam_attempts"}));
+                                                   "student_credentials", "remembered_credentials", "answer_receipts",
+                                                   "school_time", "sync_validators", "exam_attempts"}));
     }
 
     void opensOlderAndNewerFiles_data()
@@ -246,13 +251,72 @@ private Q_SLOTS:
 
         QCOMPARE(columnsOf(database, QStringLiteral("exams")), expectedColumns);
         QCOMPARE(database.userVersion(), 10);
-        // No table of the schema was created (the attempts lie beside it) and the row kept its values.
+        // No table of the schema was created (the app's own lie beside it) and the row kept its values.
         QCOMPARE(database.rowsOf("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"),
-                 (std::vector<std::string>{"exams", "exam_attempts"}));
+                 (std::vector<std::string>{"exams", "answer_receipts", "school_time", "sync_validators",
+                                           "exam_attempts"}));
         QCOMPARE(database.rowsOf("SELECT id, term FROM exams"), std::vector<std::string>{"4|Old exam"});
         if (expectedColumns.contains(u"minutes_used"))
             QCOMPARE(database.rowsOf("SELECT minutes_used, reopen_password FROM exams"),
                      std::vector<std::string>{"NULL|NULL"});
+    }
+
+    // The app's own tables beside the schema, as the first write of an
+    // earlier version made them: a file of that version, without some of
+    // them, gains them at its next open, with its rows kept, and reads and
+    // writes them without a word on the console.
+    void aFileWithoutTheAppsOwnTablesGainsThem_data()
+    {
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("no receipts") << QStringList{"answer_receipts"};
+        QTest::newRow("no school time") << QStringList{"school_time"};
+        QTest::newRow("no validators") << QStringList{"sync_validators"};
+        QTest::newRow("none of them") << QStringList{"answer_receipts", "school_time", "sync_validators"};
+    }
+
+    void aFileWithoutTheAppsOwnTablesGainsThem()
+    {
+        QFETCH(QStringList, missing);
+        TestDatabase database;
+        database.execute("INSERT INTO exams (id, term) VALUES (7, 'Midterm')");
+        DatabaseHelper::instance().closeDatabase();
+        {
+            auto older = SqliteDatabase::open(database.path());
+            for (const QString &table : missing)
+                older->execute("DROP TABLE " + table.toStdString());
+        }
+
+        ConsoleCapture console;
+        QCOMPARE(database.userVersion(), 10);
+        const QMap<QString, QString> created{
+            {"answer_receipts",
+             "CREATE TABLE answer_receipts (exam_id INTEGER NOT NULL, user_id INTEGER NOT NULL, body_sha256 TEXT NOT "
+             "NULL, sent_at TEXT NOT NULL, answer_count INTEGER NOT NULL, PRIMARY KEY (exam_id, user_id))"},
+            {"school_time",
+             "CREATE TABLE school_time (id INTEGER PRIMARY KEY, server_time_ms INTEGER, elapsed_ms INTEGER, boot_id "
+             "TEXT, high_water_ms INTEGER)"},
+            {"sync_validators", "CREATE TABLE sync_validators (table_name TEXT PRIMARY KEY, etag TEXT, last_modified TEXT)"},
+        };
+        for (const QString &table : missing) {
+            QCOMPARE(database.rowsOf("SELECT sql FROM sqlite_master WHERE name = '" + table.toStdString() + "'"),
+                     std::vector<std::string>{created[table].toStdString()});
+        }
+        QCOMPARE(database.rowsOf("SELECT id, term FROM exams"), std::vector<std::string>{"7|Midterm"});
+
+        // Nothing kept yet: each reads as none.
+        QCOMPARE(waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1)), std::nullopt);
+        QVERIFY(waitForTask(SyncValidatorsDao::read("exams")).isEmpty());
+        QVERIFY(!database.onConnection([](SqliteDatabase &connection) { return SchoolTimeDao::read(connection); })
+                     .anchor);
+        // And what is written lands.
+        waitForTask(AnswerReceiptDao::instance().save(AnswerReceipt::of(7, 1, "[]", 0)));
+        QCOMPARE(waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1)).value_or(AnswerReceipt{}).bodySha256,
+                 AnswerReceipt::sha256Of("[]"));
+        SchoolClock::Saved saved;
+        saved.highWaterMilliseconds = 1234;
+        waitForTask(SchoolTimeDao::save(saved));
+        QCOMPARE(database.rowsOf("SELECT high_water_ms FROM school_time"), std::vector<std::string>{"1234"});
+        QCOMPARE(ConsoleCapture::lines(), QStringList());
     }
 
     void failedOpenIsRetriedOnTheNextCall()
@@ -278,7 +342,7 @@ private Q_SLOTS:
         TestDatabase database;
         const QString path = qs(database.path());
         const QString aside = path + QStringLiteral(".damaged-20261216-074509");
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(7, 45, 9)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 16), QTime(7, 45, 9)));
 
         // The second damaged file within the same second keeps the first one.
         for (const QString &movedTo : {aside, aside + QStringLiteral("-2")}) {
@@ -295,7 +359,7 @@ private Q_SLOTS:
             QCOMPARE(ConsoleCapture::lines(), QStringList{path + " is not a database: moved it to " + movedTo
                                                           + " (keep it: it may hold answers not yet sent) and started a fresh database"});
             QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
-                     std::vector<std::string>{"12"});
+                     std::vector<std::string>{"15"});
         }
         QVERIFY(contentsOf(aside).endsWith(aside.toUtf8())); // the first one is still there
     }

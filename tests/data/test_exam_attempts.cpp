@@ -1,3 +1,4 @@
+#include "blocs/delivery/answer_courier.h"
 #include "data/database/answer_receipt_dao.h"
 #include "data/database/class_list_dao.h"
 #include "data/database/database_helper.h"
@@ -6,11 +7,11 @@
 #include "data/models/exam_attempt.h"
 #include "data/models/exam_model.h"
 #include "data/models/json_records.h"
-#include "data/repositories/answer_courier.h"
 #include "data/repositories/exam_repository.h"
 #include "platform/clock.h"
 #include "platform/process_services.h"
 #include "screens/exam_list/components/exam_card_rules.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
@@ -67,8 +68,8 @@ class TestExamAttempts final : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30))); }
-    void cleanup() { Clock::useRealTime(); }
+    void init() { FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 30))); }
+    void cleanup() { FakeClock::useRealTime(); }
 
     void theLaterEndHolds_data()
     {

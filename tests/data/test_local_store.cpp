@@ -13,6 +13,8 @@
 #include "data/models/json_records.h"
 #include "data/repositories/class_list_student_repository.h"
 #include "data/repositories/exam_repository.h"
+#include "platform/errors/database_error.h"
+#include "platform/errors/nested_failure.h"
 #include "support/answer_records.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
@@ -337,6 +339,36 @@ private Q_SLOTS:
 
         QCOMPARE(raisedTextOf(ExamRepository().getExamWithResponses(8, 1)),
                  QStringLiteral("Exception: Failed to get exam with responses: Exception: No exam with id 8"));
+    }
+
+    // Under each layer's words the cause stays what it was: the store's own
+    // error, with SQLite's result code, nested in them.
+    void failuresKeepTheStoresErrorUnderTheirText()
+    {
+        TestDatabase database;
+        syncSmallSchool();
+        database.execute("DROP TABLE responses_log");
+        database.execute("CREATE TABLE responses_log (id INTEGER PRIMARY KEY)");
+        const auto causeRaisedBy = [](auto task) -> std::optional<DatabaseError> {
+            try {
+                waitForTask(std::move(task));
+            } catch (const std::exception &error) {
+                return causeOf<DatabaseError>(error);
+            }
+            return std::nullopt;
+        };
+        constexpr int SqliteError = 1; // SQLITE_ERROR
+
+        // A repository's read, worded over the data-access object's.
+        std::optional<DatabaseError> cause = causeRaisedBy(ExamRepository().getExams(5, 1));
+        QVERIFY(cause);
+        QCOMPARE(cause->message(), std::string("no such column: classlist_id"));
+        QCOMPARE(cause->code(), SqliteError);
+        // A data-access object's write.
+        cause = causeRaisedBy(ResponsesLogDao::instance().insertResponses({answer(70, "x")}, 1));
+        QVERIFY(cause);
+        QCOMPARE(cause->message(), std::string("no such column: exam_id"));
+        QCOMPARE(cause->code(), SqliteError);
     }
 
     void readsFailWithTheirPrefixAndCause()

@@ -1,4 +1,6 @@
 #include "platform/state/bloc.h"
+#include "platform/state/overloaded.h"
+#include "support/console_capture.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -81,7 +83,49 @@ private:
     int m_total = 0;
 };
 
+// A container whose handlers fail, each in its own way, and count the
+// events they saw through.
+struct FailNow {};
+struct FailAfterAwait {};
+struct FailWithoutAnException {};
+struct Count {};
+using FailingEvent = std::variant<FailNow, FailAfterAwait, FailWithoutAnException, Count>;
+
+class FailingBloc final : public Bloc<FailingEvent, CounterState> {
+public:
+    explicit FailingBloc(Gate &gate) : Bloc(Counting{}), m_gate(gate) {}
+
+    int counted = 0;
+
+protected:
+    QCoro::Task<> handle(FailingEvent event) override
+    {
+        return std::visit(Overloaded{
+                              [](FailNow &) -> QCoro::Task<> { throw std::runtime_error("refused at once"); },
+                              [this](FailAfterAwait &) { return failAfterAwait(); },
+                              [](FailWithoutAnException &) -> QCoro::Task<> { throw 42; },
+                              [this](Count &) {
+                                  emit(Counting{++counted});
+                                  return handled();
+                              },
+                          },
+                          event);
+    }
+
+private:
+    QCoro::Task<> failAfterAwait()
+    {
+        emit(Busy{});
+        co_await qCoro(&m_gate, &Gate::opened);
+        throw std::runtime_error("refused after the wait");
+    }
+
+    Gate &m_gate;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(FailingEvent)
 
 class TestBloc final : public QObject {
     Q_OBJECT
@@ -152,6 +196,36 @@ private Q_SLOTS:
         QTRY_COMPARE(handlersDone, 1);
         QVERIFY(bloc.isNull()); // deleted as the handler finished, not before
         QCOMPARE(changes.count(), 1); // Busy, from before close
+    }
+
+    // A failure that escapes a handler is a fault of ours: it is said on the
+    // console, once, and the container goes on taking events.
+    void failureThatEscapesAHandlerIsSaid_data()
+    {
+        QTest::addColumn<FailingEvent>("event");
+        QTest::addColumn<QString>("line");
+        const QString prefix = QStringLiteral("A state container's handler failed: ");
+        QTest::newRow("before any await") << FailingEvent(FailNow{}) << prefix + "refused at once";
+        QTest::newRow("after an await") << FailingEvent(FailAfterAwait{}) << prefix + "refused after the wait";
+        QTest::newRow("not a std::exception")
+            << FailingEvent(FailWithoutAnException{}) << prefix + "an exception that is not a std::exception";
+    }
+
+    void failureThatEscapesAHandlerIsSaid()
+    {
+        QFETCH(FailingEvent, event);
+        QFETCH(QString, line);
+        ConsoleCapture console;
+        Gate gate;
+        FailingBloc bloc(gate);
+        bloc.add(event);
+        Q_EMIT gate.opened();
+        QTRY_COMPARE(bloc.handlersRunning(), 0);
+        QCOMPARE(ConsoleCapture::lines(), QStringList{line});
+
+        bloc.add(Count{});
+        QCOMPARE(std::get<Counting>(bloc.state()).value, 1);
+        QCOMPARE(ConsoleCapture::lines().size(), 1);
     }
 
     void idleContainerDisposedGoesAtOnce()

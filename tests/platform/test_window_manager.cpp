@@ -1,7 +1,7 @@
-#include "app_config.h"
 #include "platform/process_services.h"
 #include "platform/window/window_manager.h"
 #include "support/test_helpers.h"
+#include "widgets/app_config.h"
 
 #include <QApplication>
 #include <QSignalSpy>

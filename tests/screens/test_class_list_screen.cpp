@@ -5,13 +5,13 @@
 #include "screens/class_list/components/class_list_item_widget.h"
 #include "screens/class_list/components/class_list_shimmer_loading.h"
 #include "screens/exam_list/exam_list_screen.h"
+#include "support/screen_arrange.h"
 #include "support/tab_order.h"
 #include "support/test_database.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/test_shell.h"
 
 #include <QAccessible>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -33,14 +33,6 @@ void enrolStudents(TestDatabase &database)
     database.execute("INSERT INTO exams (id, classlist_id, term, deleted_at) VALUES"
                      " (31, 3, 'Midterm', NULL), (32, 3, 'Final', NULL), (33, 3, 'Old', '2026-01-01 00:00:00'),"
                      " (41, 4, 'History test', NULL), (81, 8, 'Quiz', NULL)");
-}
-
-StudentModel student(std::int64_t id, std::int64_t userId)
-{
-    StudentModel model;
-    model.id = id;
-    model.userId = userId;
-    return model;
 }
 
 QList<ClassListItemWidget *> cardsOf(const ClassListScreen &screen)
@@ -85,11 +77,8 @@ private Q_SLOTS:
     {
         enrolStudents(*m_database);
         ClassListStudentBloc bloc;
-        auto *screen = new ClassListScreen(bloc, student(10, 1));
-        m_shell->navigator->push(screen);
-        QVERIFY(m_shell->showActive());
-        bloc.add(FetchClassListStudentEvent{10});
-        QTRY_VERIFY(std::holds_alternative<ClassListStudentLoadedState>(bloc.state()));
+        ClassListScreen *screen = ScreenArrange::openClassList(*m_shell, bloc, ScreenArrange::student(10, 1));
+        QVERIFY(screen);
 
         QCOMPARE(screen->findChild<AppBarWidget *>()->title(), QStringLiteral("C L A S S  L I S T"));
         const QList<ClassListItemWidget *> cards = cardsOf(*screen);
@@ -115,24 +104,14 @@ private Q_SLOTS:
         QVERIFY(longName->text().count(u'\n') <= 1);
         QVERIFY2(longName->text().endsWith(QChar(0x2026)), qPrintable(longName->text()));
         QVERIFY(longName->accessibleName().endsWith(u"every week"));
-
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            const QString file = shots + QStringLiteral("/class_list.png");
-            QVERIFY2(m_shell->window->grab().save(file), qPrintable(file));
-        }
     }
 
     void tabFollowsReadingOrder()
     {
         enrolStudents(*m_database);
         ClassListStudentBloc bloc;
-        auto *screen = new ClassListScreen(bloc, student(10, 1));
-        m_shell->navigator->push(screen);
-        QVERIFY(m_shell->showActive());
-        bloc.add(FetchClassListStudentEvent{10});
-        QTRY_VERIFY(std::holds_alternative<ClassListStudentLoadedState>(bloc.state()));
+        ClassListScreen *screen = ScreenArrange::openClassList(*m_shell, bloc, ScreenArrange::student(10, 1));
+        QVERIFY(screen);
 
         // The bar, then each card's "View", card by card as they read.
         QCOMPARE(TabOrder::stopNames(screen), (QStringList{QStringLiteral("Close App"), QStringLiteral("View"), QStringLiteral("View"),
@@ -166,7 +145,7 @@ private Q_SLOTS:
         if (!damage.isEmpty())
             m_database->execute(damage.toStdString());
         ClassListStudentBloc bloc;
-        auto *screen = new ClassListScreen(bloc, student(studentId, 1));
+        auto *screen = new ClassListScreen(bloc, ScreenArrange::student(studentId, 1));
         m_shell->navigator->push(screen);
         QVERIFY(m_shell->showActive());
         QVERIFY(!screen->findChild<ClassListShimmerLoading *>());
@@ -195,10 +174,8 @@ private Q_SLOTS:
     {
         enrolStudents(*m_database);
         ClassListStudentBloc bloc;
-        auto *screen = new ClassListScreen(bloc, student(10, 1));
-        m_shell->navigator->push(screen);
-        QVERIFY(m_shell->showActive());
-        bloc.add(FetchClassListStudentEvent{10});
+        ClassListScreen *screen = ScreenArrange::openClassList(*m_shell, bloc, ScreenArrange::student(10, 1));
+        QVERIFY(screen);
         QTRY_COMPARE(cardsOf(*screen).size(), 3);
 
         auto *view = cardsOf(*screen)[1]->findChild<QPushButton *>(QStringLiteral("classListItemViewButton"));
@@ -245,10 +222,8 @@ private Q_SLOTS:
     {
         enrolStudents(*m_database);
         ClassListStudentBloc bloc;
-        auto *screen = new ClassListScreen(bloc, student(10, 1));
-        m_shell->navigator->push(screen);
-        QVERIFY(m_shell->showActive());
-        bloc.add(FetchClassListStudentEvent{10});
+        ClassListScreen *screen = ScreenArrange::openClassList(*m_shell, bloc, ScreenArrange::student(10, 1));
+        QVERIFY(screen);
         QTRY_COMPARE(cardsOf(*screen).size(), 3);
         for (QPushButton *button : screen->findChildren<QPushButton *>()) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
@@ -263,10 +238,8 @@ private Q_SLOTS:
     {
         enrolStudents(*m_database);
         ClassListStudentBloc bloc;
-        auto *screen = new ClassListScreen(bloc, student(10, 1));
-        m_shell->navigator->push(screen);
-        QVERIFY(m_shell->showActive());
-        bloc.add(FetchClassListStudentEvent{10});
+        ClassListScreen *screen = ScreenArrange::openClassList(*m_shell, bloc, ScreenArrange::student(10, 1));
+        QVERIFY(screen);
         QTRY_COMPARE(cardsOf(*screen).size(), 3);
 
         QStringList groups;

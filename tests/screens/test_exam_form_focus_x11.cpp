@@ -10,7 +10,9 @@
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/exam_screen_parts.h"
 #include "support/test_database.h"
+#include "support/x_session.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/countdown_widget.h"
 #include "widgets/test_shell.h"
@@ -23,6 +25,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstring>
+#include <sys/prctl.h>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -33,143 +37,33 @@
 
 extern char **environ;
 
+using namespace XTest;
+
 namespace {
 
 const char *const OtherWindowOption = "--other-window";
 const char *const OtherWindowTitle = "Some other application";
-
-// A child process; one still running when this goes away is ended and waited for.
-class Child final {
-public:
-    Child() = default;
-    explicit Child(pid_t pid) : m_pid(pid) {}
-    Child(Child &&other) noexcept : m_pid(std::exchange(other.m_pid, -1)) {}
-    Child &operator=(Child &&other) noexcept
-    {
-        stop();
-        m_pid = std::exchange(other.m_pid, -1);
-        return *this;
-    }
-    ~Child() { stop(); }
-
-    bool started() const { return m_pid > 0; }
-
-    // Waits for the end; the exit code, or -1 when it did not exit normally.
-    int wait()
-    {
-        if (m_pid <= 0)
-            return -1;
-        int status = 0;
-        waitpid(std::exchange(m_pid, -1), &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    void stop()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        wait();
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-// Starts a command found on the PATH; its standard output goes to outputFd when given.
-Child spawn(const std::vector<std::string> &command, int outputFd = -1)
-{
-    std::vector<char *> argv;
-    for (const std::string &part : command)
-        argv.push_back(const_cast<char *>(part.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outputFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? Child() : Child(pid);
-}
-
-// Runs a command to its end and yields its output; nothing when it failed.
-std::optional<std::string> outputOf(const std::vector<std::string> &command)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::nullopt;
-    Child child = spawn(command, fds[1]);
-    close(fds[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, std::size_t(got));
-    close(fds[0]);
-    if (child.wait() != 0)
-        return std::nullopt;
-    return output;
-}
-
-// Asks again until the command succeeds or the deadline passes.
-std::optional<std::string> outputOnceReady(const std::vector<std::string> &command, QDeadlineTimer deadline)
-{
-    for (;;) {
-        if (auto output = outputOf(command))
-            return output;
-        if (deadline.hasExpired())
-            return std::nullopt;
-        QThread::msleep(20);
-    }
-}
-
-// An X server of our own with openbox managing it, on a display number that
-// Xvfb picks; DISPLAY names it while this lives.
-class XSession final {
-public:
-    // Empty when it runs, else why not.
-    QString start()
-    {
-        for (const char *tool : {"Xvfb", "openbox", "xdotool"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                return QStringLiteral("%1 is not installed (scripts/install-deps.sh installs it)").arg(tool);
-        }
-        int fds[2];
-        if (pipe(fds) != 0)
-            return QStringLiteral("no pipe for Xvfb's display number");
-        // -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
-        m_server = spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, fds[1]);
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!m_server.started() || number.empty())
-            return QStringLiteral("Xvfb did not start");
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::fromStdString(number));
-        m_windowManager = spawn({"openbox", "--sm-disable"});
-        // openbox is managing the display once it answers for the current desktop.
-        if (!outputOnceReady({"xdotool", "get_desktop"}, QDeadlineTimer(20000)))
-            return QStringLiteral("openbox did not take over the display");
-        return {};
-    }
-
-    ~XSession()
-    {
-        m_windowManager.stop();
-        m_server.stop(); // and wait for Xvfb to exit
-    }
-
-private:
-    Child m_server;
-    Child m_windowManager;
-};
+// A window of a process that goes by a screen reader's name, as Orca's
+// preferences window does.
+const char *const AssistiveWindowOption = "--assistive-window";
+const char *const AssistiveWindowTitle = "Screen Reader Preferences";
 
 // Set in main(): why the session could not start, or empty.
 QString g_noSession;
 
 } // namespace
+
+// Starts this program as the window of that option and title, and makes that window active.
+Child activateWindowOf(const char *option, const char *title)
+{
+    Child child = spawn({QCoreApplication::applicationFilePath().toStdString(), option});
+    if (!child.started())
+        return child;
+    const auto id = outputOnceReady({"xdotool", "search", "--name", title}, QDeadlineTimer(20000));
+    if (!id || !outputOf({"xdotool", "windowactivate", "--sync", id->substr(0, id->find('\n'))}))
+        return Child();
+    return child;
+}
 
 class TestExamFormFocusX11 final : public QObject {
     Q_OBJECT
@@ -187,7 +81,7 @@ private Q_SLOTS:
         auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         shell.navigator->push(screen);
         QVERIFY(shell.showActive());
-        QTest::keyClicks(screen->currentPage()->answerField(), QStringLiteral("typed before switching"));
+        QTest::keyClicks(currentPageOf(screen)->answerField(), QStringLiteral("typed before switching"));
 
         Child other = spawn({QCoreApplication::applicationFilePath().toStdString(), OtherWindowOption});
         QVERIFY(other.started());
@@ -222,9 +116,9 @@ private Q_SLOTS:
         auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         shell.navigator->push(screen);
         QVERIFY(shell.showActive());
-        screen->tabController()->moveTo(1);
+        questionPagerOf(screen)->moveTo(1);
         // Tabbed to the list before switching away.
-        screen->questionList()->submitEntry()->setFocus(Qt::TabFocusReason);
+        questionListOf(screen)->submitEntry()->setFocus(Qt::TabFocusReason);
 
         Child other = spawn({QCoreApplication::applicationFilePath().toStdString(), OtherWindowOption});
         QVERIFY(other.started());
@@ -242,11 +136,43 @@ private Q_SLOTS:
         QTest::mouseClick(warning->goBackButton(), Qt::LeftButton);
         QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
 
-        QPlainTextEdit *answer = screen->currentPage()->answerField();
+        QPlainTextEdit *answer = currentPageOf(screen)->answerField();
         QTRY_COMPARE(QApplication::focusWidget(), answer);
         QVERIFY(outputOf({"xdotool", "type", "--delay", "20", "back again"}));
         QTRY_COMPARE(answer->toPlainText(), QStringLiteral("back again"));
         QCOMPARE(screen->windowBloc()->blurCount(), 1);
+    }
+
+    // The screen reader's own window taking the focus is no loss; another
+    // application's window taking it from there is one, and only one.
+    void aScreenReadersWindowIsNoFocusLoss()
+    {
+        if (!g_noSession.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No X session for the focus test: ") + g_noSession));
+        TestDatabase database;
+        ExamFixtures::storeExam(3);
+        TestShell shell;
+        auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
+        shell.navigator->push(screen);
+        QVERIFY(shell.showActive());
+
+        Child reader = activateWindowOf(AssistiveWindowOption, AssistiveWindowTitle);
+        QVERIFY2(reader.started(), "the screen reader's window did not come up");
+        QTRY_VERIFY(!shell.window->isActiveWindow());
+        QVERIFY(outputOf({"xdotool", "windowactivate", "--sync", std::to_string(shell.window->winId())}));
+        QTRY_VERIFY(shell.window->isActiveWindow());
+        QCOMPARE(screen->windowBloc()->blurCount(), 0);
+        QVERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
+
+        // Into the screen reader's window again, and on from there to another application.
+        const auto readerId = outputOf({"xdotool", "search", "--name", AssistiveWindowTitle});
+        QVERIFY(readerId);
+        QVERIFY(outputOf({"xdotool", "windowactivate", "--sync", readerId->substr(0, readerId->find('\n'))}));
+        QTRY_VERIFY(!shell.window->isActiveWindow());
+        Child other = activateWindowOf(OtherWindowOption, OtherWindowTitle);
+        QVERIFY2(other.started(), "the other application's window did not come up");
+        QTRY_COMPARE(screen->windowBloc()->blurCount(), 1);
+        QTRY_COMPARE(ModalDialog::openDialogs(shell.window.get()).size(), 1);
     }
 };
 
@@ -254,10 +180,14 @@ private Q_SLOTS:
 // plain window that stays until it is ended.
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && std::strcmp(argv[1], OtherWindowOption) == 0) {
+    const bool assistive = argc > 1 && std::strcmp(argv[1], AssistiveWindowOption) == 0;
+    if (assistive || (argc > 1 && std::strcmp(argv[1], OtherWindowOption) == 0)) {
+        // The name the kernel keeps for this process, as Orca's is.
+        if (assistive)
+            prctl(PR_SET_NAME, "orca", 0, 0, 0);
         QApplication app(argc, argv);
         QWidget window;
-        window.setWindowTitle(QString::fromLatin1(OtherWindowTitle));
+        window.setWindowTitle(QString::fromLatin1(assistive ? AssistiveWindowTitle : OtherWindowTitle));
         window.resize(300, 200);
         window.show();
         return QApplication::exec();

@@ -1,28 +1,31 @@
+#include "blocs/delivery/answer_courier.h"
 #include "blocs/exam/exam_bloc.h"
 #include "data/database/answer_receipt_dao.h"
 #include "data/database/class_list_dao.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
-#include "data/repositories/answer_courier.h"
 #include "platform/clock.h"
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/navigator.h"
 #include "screens/error_page/error_page.h"
+#include "screens/exam_form/components/exam_form_item_widget.h"
+#include "screens/exam_form/components/question_list_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/exam_list_card_widget.h"
 #include "screens/exam_list/components/exam_shimer_loading.h"
 #include "screens/exam_list/components/reopen_dialog.h"
 #include "screens/exam_list/exam_list_screen.h"
+#include "support/accessibility.h"
 #include "support/exam_attempts.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
-#include "support/accessibility.h"
-#include "screens/exam_form/components/exam_form_item_widget.h"
-#include "screens/exam_form/components/question_list_widget.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/input_field_widget.h"
@@ -32,7 +35,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,6 +85,8 @@ QString receiptCodeOf(const std::string &hash)
     return digits.mid(0, 4) + u'-' + digits.mid(4, 4) + u'-' + digits.mid(8, 4);
 }
 
+using ScreenArrange::cardOf;
+
 } // namespace
 
 class TestExamListScreen final : public QObject {
@@ -121,24 +125,8 @@ class TestExamListScreen final : public QObject {
                                             "attempt.user_id = 1 WHERE exams.id = " + std::to_string(examId));
     }
 
-    // Pushes the exam list of class 5 for the user (1 unless said), as "View" does, and waits for its cards.
-    ExamListScreen *openExamList(std::int64_t userId = 1)
-    {
-        auto *screen = new ExamListScreen(5, userId);
-        m_shell->navigator->push(screen);
-        if (!QTest::qWaitFor([screen] { return !qobject_cast<ExamShimerLoading *>(screen->body()); }, 20000))
-            return nullptr;
-        return screen;
-    }
-
-    static ExamListCardWidget *cardOf(ExamListScreen *screen, std::int64_t examId)
-    {
-        for (ExamListCardWidget *card : screen->findChildren<ExamListCardWidget *>()) {
-            if (card->exam().id == examId)
-                return card;
-        }
-        return nullptr;
-    }
+    // The exam list of class 5 for the user (1 unless said).
+    ExamListScreen *openExamList(std::int64_t userId = 1) { return ScreenArrange::openExamList(*m_shell, 5, userId); }
 
     template <typename Dialog>
     Dialog *openDialog()
@@ -154,14 +142,14 @@ private Q_SLOTS:
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         QVERIFY(m_shell->showActive());
-        Clock::setNowForTesting(onExamDay(8, 30));
+        FakeClock::setNow(onExamDay(8, 30));
     }
 
     void cleanup()
     {
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void cardOffersFollowTheClockAndTheStatuses_data()
@@ -226,7 +214,7 @@ private Q_SLOTS:
             exam["end_date_time"] = end.toStdString();
         storeExams(nlohmann::json::array({exam}).dump());
         setStatuses(7, examStatus, transmissionStatus);
-        Clock::setNowForTesting(now);
+        FakeClock::setNow(now);
 
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
@@ -457,7 +445,7 @@ private Q_SLOTS:
         auto *exam = qobject_cast<ExamFormScreen *>(m_shell->navigator->current());
         // Done with, the declaration is gone rather than hidden under the exam.
         QTRY_VERIFY(!declaration);
-        QPlainTextEdit *answer = exam->currentPage()->answerField();
+        QPlainTextEdit *answer = currentPageOf(exam)->answerField();
         QCOMPARE(QApplication::focusWidget(), answer);
 
         std::unique_ptr<QWidget> other;
@@ -471,10 +459,10 @@ private Q_SLOTS:
             QVERIFY(m_shell->showActive());
             QTRY_VERIFY(openDialog<BlurDialog>());
         } else {
-            QTest::mouseClick(exam->questionList()->submitEntry(), Qt::LeftButton);
+            QTest::mouseClick(questionListOf(exam)->submitEntry(), Qt::LeftButton);
             QVERIFY(openDialog<ConfirmSubmitDialog>());
         }
-        QWidget *had = dialog == u"warning" ? static_cast<QWidget *>(answer) : exam->questionList()->submitEntry();
+        QWidget *had = dialog == u"warning" ? static_cast<QWidget *>(answer) : questionListOf(exam)->submitEntry();
         QWidget *content = ModalDialog::openDialogs(m_shell->window.get()).constLast()->content();
         QTRY_VERIFY(content->isAncestorOf(QApplication::focusWidget()));
         auto *closeButton = dialog == u"warning" ? openDialog<BlurDialog>()->goBackButton()
@@ -819,9 +807,6 @@ private Q_SLOTS:
                                             "this computer and will be sent to the school by themselves.");
         QCOMPARE(textOf(dialog, "resubmittingKept"), serverStatus == 200 ? QString() : kept);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("resubmittingKept"))->isVisible(), serverStatus != 200);
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (!shots.isEmpty() && serverStatus == 200 && !cardGone && QDir().mkpath(shots))
-            QVERIFY(m_shell->window->grab().save(QDir(shots).filePath(QStringLiteral("resubmitted_receipt.png"))));
 
         QPointer<ReSubmittingResponseDialog> watched = dialog;
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
@@ -837,12 +822,35 @@ private Q_SLOTS:
             QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
     }
 
-    void cardLineFollowsTheBackgroundDelivery()
+    void cardFollowsTheBackgroundDelivery_data()
     {
+        // The exam's window (now is 8:30 on the 15th); what the card offers
+        // while the answers wait, and once the school has them.
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("waitingOffers");
+        QTest::addColumn<QStringList>("deliveredOffers");
+
         // The window ended yesterday: the card offers only the reopen menu,
         // yet its answers wait and go by themselves.
-        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-14T08:00:00",)"
-                   R"("end_date_time":"2026-12-14T09:00:00"}])");
+        QTest::newRow("window ended") << "2026-12-14T08:00:00" << "2026-12-14T09:00:00"
+                                      << QStringList{"menu: Reopen Exam"} << QStringList{"menu: Reopen Exam"};
+        // Inside the window the card that offered "Resubmit" says "Submitted"
+        // beside its receipt, never "Resubmit" beside it.
+        QTest::newRow("inside the window") << "2026-12-15T08:00:00" << "2026-12-15T09:00:00"
+                                           << QStringList{"Resubmit", "menu: Reopen Exam"}
+                                           << QStringList{"Submitted (disabled)", "menu: Reopen Exam"};
+    }
+
+    void cardFollowsTheBackgroundDelivery()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QStringList, waitingOffers);
+        QFETCH(QStringList, deliveredOffers);
+
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":")" + start.toStdString()
+                   + R"(","end_date_time":")" + end.toStdString() + R"("}])");
         storeItems(R"([{"id":70,"exam_id":7,"points":1}])");
         setStatuses(7, QStringLiteral("1"), QStringLiteral("0"));
         m_fixture->database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
@@ -850,31 +858,31 @@ private Q_SLOTS:
         AnswerCourier courier;
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
-        ExamListCardWidget *card = cardOf(screen, 7);
-        QVERIFY(card);
-        QCOMPARE(card->deliveryText(), QStringLiteral("Answers waiting to be sent"));
-        QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"});
+        QVERIFY(cardOf(screen, 7));
+        QCOMPARE(cardOf(screen, 7)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+        QCOMPARE(offersOf(cardOf(screen, 7)), waitingOffers);
 
         courier.start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->server().submissionHashes().empty(), 20000);
         const QString receipt = receiptCodeOf(m_fixture->server().submissionHashes().front());
-        QTRY_COMPARE(card->deliveryText(), QStringLiteral("Receipt: ") + receipt);
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
+        // The card is made anew from the list's container: look it up each time.
+        QTRY_COMPARE(cardOf(screen, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
+        QCOMPARE(cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
                  QStringLiteral("Received by the school. Receipt: ") + receipt);
-        QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"}); // the buttons follow their rules unchanged
+        QCOMPARE(offersOf(cardOf(screen, 7)), deliveredOffers);
 
-        // Read again later, the card shows the stored receipt.
+        // Read again later, the card shows the stored receipt and the same offers.
         ExamListScreen *again = openExamList();
         QVERIFY(again);
         QCOMPARE(cardOf(again, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
+        QCOMPARE(offersOf(cardOf(again, 7)), deliveredOffers);
     }
 
-    void screenshotsOfTheListAndTheDeclaration()
+    // Inside the window, a card says whether its answers wait here or
+    // reached the school, whatever it offers: a taken exam not yet sent,
+    // one sent with its receipt, one over and never sent.
+    void eachCardSaysWhereItsAnswersAre()
     {
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        QVERIFY(QDir().mkpath(shots));
         storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm Examination in Cell Biology","time_limit":60,)"
                    R"("start_date_time":"2026-12-15T08:00:00","end_date_time":"2026-12-15T09:00:00"},)"
                    R"({"id":8,"classlist_id":5,"term":"Quiz 2: Photosynthesis","time_limit":30,)"
@@ -899,23 +907,6 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 11)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
         QCOMPARE(cardOf(screen, 9)->deliveryText(),
                  QStringLiteral("Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
-        const QString list = QDir(shots).filePath(QStringLiteral("exam_list.png"));
-        QVERIFY2(m_shell->window->grab().save(list), qPrintable(list));
-
-        QTest::mouseClick(cardOf(screen, 7)->startExamButton(), Qt::LeftButton);
-        auto *declaration = openDialog<DeclarationDialog>();
-        QVERIFY(declaration);
-        QTRY_VERIFY(declaration->isVisible());
-        const QString dialog = QDir(shots).filePath(QStringLiteral("declaration_dialog.png"));
-        QVERIFY2(m_shell->window->grab().save(dialog), qPrintable(dialog));
-        ModalDialog::of(declaration)->close();
-
-        cardOf(screen, 11)->menu()->actions().constFirst()->trigger();
-        auto *reopen = openDialog<ReopenDialog>();
-        QVERIFY(reopen);
-        QTRY_VERIFY(reopen->isVisible());
-        const QString reopenShot = QDir(shots).filePath(QStringLiteral("reopen_dialog.png"));
-        QVERIFY2(m_shell->window->grab().save(reopenShot), qPrintable(reopenShot));
     }
 };
 

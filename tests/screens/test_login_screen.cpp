@@ -28,7 +28,6 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QLabel>
@@ -44,17 +43,6 @@ QString dialogText(QWidget &window)
     return text ? text->text() : QStringLiteral("<no sync dialog>");
 }
 
-void saveScreenshot(QWidget &window, const QString &name)
-{
-    // For people to look at, where the build asks for it (its screenshots folder).
-    const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-    if (shots.isEmpty())
-        return;
-    QDir().mkpath(shots);
-    const QString file = shots + u'/' + name;
-    QVERIFY2(window.grab().save(file), qPrintable(file));
-}
-
 QToolButton *eyeButtonOf(PasswordField &field)
 {
     for (auto *button : field.findChildren<QToolButton *>()) {
@@ -63,6 +51,28 @@ QToolButton *eyeButtonOf(PasswordField &field)
     }
     return nullptr;
 }
+
+// The login screen alone in a test shell, over containers of its own.
+struct LoginAlone {
+    TestShell shell;
+    AuthBloc authBloc;
+    ApiBloc apiBloc;
+    ClassListStudentBloc classListStudentBloc;
+    LoginScreen *screen = new LoginScreen(authBloc, apiBloc, classListStudentBloc);
+
+    // Shows it, and closes the sync dialog it opens.
+    bool showAndCloseTheSyncDialog()
+    {
+        shell.navigator->push(screen);
+        if (!shell.showActive())
+            return false;
+        const auto open = [this] { return ModalDialog::openDialogs(shell.window.get()); };
+        if (!QTest::qWaitFor([&open] { return !open().isEmpty(); }))
+            return false;
+        open().constFirst()->close();
+        return QTest::qWaitFor([&open] { return open().isEmpty(); });
+    }
+};
 
 } // namespace
 
@@ -135,13 +145,10 @@ private Q_SLOTS:
         auto *close = app.window.findChild<QPushButton *>(QStringLiteral("syncCloseButton"));
         QTRY_VERIFY(close && close->isVisible());
 
-        saveScreenshot(app.window, QStringLiteral("login_synced.png"));
-
         // The form once the dialog is closed, with a name typed in.
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(ModalDialog::openDialogs(&app.window).isEmpty());
         QTest::keyClicks(app.loginScreen()->formContent()->usernameField()->lineEdit(), QStringLiteral("ana"));
-        saveScreenshot(app.window, QStringLiteral("login.png"));
     }
 
     // A data folder that takes no file: the window says so above every
@@ -169,7 +176,6 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), username);
         QTest::keyClicks(username, QStringLiteral("ana"));
         QCOMPARE(username->text(), QStringLiteral("ana"));
-        saveScreenshot(app.window, QStringLiteral("login_storage_problem.png"));
     }
 
     // The checks run when "Sign in" is pressed, on the texts as typed; what is
@@ -329,16 +335,10 @@ private Q_SLOTS:
     void failedSignInDialogCloses()
     {
         QFETCH(bool, clickOutside);
-        TestShell shell;
-        AuthBloc authBloc;
-        ApiBloc apiBloc;
-        ClassListStudentBloc classListStudentBloc;
-        auto *screen = new LoginScreen(authBloc, apiBloc, classListStudentBloc);
-        shell.navigator->push(screen);
-        QVERIFY(shell.showActive());
-        QTRY_VERIFY(!ModalDialog::openDialogs(shell.window.get()).isEmpty()); // the sync dialog
-        ModalDialog::openDialogs(shell.window.get()).constFirst()->close();
-        QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
+        LoginAlone login;
+        QVERIFY(login.showAndCloseTheSyncDialog());
+        TestShell &shell = login.shell;
+        LoginScreen *screen = login.screen;
         QTest::keyClicks(screen->formContent()->usernameField()->lineEdit(), QStringLiteral("ana"));
 
         screen->showAuthState(AuthErrorState{"Login failed: Exception: No Student found for user_id 7"});
@@ -478,16 +478,9 @@ private Q_SLOTS:
     // text or its field's label.
     void tabFollowsReadingOrder()
     {
-        TestShell shell;
-        AuthBloc authBloc;
-        ApiBloc apiBloc;
-        ClassListStudentBloc classListStudentBloc;
-        auto *screen = new LoginScreen(authBloc, apiBloc, classListStudentBloc);
-        shell.navigator->push(screen);
-        QVERIFY(shell.showActive());
-        QTRY_VERIFY(!ModalDialog::openDialogs(shell.window.get()).isEmpty()); // the sync dialog
-        ModalDialog::openDialogs(shell.window.get()).constFirst()->close();
-        QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
+        LoginAlone login;
+        QVERIFY(login.showAndCloseTheSyncDialog());
+        LoginScreen *screen = login.screen;
         QTRY_VERIFY_WITH_TIMEOUT(screen->formContent()->credentialsLoaded(), 20000);
 
         QStringList expected{QStringLiteral("Close App"), QStringLiteral("Username"), QStringLiteral("Password"),

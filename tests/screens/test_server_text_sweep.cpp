@@ -20,7 +20,9 @@
 #include "screens/exam_list/exam_list_screen.h"
 #include "screens/login/login_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "widgets/alert_dialog_widget.h"
 #include "widgets/confirm_close_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -34,15 +36,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QSet>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -189,6 +188,19 @@ void storeHostileSchool(TestDatabase &database)
                      + hostile() + "')");
 }
 
+// How many pixels of the picture are the pure red of the image on disk.
+int redPixelsOf(const QImage &picture)
+{
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            red += picture.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+    }
+    return red;
+}
+
+using ScreenArrange::cardOf;
+
 } // namespace
 
 class TestServerTextSweep final : public QObject {
@@ -198,23 +210,7 @@ class TestServerTextSweep final : public QObject {
     std::unique_ptr<SchoolServerFixture> m_fixture;
     std::unique_ptr<TestShell> m_shell;
 
-    ExamListScreen *openExamList()
-    {
-        auto *screen = new ExamListScreen(5, 1);
-        m_shell->navigator->push(screen);
-        if (!QTest::qWaitFor([screen] { return !qobject_cast<ExamShimerLoading *>(screen->body()); }, 20000))
-            return nullptr;
-        return screen;
-    }
-
-    static ExamListCardWidget *cardOf(ExamListScreen *screen, std::int64_t examId)
-    {
-        for (ExamListCardWidget *card : screen->findChildren<ExamListCardWidget *>()) {
-            if (card->exam().id == examId)
-                return card;
-        }
-        return nullptr;
-    }
+    ExamListScreen *openExamList() { return ScreenArrange::openExamList(*m_shell, 5, 1); }
 
     // Opens the screen or dialog that the row names, with the hostile
     // content loaded; false when it did not open.
@@ -223,14 +219,10 @@ class TestServerTextSweep final : public QObject {
         QWidget *page = m_shell->home;
         if (what == u"class list") {
             auto *bloc = new ClassListStudentBloc(m_shell->window.get());
-            StudentModel student;
-            student.id = 10;
-            student.userId = 1;
+            StudentModel student = ScreenArrange::student(10, 1);
             student.firstName = hostile();
             student.lastName = hostile();
-            m_shell->navigator->push(new ClassListScreen(*bloc, student));
-            bloc->add(FetchClassListStudentEvent{10});
-            return QTest::qWaitFor([bloc] { return std::holds_alternative<ClassListStudentLoadedState>(bloc->state()); });
+            return ScreenArrange::openClassList(*m_shell, *bloc, student) != nullptr;
         }
         if (what == u"exam list")
             return openExamList() != nullptr;
@@ -249,9 +241,7 @@ class TestServerTextSweep final : public QObject {
             return !ModalDialog::openDialogs(m_shell->window.get()).isEmpty();
         }
         if (what == u"exam form") {
-            auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
-            m_shell->navigator->push(screen);
-            return true;
+            return ScreenArrange::openExamScreen(*m_shell) != nullptr;
         }
         if (what == u"time extension dialog")
             return showTimeExtensionDialog(page, ExamFixtures::loadExam(), new ExamTimerBloc(ExamFixtures::UserId, page));
@@ -300,14 +290,14 @@ private Q_SLOTS:
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         QVERIFY(m_shell->showActive());
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
     }
 
     void cleanup()
     {
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     // Every text, tooltip, accessible name and description of every widget
@@ -349,14 +339,10 @@ private Q_SLOTS:
             QVERIFY2(sweep.seen > 0, "the hostile text never reached the screen");
     }
 
-    // The exam list with hostile titles and the first title's tooltip open,
-    // for people to look at under a real window system: the image the title
-    // names lies on disk, and must not show.
-    void screenshotOfTheExamList()
+    // The image a title names lies on disk, and must not show: neither on
+    // the card nor in the title's tooltip is any of its red drawn.
+    void theImageATitleNamesNeverShows()
     {
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
         QImage image(1000, 600, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(QStringLiteral("/tmp/veltra-hostile.png")));
@@ -365,21 +351,14 @@ private Q_SLOTS:
         QLabel *title = cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("examTitle"));
         QToolTip::showText(title->mapToGlobal(QPoint(20, 20)), title->toolTip(), title);
         QTRY_VERIFY(QToolTip::isVisible());
-        // Painting on a real window system comes later than showing: wait
-        // until the screen holds the cards' text, not just the window's frame.
-        QImage shot;
-        const auto painted = [&shot] {
-            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-            QSet<QRgb> colours;
-            for (int y = 0; y < shot.height(); y += 3) {
-                for (int x = 0; x < shot.width(); x += 3)
-                    colours.insert(shot.pixel(x, y));
-            }
-            return colours.size() > 100;
-        };
-        QTRY_VERIFY(painted());
-        QDir().mkpath(shots);
-        QVERIFY(shot.save(shots + QStringLiteral("/exam_list_hostile.png")));
+        QWidget *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = widget;
+        }
+        QVERIFY(tip);
+        QCOMPARE(redPixelsOf(m_shell->window->grab().toImage()), 0);
+        QCOMPARE(redPixelsOf(tip->grab().toImage()), 0);
     }
 };
 

@@ -27,6 +27,23 @@ inline void prepare(QProcess &process, const QStringList &arguments = {})
     process.setArguments(QStringList{QString::fromLatin1(Flag)} + arguments);
 }
 
+// Starts the child prepared in process and kills it as soon as reached()
+// holds (within 30 s), while it still runs: it ends as a crash, with no
+// chance to tidy up. Test macros inside: the caller goes on only while
+// QTest::currentTestFailed() is false.
+template <typename Condition>
+void killOnce(QProcess &process, Condition reached)
+{
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(reached() || process.state() != QProcess::Running, 30000);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+}
+
 } // namespace ChildProcess
 
 #define VELTRA_TEST_MAIN_WITH_CHILD(TestClass)                                                                         \

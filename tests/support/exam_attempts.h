@@ -2,6 +2,9 @@
 
 #include "support/test_database.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,17 @@ inline std::vector<std::string> transmissionOf(TestDatabase &database, int examI
 {
     return database.rowsOf("SELECT transmission_status_id FROM exam_attempts WHERE exam_id = "
                            + std::to_string(examId) + " ORDER BY user_id");
+}
+
+// What the student's attempt of exam 7 holds of the column, or the exams
+// row's value where the attempt has none; "<no row>" without an exams row.
+inline QString effectiveColumnOf(TestDatabase &database, std::int64_t userId, const std::string &column)
+{
+    const auto rows = database.rowsOf("SELECT COALESCE(attempt." + column + ", exams." + column
+                                      + ") FROM exams LEFT JOIN exam_attempts AS attempt ON attempt.exam_id = "
+                                        "exams.id AND attempt.user_id = " + std::to_string(userId)
+                                      + " WHERE exams.id = 7");
+    return rows.empty() ? QStringLiteral("<no row>") : QString::fromStdString(rows.front());
 }
 
 } // namespace ExamAttempts

@@ -6,6 +6,7 @@
 #include "blocs/exam/exam_bloc.h"
 #include "blocs/exam_form/exam_form_bloc.h"
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
+#include "data/database/answer_receipt_dao.h"
 #include "data/models/answer_receipt.h"
 #include "data/repositories/exam_repository.h"
 #include "platform/clock.h"
@@ -24,6 +25,8 @@
 #include "screens/error_page/error_page.h"
 #include "screens/login/login_screen.h"
 #include "support/bloc_state_setter.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
@@ -93,8 +96,9 @@ QString longAnswer()
 }
 
 // Class 5 with exam 7 (08:00 to 09:00, password "secret") whose first
-// question is long, a second exam with a long term, and a third taken
-// but not sent; student 10 (user 1) is enrolled in classes 5 and 3.
+// question is long, a second exam with a long term, a third taken but not
+// sent and a fourth delivered, its receipt kept; student 10 (user 1) is
+// enrolled in classes 5 and 3.
 void storeSchool(SchoolServerFixture &fixture)
 {
     TestDatabase &database = fixture.database();
@@ -113,14 +117,18 @@ void storeSchool(SchoolServerFixture &fixture)
                      " '2026-12-15T08:00:00', '2026-12-15T09:00:00', 90, 10, 'secret', 'again', 'x', NULL,"
                      " NULL),"
                      " (9, 5, 'Quiz', '2026-12-15T08:00:00', '2026-12-15T09:00:00', 15, 0, 'secret', 'again',"
-                     " 'x', NULL, NULL)");
+                     " 'x', NULL, NULL),"
+                     " (6, 5, 'Quiz 1: The Cell', '2026-12-15T08:00:00', '2026-12-15T09:00:00', 15, 0, 'secret',"
+                     " 'again', 'x', NULL, NULL)");
     database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
-                     "VALUES (9, 1, 1, 0)");
+                     "VALUES (9, 1, 1, 0), (6, 1, 1, 1)");
+    waitForTask(AnswerReceiptDao::instance().save(AnswerReceipt::of(6, 1, "[]", 1)));
     std::string question = LongQuestion.toStdString();
     database.execute("INSERT INTO exam_items (id, exam_id, points, description) VALUES"
                      " (70, 7, 10, '"
                      + question + "'), (71, 7, 20, 'What is 2?'), (72, 7, 5, 'What is 3?'),"
-                                  " (80, 8, 10, 'What is 1?'), (90, 9, 10, 'What is 1?')");
+                                  " (80, 8, 10, 'What is 1?'), (90, 9, 10, 'What is 1?'),"
+                                  " (60, 6, 10, 'What is a cell?')");
 }
 
 // Fills window with content, as the app window holds its one content widget.
@@ -243,9 +251,9 @@ struct Stage {
         const std::vector<ExamItemModel> &items = *exam.examItems;
         for (std::size_t at = 0; at < items.size(); ++at) {
             if (items[at].id == 70)
-                screen->tabController()->moveTo(static_cast<int>(at));
+                questionPagerOf(screen)->moveTo(static_cast<int>(at));
         }
-        ExamFormItemWidget *page = screen->currentPage();
+        ExamFormItemWidget *page = currentPageOf(screen);
         if (!page) {
             fail(QStringLiteral("the exam page has no question"));
             return nullptr;
@@ -267,11 +275,11 @@ struct Stage {
     // The exam with the long term, its countdown showing the given time.
     bool putLongTitledExamAt(QTime now, const QString &timeText)
     {
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), now));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), now));
         ExamFormScreen *screen = putExamPage(8);
         return screen
-            && (waitFor([&] { return screen->appBar()->timeText() == timeText; })
-                || fail(QStringLiteral("the countdown shows \"%1\"").arg(screen->appBar()->timeText())));
+            && (waitFor([&] { return appBarOf(screen)->timeText() == timeText; })
+                || fail(QStringLiteral("the countdown shows \"%1\"").arg(appBarOf(screen)->timeText())));
     }
 
     bool putOverExamPage(const std::function<ModalDialog *(ExamFormScreen *)> &open)
@@ -341,6 +349,16 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
                  || stage.fail(QStringLiteral("no failure text"));
          }},
         {QStringLiteral("login"), [](Stage &stage) { return stage.putSignedOutLogin() != nullptr; }},
+        {QStringLiteral("login-storage-problem"),
+         [](Stage &stage) {
+             VeltraApp *app = stage.putSignedOutLogin();
+             if (!app)
+                 return false;
+             app->showStorageProblem(QStringLiteral("The data folder /home/ana/.local/share/veltra cannot be "
+                                                    "written: Read-only file system"));
+             return waitFor([app] { return app->storageProblem()->isVisible(); })
+                 || stage.fail(QStringLiteral("no storage problem band"));
+         }},
         {QStringLiteral("login-failed"),
          [](Stage &stage) {
              VeltraApp *app = stage.putSignedOutLogin();
@@ -429,7 +447,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              ExamFormScreen *screen = stage.putExamPage();
              if (!screen)
                  return false;
-             screen->currentPage()->answerField()->setPlainText(QStringLiteral(
+             currentPageOf(screen)->answerField()->setPlainText(QStringLiteral(
                  "تحدث عملية البناء الضوئي في البلاستيدات الخضراء، حيث يمتص الكلوروفيل الضوء الأزرق والأحمر.\n\n"
                  "في التفاعلات الضوئية ينقسم الماء ويخرج الأكسجين، ثم تستخدم دورة كالفن الطاقة لتثبيت ثاني "
                  "أكسيد الكربون (CO2) في السكريات."));
@@ -467,7 +485,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
          [](Stage &stage) {
              // As the exam bar's close button opens it, with what leaving does.
              return stage.putOverExamPage([](ExamFormScreen *page) {
-                 page->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))->click();
+                 appBarOf(page)->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))->click();
                  const QList<ModalDialog *> open = ModalDialog::openDialogs(page->window());
                  return open.isEmpty() ? nullptr : open.last();
              });
@@ -551,12 +569,12 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
 
 ScreenGallery::ScreenGallery() : m_fixture(std::make_unique<SchoolServerFixture>(smallSchool()))
 {
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
 }
 
 ScreenGallery::~ScreenGallery()
 {
-    Clock::useRealTime();
+    FakeClock::useRealTime();
 }
 
 QStringList ScreenGallery::names()

@@ -1,6 +1,6 @@
-#include "app_config.h"
 #include "platform/ui/app_icons.h"
 #include "screens/login/components/logo_widget.h"
+#include "widgets/app_config.h"
 #include "widgets/app_style.h"
 
 #include <QFrame>

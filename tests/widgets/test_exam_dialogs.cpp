@@ -4,6 +4,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/window/window_manager.h"
 #include "support/test_database.h"
+#include "support/tickers.h"
 #include "widgets/alert_dialog_widget.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -17,7 +18,6 @@
 #include "widgets/time_ran_out_dialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -427,7 +427,7 @@ private Q_SLOTS:
             << std::function<void(ModalDialog *)>([](ModalDialog *dialog) {
                    CountdownWidget *countdown = qobject_cast<BlurDialog *>(dialog->content())->countdown();
                    for (int tick = 1; tick <= 11; ++tick)
-                       countdown->tickForTesting();
+                       tickNow(countdown);
                });
     }
 
@@ -458,14 +458,14 @@ private Q_SLOTS:
         QVERIFY(countdown->isTicking());
         QStringList shown{countdown->text()};
         for (int tick = 1; tick <= 10; ++tick) {
-            countdown->tickForTesting();
+            tickNow(countdown);
             shown << countdown->text();
         }
         QCOMPARE(shown, QString("10 9 8 7 6 5 4 3 2 1 0").split(u' '));
         QCOMPARE(m_closeRequests->count(), 0);
         QVERIFY(m_shell->window->isVisible());
 
-        countdown->tickForTesting();
+        tickNow(countdown);
         QCOMPARE(m_closeRequests->count(), 1);
         QVERIFY(!m_shell->window->isVisible());
     }
@@ -474,7 +474,7 @@ private Q_SLOTS:
     {
         QPointer<ModalDialog> dialog = showBlurDialog(m_page);
         QPointer<CountdownWidget> countdown = qobject_cast<BlurDialog *>(dialog->content())->countdown();
-        countdown->tickForTesting();
+        tickNow(countdown);
 
         QTest::mouseClick(buttonNamed(dialog->content(), QStringLiteral("Go back")), Qt::LeftButton);
 
@@ -491,16 +491,16 @@ private Q_SLOTS:
         ModalDialog *first = showBlurDialog(m_page);
         CountdownWidget *firstCountdown = qobject_cast<BlurDialog *>(first->content())->countdown();
         for (int tick = 1; tick <= 4; ++tick)
-            firstCountdown->tickForTesting();
+            tickNow(firstCountdown);
         QPointer<ModalDialog> second = showBlurDialog(m_page);
         CountdownWidget *secondCountdown = qobject_cast<BlurDialog *>(second->content())->countdown();
-        secondCountdown->tickForTesting();
+        tickNow(secondCountdown);
 
         // Beneath the later one, the first still counts on its own.
         QVERIFY(firstCountdown->isTicking() && secondCountdown->isTicking());
         QCOMPARE(firstCountdown->count(), 6);
         QCOMPARE(secondCountdown->count(), 9);
-        firstCountdown->tickForTesting();
+        tickNow(firstCountdown);
         QCOMPARE(firstCountdown->count(), 5);
         QCOMPARE(secondCountdown->count(), 9);
 
@@ -509,9 +509,9 @@ private Q_SLOTS:
         QCOMPARE(openDialogKinds(m_shell->window.get()), QStringList{QStringLiteral("BlurDialog")});
         QVERIFY(firstCountdown->isTicking());
         for (int tick = 1; tick <= 5; ++tick)
-            firstCountdown->tickForTesting();
+            tickNow(firstCountdown);
         QCOMPARE(m_closeRequests->count(), 0);
-        firstCountdown->tickForTesting();
+        tickNow(firstCountdown);
         QCOMPARE(m_closeRequests->count(), 1);
     }
 
@@ -528,40 +528,6 @@ private Q_SLOTS:
         // The keyboard lands on the final dialog's one way out.
         const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
         QTRY_COMPARE(focused(), QStringLiteral("closeAndSubmitButton"));
-    }
-
-    void screenshotsOfTheTimeOutAndTheWarning_data()
-    {
-        QTest::addColumn<DialogOpener>("open");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("time ran out") << DialogOpener([](QWidget *page) {
-            return showTimeRanOutDialog(page, [] {}, examWithExtension("x"), nullptr);
-        }) << QStringLiteral("time_ran_out_dialog.png");
-        QTest::newRow("focus loss warning") << DialogOpener([](QWidget *page) { return showBlurDialog(page); })
-                                            << QStringLiteral("blur_dialog.png");
-        QTest::newRow("time extension") << DialogOpener([](QWidget *page) {
-            return showTimeExtensionDialog(page, examWithExtension("x"), nullptr);
-        }) << QStringLiteral("time_extension_dialog.png");
-        QTest::newRow("excessive focus losses") << DialogOpener([](QWidget *page) {
-            return showDeactivateDialog(page, [] {});
-        }) << QStringLiteral("deactivate_dialog.png");
-        QTest::newRow("invalid extension") << DialogOpener([](QWidget *page) {
-            return showInvalidExtension(page, [] {});
-        }) << QStringLiteral("invalid_extension_dialog.png");
-    }
-
-    void screenshotsOfTheTimeOutAndTheWarning()
-    {
-        QFETCH(DialogOpener, open);
-        QFETCH(QString, file);
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        m_shell->window->resize(1280, 800);
-        ModalDialog *dialog = open(m_page);
-        QTRY_COMPARE(dialog->size(), QSize(1280, 800));
-        QDir().mkpath(shots);
-        QVERIFY2(m_shell->window->grab().save(shots + u'/' + file), qPrintable(file));
     }
 
 private:

@@ -11,7 +11,6 @@
 #include "widgets/test_shell.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -216,35 +215,6 @@ private Q_SLOTS:
         m_form = new ExamFormBloc; // for cleanup()
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(visibleTexts(dialog->content()), QStringList{QStringLiteral("Submitting your response...")});
-    }
-
-    void screenshotsOfSendingAndOutcome_data()
-    {
-        QTest::addColumn<bool>("answered");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("sending") << false << QStringLiteral("submitting_sending.png");
-        QTest::newRow("submitted") << true << QStringLiteral("submitting_submitted.png");
-    }
-
-    void screenshotsOfSendingAndOutcome()
-    {
-        QFETCH(bool, answered);
-        QFETCH(QString, file);
-        const QString shots = qEnvironmentVariable("VELTRA_SCREENSHOT_DIR");
-        if (shots.isEmpty())
-            QSKIP("VELTRA_SCREENSHOT_DIR is not set");
-        if (!answered)
-            m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
-        m_shell->window->resize(1280, 800);
-        m_form->add(SubmitResponseEvent{Answers});
-        ModalDialog *dialog = submittingResponseDialog(m_page, m_form);
-        if (answered)
-            QTRY_VERIFY_WITH_TIMEOUT(buttonNamed(dialog->content(), QStringLiteral("Close")), 20000);
-        else
-            QTRY_COMPARE(m_fixture->server().requests().size(), 1u);
-        QTRY_COMPARE(dialog->size(), QSize(1280, 800));
-        QDir().mkpath(shots);
-        QVERIFY2(m_shell->window->grab().save(shots + u'/' + file), qPrintable(file));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "platform/ui/modal_dialog.h"
+#include "support/exam_screen_parts.h"
 #include "support/screen_gallery.h"
 
 #include <QAbstractScrollArea>
@@ -344,8 +345,8 @@ private Q_SLOTS:
         settle(&window);
 
         auto *screen = window.findChild<ExamFormScreen *>();
-        QVERIFY(screen && screen->currentPage());
-        const ExamFormItemWidget *page = screen->currentPage();
+        QVERIFY(screen && currentPageOf(screen));
+        const ExamFormItemWidget *page = currentPageOf(screen);
         const QList<const QWidget *> parts{page->answerField(), page->buttons()->previousButton(),
                                            page->buttons()->forwardButton()};
         const auto outside = [&] {

@@ -10,7 +10,9 @@
 #include "platform/http/request_report.h"
 #include "platform/memory.h"
 #include "platform/school_clock.h"
+#include "platform/setting_table.h"
 #include "platform/settings.h"
+#include "platform/state/overloaded.h"
 
 #include <cstdlib>
 
@@ -30,7 +32,12 @@ ApiBloc::ApiBloc(QObject *parent)
 {
 }
 
-QCoro::Task<> ApiBloc::handle(ApiEvent /*event*/)
+QCoro::Task<> ApiBloc::handle(ApiEvent event)
+{
+    return std::visit(Overloaded{[this](SyncApiToLocalEvent &) { return syncApiToLocal(); }}, event);
+}
+
+QCoro::Task<> ApiBloc::syncApiToLocal()
 {
     emit(SyncingApiToLocalState{});
     returnLargeBlocksWhenFreed();
@@ -88,7 +95,7 @@ QCoro::Task<bool> ApiBloc::checkInternetConnectivity()
         probe = HttpRequest{HttpRequest::Method::Head, Settings::connectivityProbeUrl().toStdString()};
         // A probe that does not answer in time counts as no connection.
         probe->limits.total = std::chrono::seconds(Settings::probeTimeoutSeconds());
-        probe->limits.totalSetting = "probeTimeoutSeconds";
+        probe->limits.totalSetting = SettingTable::ProbeTimeoutSeconds.key;
         // The same way as the school's requests: a probe that went direct
         // where only the proxy leads out would say "offline".
         ProxyRoute::current().applyTo(*probe);

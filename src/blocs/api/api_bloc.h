@@ -41,6 +41,7 @@ protected:
     QCoro::Task<> handle(ApiEvent event) override;
 
 private:
+    QCoro::Task<> syncApiToLocal();
     QCoro::Task<> syncAll();
     StoreCountListener reporterFor(std::string_view table);
 

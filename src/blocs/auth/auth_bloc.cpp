@@ -5,6 +5,7 @@
 #include "platform/errors/failure.h"
 #include "platform/pending_writes.h"
 #include "platform/settings.h"
+#include "platform/state/overloaded.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ QCoro::Task<std::optional<RememberedSignIn>> AuthBloc::rememberedSignIn()
 
 QCoro::Task<> AuthBloc::handle(AuthEvent event)
 {
-    co_await onLogin(std::get<LoginEvent>(std::move(event)));
+    return std::visit(Overloaded{[this](LoginEvent &login) { return onLogin(std::move(login)); }}, event);
 }
 
 QCoro::Task<> AuthBloc::onLogin(LoginEvent event)

@@ -1,6 +1,7 @@
 #include "blocs/class_list_student/class_list_student_bloc.h"
 
 #include "data/repositories/class_list_student_repository.h"
+#include "platform/state/overloaded.h"
 
 ClassListStudentBloc::ClassListStudentBloc(QObject *owner)
     : Bloc(ClassListStudentInitialState{}, owner),
@@ -10,7 +11,11 @@ ClassListStudentBloc::ClassListStudentBloc(QObject *owner)
 
 QCoro::Task<> ClassListStudentBloc::handle(ClassListStudentEvent event)
 {
-    const auto fetch = std::get<FetchClassListStudentEvent>(event);
+    return std::visit(Overloaded{[this](FetchClassListStudentEvent &fetch) { return this->fetch(fetch); }}, event);
+}
+
+QCoro::Task<> ClassListStudentBloc::fetch(FetchClassListStudentEvent fetch)
+{
     emit(ClassListStudentLoadingState{});
     std::optional<std::vector<ClassListStudentModel>> classListStudents;
     try {

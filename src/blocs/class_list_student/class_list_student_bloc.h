@@ -16,5 +16,7 @@ protected:
     QCoro::Task<> handle(ClassListStudentEvent event) override;
 
 private:
+    QCoro::Task<> fetch(FetchClassListStudentEvent fetch);
+
     ClassListStudentRepository &m_classListStudentRepository;
 };

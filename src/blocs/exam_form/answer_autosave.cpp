@@ -1,8 +1,9 @@
 #include "blocs/exam_form/answer_autosave.h"
 
-#include "data/database/responses_log_dao.h"
 #include "platform/console.h"
+#include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/pending_writes.h"
 
 #include <QPointer>
@@ -11,18 +12,16 @@
 
 namespace {
 
-// The store's own words, without the wrapping of our failure texts:
-// "Exception: DatabaseException(database or disk is full)" says "database or
-// disk is full".
-QString readableReason(QString text)
+// The store's own words, without the wrapping of our failure texts: a
+// failed write says "database or disk is full", not "Exception:
+// DatabaseException(database or disk is full)".
+QString readableReason(const std::exception &error)
 {
-    const QString exception = QStringLiteral("Exception: ");
-    const QString database = QStringLiteral("DatabaseException(");
-    if (text.startsWith(exception))
-        text = text.mid(exception.size());
-    if (text.startsWith(database) && text.endsWith(u')'))
-        text = text.mid(database.size(), text.size() - database.size() - 1);
-    return text;
+    if (const std::optional<DatabaseError> database = causeOf<DatabaseError>(error))
+        return QString::fromStdString(database->message());
+    if (const auto *ours = dynamic_cast<const AppException *>(&error))
+        return QString::fromStdString(ours->message());
+    return QString::fromStdString(textFormOf(error));
 }
 
 } // namespace
@@ -43,6 +42,16 @@ void AnswerAutosave::noteChanged(const ResponsesLogModel *response)
     // the rescue file, at the typing pace, also while the store refuses it.
     if (!m_writing && (!m_timer.isActive() || m_timer.remainingTime() > m_interval))
         schedule(m_interval);
+}
+
+bool AnswerAutosave::keepAside(const std::vector<ResponsesLogModel> &answers)
+{
+    return m_examItemRepository.keepResponsesAside(answers);
+}
+
+void AnswerAutosave::storeKeptAside()
+{
+    m_examItemRepository.storeResponsesKeptAside();
 }
 
 void AnswerAutosave::schedule(int milliseconds)
@@ -72,10 +81,12 @@ QCoro::Task<> AnswerAutosave::write()
 
     QPointer<AnswerAutosave> self(this);
     QString failure;
+    QString reason;
     try {
-        co_await ResponsesLogDao::instance().insertResponses(answers, m_userId);
+        co_await m_examItemRepository.autosaveResponses(std::move(answers), m_userId);
     } catch (const std::exception &error) {
         failure = QString::fromStdString(textFormOf(error));
+        reason = readableReason(error);
     }
     if (!self)
         co_return;
@@ -99,5 +110,5 @@ QCoro::Task<> AnswerAutosave::write()
             m_changed.push_back(response);
     }
     schedule(typedMeanwhile ? m_interval : RetryIntervalMs);
-    Q_EMIT saveFailed(readableReason(failure));
+    Q_EMIT saveFailed(reason);
 }

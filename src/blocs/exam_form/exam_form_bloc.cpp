@@ -1,10 +1,10 @@
 #include "blocs/exam_form/exam_form_bloc.h"
 
-#include "data/database/rescue_file.h"
 #include "data/repositories/answer_delivery.h"
 #include "data/repositories/answers_not_taken.h"
 #include "platform/errors/state_error.h"
 #include "platform/pending_writes.h"
+#include "platform/state/overloaded.h"
 
 #include <type_traits>
 
@@ -32,10 +32,11 @@ ExamFormBloc::ExamFormBloc(QObject *owner) : Bloc(ExamFormInitialState{}, owner)
 
 QCoro::Task<> ExamFormBloc::handle(ExamFormEvent event)
 {
-    if (auto *save = std::get_if<SaveResponseEvent>(&event))
-        co_await this->save(std::move(*save));
-    else
-        co_await submit(std::move(std::get<SubmitResponseEvent>(event)));
+    return std::visit(Overloaded{
+                          [this](SaveResponseEvent &save) { return this->save(std::move(save)); },
+                          [this](SubmitResponseEvent &submit) { return this->submit(std::move(submit)); },
+                      },
+                      event);
 }
 
 QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
@@ -60,7 +61,7 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
     if (m_submissionsStarted != submissionsAtStart) {
         // The screen shows the submission, not this failure, so it cannot
         // keep the answers aside for the store: they are kept here instead.
-        RescueFile::write(event.responses);
+        m_examItemRepository.keepResponsesAside(event.responses);
         co_return;
     }
     emit(ExamSavingResponsesFailedState{});

@@ -4,12 +4,17 @@
 #include "data/repositories/answers_not_taken.h"
 #include "platform/errors/failure.h"
 #include "platform/pending_writes.h"
+#include "platform/state/overloaded.h"
 
 ExamResubmitBloc::ExamResubmitBloc(QObject *owner) : Bloc(ExamResubmitInitialState{}, owner) {}
 
 QCoro::Task<> ExamResubmitBloc::handle(ExamResubmitEvent event)
 {
-    const ExamResubmit resubmit = std::get<ExamResubmit>(event);
+    return std::visit(Overloaded{[this](ExamResubmit &resubmit) { return this->resubmit(resubmit); }}, event);
+}
+
+QCoro::Task<> ExamResubmitBloc::resubmit(ExamResubmit resubmit)
+{
     // "Close" after a success closes the window: the status write that
     // follows the server's answer must land before the process ends.
     const PendingWrites::Token writing;

@@ -16,6 +16,8 @@ protected:
     QCoro::Task<> handle(ExamResubmitEvent event) override;
 
 private:
+    QCoro::Task<> resubmit(ExamResubmit resubmit);
+
     ExamRepository m_examRepository;
     ExamItemRepository m_examItemRepository;
 };

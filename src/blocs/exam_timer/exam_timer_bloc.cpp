@@ -3,6 +3,7 @@
 #include "data/models/date_time_text.h"
 #include "platform/clock.h"
 #include "platform/errors/app_exception.h"
+#include "platform/state/overloaded.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +48,9 @@ ExamTimerBloc::ExamTimerBloc(std::int64_t userId, QObject *owner) : Bloc(ExamTim
 {
     // One shot at a time, each aimed at the next whole second of the time
     // left: the ticks follow the clock rather than counting themselves.
+    // A child named "ticker", so that tests can take a tick at once.
+    m_ticker.setParent(this);
+    m_ticker.setObjectName(QStringLiteral("ticker"));
     m_ticker.setSingleShot(true);
     m_ticker.setTimerType(Qt::PreciseTimer);
     connect(&m_ticker, &QTimer::timeout, this, [this] { add(ExamTimerTick{m_tickingExam}); });
@@ -58,21 +62,20 @@ void ExamTimerBloc::close()
     Bloc::close();
 }
 
-void ExamTimerBloc::tickForTesting()
-{
-    if (!m_ticker.isActive())
-        return;
-    add(ExamTimerTick{m_tickingExam});
-}
-
 QCoro::Task<> ExamTimerBloc::handle(ExamTimerEvent event)
 {
-    if (const auto *startEvent = std::get_if<ExamTimerStart>(&event))
-        start(startEvent->exam);
-    else if (const auto *tickEvent = std::get_if<ExamTimerTick>(&event))
-        tick(*tickEvent->exam);
-    else
-        co_await extend(std::move(std::get<ExamTimerExtend>(event)));
+    return std::visit(Overloaded{
+                          [this](ExamTimerStart &start) {
+                              this->start(start.exam);
+                              return handled();
+                          },
+                          [this](ExamTimerTick &tick) {
+                              this->tick(*tick.exam);
+                              return handled();
+                          },
+                          [this](ExamTimerExtend &extend) { return this->extend(std::move(extend)); },
+                      },
+                      event);
 }
 
 qint64 ExamTimerBloc::millisecondsLeft() const

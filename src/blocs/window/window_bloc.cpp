@@ -1,8 +1,19 @@
 #include "blocs/window/window_bloc.h"
 
+#include "platform/state/overloaded.h"
+
 WindowBloc::WindowBloc(QObject *owner) : Bloc(WindowInitialState{}, owner) {}
 
-QCoro::Task<> WindowBloc::handle(WindowEvent)
+QCoro::Task<> WindowBloc::handle(WindowEvent event)
+{
+    return std::visit(Overloaded{[this](WindowBlurEvent &) {
+                          onBlur();
+                          return handled();
+                      }},
+                      event);
+}
+
+void WindowBloc::onBlur()
 {
     ++m_blurCount;
     // Only the fourth loss itself: the fifth and later are warned about again.
@@ -10,5 +21,4 @@ QCoro::Task<> WindowBloc::handle(WindowEvent)
         emit(WindowBlurNoMoreAttempts{});
     else
         emit(WindowBlurState{});
-    co_return;
 }

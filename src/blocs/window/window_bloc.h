@@ -19,5 +19,7 @@ protected:
     QCoro::Task<> handle(WindowEvent event) override;
 
 private:
+    void onBlur();
+
     int m_blurCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/errors/http_error.h"
 #include "platform/http/http_client.h"
 #include "platform/http/request_report.h"
+#include "platform/setting_table.h"
 #include "platform/settings.h"
 
 #include <optional>
@@ -42,7 +43,7 @@ QCoro::Task<SubmissionOutcome> ExamsApi::sendSubmissionBody(std::string body)
         request->freshConnection = true;
         // A submission that cannot get through in time stays pending, to be sent again later.
         request->limits.total = std::chrono::seconds(Settings::submissionTimeoutSeconds());
-        request->limits.totalSetting = "submissionTimeoutSeconds";
+        request->limits.totalSetting = SettingTable::SubmissionTimeoutSeconds.key;
         const HttpResponse response = co_await HttpClient::instance().send(*request);
         if (response.status == 200) {
             SchoolApi::noteAnswered();

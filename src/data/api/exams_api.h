@@ -3,7 +3,7 @@
 #include "data/models/exam_model.h"
 #include "data/models/record_list.h"
 #include "data/models/responses_log_model.h"
-#include "data/api/submission_outcome.h"
+#include "enums/submission_outcome.h"
 #include "enums/transmission_status_enum.h"
 
 #include <QCoro/QCoroTask>

@@ -8,6 +8,7 @@
 #include "platform/http/proxy_route.h"
 #include "platform/http/request_report.h"
 #include "platform/school_clock.h"
+#include "platform/setting_table.h"
 #include "platform/settings.h"
 
 namespace SchoolApi {
@@ -61,7 +62,7 @@ HttpRequest requestTo(HttpRequest::Method method, std::string_view path)
     request.url = addressOf(path);
     request.originOnlyHeaders = apiKeyHeader();
     request.limits.bodyBytes = Settings::maxResponseBodyBytes();
-    request.limits.bodySetting = "maxResponseBodyMiB";
+    request.limits.bodySetting = SettingTable::MaxResponseBodyMiB.key;
     request.extraCaFile = Settings::serverCaFile().toStdString();
     request.serverName = "the school's server";
     ProxyRoute::current().applyTo(request);
@@ -74,7 +75,7 @@ QCoro::Task<FetchedBody> fetchBody(std::string path, std::string failureMessage,
     // A large school's tables are tens of megabytes of JSON, a sixth of that gzipped.
     request.compressed = true;
     request.limits.stall = std::chrono::seconds(Settings::fetchStallSeconds());
-    request.limits.stallSetting = "fetchStallSeconds";
+    request.limits.stallSetting = SettingTable::FetchStallSeconds.key;
     // Asked of the school's server only: a 304 from wherever a redirect led says nothing of ours.
     if (!validators.etag.empty())
         request.originOnlyHeaders.emplace_back("If-None-Match", validators.etag);

@@ -2,24 +2,14 @@
 
 #include "data/database/database_helper.h"
 #include "data/database/exam_attempt_dao.h"
+#include "data/database/table_schema.h"
 #include "enums/exam_status.h"
 #include "enums/transmission_status_enum.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/errors/failure.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sqlite_database.h"
-
-namespace {
-
-template <typename T>
-std::optional<T> valueIn(const SqlRow &row, std::string_view column)
-{
-    const SqlValue *value = row.value(column);
-    const auto *typed = value ? std::get_if<T>(value) : nullptr;
-    return typed ? std::optional<T>(*typed) : std::nullopt;
-}
-
-} // namespace
 
 AnswerReceiptDao &AnswerReceiptDao::instance()
 {
@@ -31,16 +21,14 @@ namespace {
 
 std::optional<AnswerReceipt> storedReceipt(SqliteDatabase &database, std::int64_t examId, std::int64_t userId)
 {
-    if (database.rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'answer_receipts'").empty())
-        return std::nullopt;
     const std::vector<SqlRow> rows =
         database.rawQuery("SELECT * FROM answer_receipts WHERE exam_id = ? AND user_id = ?", {examId, userId});
     if (rows.empty())
         return std::nullopt;
     const SqlRow &row = rows.front();
-    const auto hash = valueIn<std::string>(row, "body_sha256");
-    const auto sentAt = valueIn<std::string>(row, "sent_at");
-    const auto count = valueIn<std::int64_t>(row, "answer_count");
+    const auto hash = row.text("body_sha256");
+    const auto sentAt = row.text("sent_at");
+    const auto count = row.integer("answer_count");
     if (hash && sentAt && count)
         return AnswerReceipt{examId, userId, *hash, *sentAt, *count};
     return std::nullopt;
@@ -79,9 +67,14 @@ std::optional<AnswerReceipt> AnswerReceiptDao::receiptOf(SqliteDatabase &databas
 
 void AnswerReceiptDao::createTable(SqliteDatabase &database)
 {
-    database.execute("CREATE TABLE IF NOT EXISTS answer_receipts (exam_id INTEGER NOT NULL, user_id INTEGER NOT "
-                     "NULL, body_sha256 TEXT NOT NULL, sent_at TEXT NOT NULL, answer_count INTEGER NOT NULL, "
-                     "PRIMARY KEY (exam_id, user_id))");
+    TableSchema{"answer_receipts",
+                {{"exam_id", "INTEGER NOT NULL"},
+                 {"user_id", "INTEGER NOT NULL"},
+                 {"body_sha256", "TEXT NOT NULL"},
+                 {"sent_at", "TEXT NOT NULL"},
+                 {"answer_count", "INTEGER NOT NULL"}},
+                "PRIMARY KEY (exam_id, user_id)"}
+        .createWhenMissing(database);
 }
 
 void AnswerReceiptDao::addWrite(SqliteBatch &batch, const AnswerReceipt &receipt)
@@ -105,7 +98,6 @@ QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
 {
     try {
         auto statements = DatabaseHelper::instance().run([receipt, markSubmitted](SqliteDatabase &database) {
-            createTable(database);
             SqliteBatch batch;
             addWrite(batch, receipt);
             if (markSubmitted) {
@@ -119,6 +111,6 @@ QCoro::Task<> AnswerReceiptDao::write(AnswerReceipt receipt, bool markSubmitted)
         });
         co_await statements;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }

@@ -11,8 +11,8 @@ class SqliteBatch;
 class SqliteDatabase;
 
 // Data access for table answer_receipts: the latest receipt of each exam and
-// user. Like school_time, the table lies beside the schema's own: the first
-// write makes it, and files without it stay readable by every version.
+// user. The table lies beside the schema's own; every open makes it when
+// missing (see DatabaseHelper).
 class AnswerReceiptDao final {
 public:
     static AnswerReceiptDao &instance();

@@ -3,6 +3,7 @@
 #include "data/database/database_helper.h"
 #include "data/database/record_binding.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 #include <QCoro/QCoroTask>
@@ -50,6 +51,6 @@ QCoro::Task<std::size_t> insertAllRaisingCause(std::string_view table, const std
         const std::size_t stored = co_await statements;
         co_return stored;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }

@@ -3,6 +3,7 @@
 #include "data/database/bulk_insert.h"
 #include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
+#include "platform/errors/nested_failure.h"
 
 namespace {
 constexpr std::string_view Table = "class_list";
@@ -26,7 +27,7 @@ QCoro::Task<std::size_t> ClassListDao::insertClassList(const std::vector<ClassLi
         try {
             return insertAll(database, Table, *records, ConflictPolicy::Replace);
         } catch (const std::exception &error) {
-            throw AppException("Failed to insert Class List: " + textFormOf(error));
+            throwWithCause(error, "Failed to insert Class List: ");
         }
     });
     const std::size_t stored = co_await statements;

@@ -1,13 +1,14 @@
 #include "data/database/class_list_students_dao.h"
 
-#include "data/database/bulk_insert.h"
 #include "data/database/all_rows.h"
+#include "data/database/bulk_insert.h"
 #include "data/database/database_helper.h"
 #include "data/database/record_attaching.h"
 #include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
+#include "platform/errors/nested_failure.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ ClassListStudentsDao::getStudentClassList(std::int64_t studentId)
             return {loadAllRows<ClassListStudentModel>(rows, [&database](const SqlRow &row, ClassListStudentModel &enrolment) {
                 loadEnrolment(database, row, enrolment);
             })};
-        } catch (const std::exception &error) {
-            return Read::failed(textFormOf(error));
+        } catch (const std::exception &) {
+            return Read::failedWithCurrentException();
         }
     });
     Read read = co_await statements;
     if (!read.value)
-        printToConsole(read.failure);
+        printToConsole(textFormOf(read.failure));
     co_return read;
 }

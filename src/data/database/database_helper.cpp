@@ -1,5 +1,6 @@
 #include "data/database/database_helper.h"
 
+#include "data/database/answer_receipt_dao.h"
 #include "data/database/class_list_dao.h"
 #include "data/database/class_list_students_dao.h"
 #include "data/database/database_thread.h"
@@ -13,6 +14,7 @@
 #include "data/database/school_year_dao.h"
 #include "data/database/student_credential_dao.h"
 #include "data/database/student_dao.h"
+#include "data/database/sync_validators_dao.h"
 #include "data/database/user_dao.h"
 #include "platform/clock.h"
 #include "platform/school_clock.h"
@@ -175,14 +177,8 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string
                 upgradeTables(*database, storedVersion);
             if (storedVersion != SchemaVersion)
                 database->setUserVersion(SchemaVersion);
+            createTablesBesideSchema(*database);
         });
-    } catch (const DatabaseError &error) {
-        throw error.naming(path);
-    }
-    try {
-        // Beside the schema's tables, and filled from the exams rows of a file
-        // made before it: in a transaction of its own, all or nothing.
-        ExamAttemptDao::createTable(*database);
     } catch (const DatabaseError &error) {
         throw error.naming(path);
     }
@@ -217,6 +213,20 @@ void DatabaseHelper::createTables(SqliteDatabase &database)
     SchoolYearDao::createTable(database);
     StudentCredentialDao::createTable(database);
     RememberedCredentialsDao::createTable(database);
+}
+
+void DatabaseHelper::createTablesBesideSchema(SqliteDatabase &database)
+{
+    // Tables of this app beside the schema's eleven, which other clients of
+    // the file know nothing of. Each is made when missing, at every open: a
+    // file from before one of them gains it here, and no read or write has
+    // to ask whether it is there.
+    AnswerReceiptDao::createTable(database);
+    SchoolTimeDao::createTable(database);
+    SyncValidatorsDao::createTable(database);
+    // Last: it takes along the exams' state of a file from before it, for
+    // the students with answers in the log or a receipt.
+    ExamAttemptDao::createTable(database);
 }
 
 void DatabaseHelper::upgradeTables(SqliteDatabase &database, int oldVersion)

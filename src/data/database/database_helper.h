@@ -75,6 +75,7 @@ private:
     static void moveAside(const std::string &path);
     static void createTables(SqliteDatabase &database);
     static void upgradeTables(SqliteDatabase &database, int oldVersion);
+    static void createTablesBesideSchema(SqliteDatabase &database);
     static void createIndexes(SqliteDatabase &database);
 
     // What opening read for the GUI thread: the school time the file keeps,

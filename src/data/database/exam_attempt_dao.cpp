@@ -2,33 +2,27 @@
 
 #include "data/database/database_helper.h"
 #include "data/database/rescue_file.h"
+#include "data/database/table_schema.h"
 #include "enums/exam_status.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/errors/failure.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 namespace {
 
 constexpr std::string_view Table = "exam_attempts";
 
-template <typename T>
-std::optional<T> valueIn(const SqlRow &row, std::string_view column)
-{
-    const SqlValue *value = row.value(column);
-    const auto *typed = value ? std::get_if<T>(value) : nullptr;
-    return typed ? std::optional<T>(*typed) : std::nullopt;
-}
-
 ExamAttempt attemptFrom(const SqlRow &row)
 {
     ExamAttempt attempt;
-    attempt.examId = valueIn<std::int64_t>(row, "exam_id").value_or(0);
-    attempt.userId = valueIn<std::int64_t>(row, "user_id").value_or(0);
-    attempt.examStatusId = valueIn<std::int64_t>(row, "exam_status_id");
-    attempt.transmissionStatusId = valueIn<std::int64_t>(row, "transmission_status_id");
-    attempt.minutesUsed = valueIn<std::int64_t>(row, "minutes_used");
-    attempt.endDateTime = valueIn<std::string>(row, "end_date_time");
+    attempt.examId = row.integer("exam_id").value_or(0);
+    attempt.userId = row.integer("user_id").value_or(0);
+    attempt.examStatusId = row.integer("exam_status_id");
+    attempt.transmissionStatusId = row.integer("transmission_status_id");
+    attempt.minutesUsed = row.integer("minutes_used");
+    attempt.endDateTime = row.text("end_date_time");
     return attempt;
 }
 
@@ -59,38 +53,33 @@ ExamAttemptDao &ExamAttemptDao::instance()
     return _instance;
 }
 
-bool ExamAttemptDao::hasTable(SqliteDatabase &database)
-{
-    return !database.rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'exam_attempts'").empty();
-}
-
 void ExamAttemptDao::createTable(SqliteDatabase &database)
 {
-    if (hasTable(database))
+    if (database.hasTable(Table))
         return;
-    database.inExclusiveTransaction([&database] {
-        database.execute("CREATE TABLE IF NOT EXISTS exam_attempts (exam_id INTEGER NOT NULL, user_id INTEGER NOT NULL, "
-                         "exam_status_id INTEGER, transmission_status_id INTEGER, minutes_used INTEGER, "
-                         "end_date_time TEXT, PRIMARY KEY (exam_id, user_id))");
-        // The students of each exam: those with answers in the log, and
-        // those the school gave a receipt (answers sent, the log since lost).
-        std::string students = "SELECT exam_id, user_id FROM responses_log WHERE user_id IS NOT NULL";
-        if (!database.rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'answer_receipts'").empty())
-            students += " UNION SELECT exam_id, user_id FROM answer_receipts";
-        // A file without these tables (not made by this app) has nothing to bring along.
-        for (const char *table : {"exams", "responses_log"}) {
-            const std::string sql = std::string("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '") + table + "'";
-            if (database.rawQuery(sql).empty())
-                return;
-        }
-        database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id, "
-                         "minutes_used, end_date_time) "
-                         "SELECT exams.id, students.user_id, exams.exam_status_id, exams.transmission_status_id, "
-                         "exams.minutes_used, exams.end_date_time FROM exams JOIN (" + students + ") AS students "
-                         "ON students.exam_id = exams.id "
-                         "WHERE exams.exam_status_id IS NOT NULL OR exams.transmission_status_id IS NOT NULL "
-                         "OR exams.minutes_used IS NOT NULL");
-    });
+    TableSchema{Table,
+                {{"exam_id", "INTEGER NOT NULL"},
+                 {"user_id", "INTEGER NOT NULL"},
+                 {"exam_status_id", "INTEGER"},
+                 {"transmission_status_id", "INTEGER"},
+                 {"minutes_used", "INTEGER"},
+                 {"end_date_time", "TEXT"}},
+                "PRIMARY KEY (exam_id, user_id)"}
+        .createWhenMissing(database);
+    // A file without these tables (not made by this app) has nothing to bring along.
+    if (!database.hasTable("exams") || !database.hasTable("responses_log"))
+        return;
+    // The students of each exam: those with answers in the log, and those
+    // the school gave a receipt (answers sent, the log since lost).
+    database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id, "
+                     "minutes_used, end_date_time) "
+                     "SELECT exams.id, students.user_id, exams.exam_status_id, exams.transmission_status_id, "
+                     "exams.minutes_used, exams.end_date_time FROM exams JOIN ("
+                     "SELECT exam_id, user_id FROM responses_log WHERE user_id IS NOT NULL "
+                     "UNION SELECT exam_id, user_id FROM answer_receipts) AS students "
+                     "ON students.exam_id = exams.id "
+                     "WHERE exams.exam_status_id IS NOT NULL OR exams.transmission_status_id IS NOT NULL "
+                     "OR exams.minutes_used IS NOT NULL");
 }
 
 std::optional<ExamAttempt> ExamAttemptDao::attemptOf(SqliteDatabase &database, std::int64_t examId, std::int64_t userId)
@@ -110,7 +99,7 @@ QCoro::Task<std::optional<ExamAttempt>> ExamAttemptDao::attemptOf(std::int64_t e
         std::optional<ExamAttempt> attempt = co_await statements;
         co_return attempt;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 
@@ -135,7 +124,7 @@ QCoro::Task<std::vector<ExamAttempt>> ExamAttemptDao::waitingAttempts()
         std::vector<ExamAttempt> attempts = co_await statements;
         co_return attempts;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 

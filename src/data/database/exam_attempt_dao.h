@@ -17,8 +17,8 @@ class SqliteDatabase;
 
 // Data access for table exam_attempts: each student's own state of each exam
 // taken on this computer (see ExamAttempt). The table lies beside the
-// schema's eleven, made with IF NOT EXISTS, so files stay readable by every
-// version and other clients.
+// schema's eleven; every open makes it when missing (see DatabaseHelper), so
+// files stay readable by every version and other clients.
 //
 // Every write names an exam and a user and lands only while the exam is
 // stored: a write for an exam that is not stored changes nothing and
@@ -30,13 +30,10 @@ public:
     // Makes the table when the file has none. A file from before the table
     // had each exam's state in its exams row, for everyone: that state
     // becomes the attempt of each student with answers to the exam (in the
-    // log, or a receipt), in the same transaction, so nothing waiting is lost
-    // and nothing delivered goes again. Failures are raised.
+    // log, or a receipt), so nothing waiting is lost and nothing delivered
+    // goes again. Runs inside the open's transaction, after the receipts'
+    // table is made. Failures are raised.
     static void createTable(SqliteDatabase &database);
-
-    // Whether the file has the table (a read-only reader may meet a file
-    // that no version with it has opened yet).
-    static bool hasTable(SqliteDatabase &database);
 
     // The attempt, or nothing when this student has none. Failures are
     // raised as an AppException whose message is the cause.

@@ -1,7 +1,7 @@
 #include "data/database/exam_dao.h"
 
-#include "data/database/answer_receipt_dao.h"
 #include "data/database/all_rows.h"
+#include "data/database/answer_receipt_dao.h"
 #include "data/database/database_helper.h"
 #include "data/database/exam_attempt_dao.h"
 #include "data/database/record_attaching.h"
@@ -10,6 +10,7 @@
 #include "data/database/table_schema.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &reco
         const std::size_t stored = co_await statements;
         co_return stored;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 
@@ -114,13 +115,13 @@ QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t c
                 return {loadAllRows<ExamModel>(rows, [&database, userId](const SqlRow &row, ExamModel &exam) {
                     loadExam(database, row, exam, userId);
                 })};
-            } catch (const std::exception &error) {
-                return ReadResult<std::vector<ExamModel>>::failed(textFormOf(error));
+            } catch (const std::exception &) {
+                return ReadResult<std::vector<ExamModel>>::failedWithCurrentException();
             }
         });
     ReadResult<std::vector<ExamModel>> read = co_await statements;
     if (!read.value)
-        printToConsole(read.failure);
+        printToConsole(textFormOf(read.failure));
     co_return read;
 }
 
@@ -128,8 +129,7 @@ std::int64_t ExamDao::countOf(SqliteDatabase &database, std::int64_t classId)
 {
     const auto rows = database.rawQuery(
         "SELECT COUNT(*) AS exams FROM exams WHERE classlist_id = ? AND deleted_at IS NULL", {classId});
-    const SqlValue *count = rows.empty() ? nullptr : rows.front().value("exams");
-    return count && std::holds_alternative<std::int64_t>(*count) ? std::get<std::int64_t>(*count) : 0;
+    return rows.empty() ? 0 : rows.front().integer("exams").value_or(0);
 }
 
 QCoro::Task<std::int64_t> ExamDao::countExams(std::int64_t classId)
@@ -153,13 +153,13 @@ QCoro::Task<ReadResult<ExamModel>> ExamDao::getExamWithResponses(std::int64_t ex
                 ExamModel exam = examOf(database, rows.front(), userId);
                 withExamItemsAndResponses(database, exam, userId);
                 return {std::move(exam)};
-            } catch (const std::exception &error) {
-                return ReadResult<ExamModel>::failed(textFormOf(error));
+            } catch (const std::exception &) {
+                return ReadResult<ExamModel>::failedWithCurrentException();
             }
         });
     ReadResult<ExamModel> read = co_await statements;
     if (!read.value)
-        printToConsole(read.failure);
+        printToConsole(textFormOf(read.failure));
     co_return read;
 }
 
@@ -195,7 +195,7 @@ QCoro::Task<std::optional<ExamModel>> ExamDao::getStoredExam(std::int64_t examId
         std::optional<ExamModel> exam = co_await statements;
         co_return exam;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 
 namespace {
 constexpr std::string_view Table = "exam_items";
@@ -42,6 +43,6 @@ std::vector<ExamItemModel> ExamItemDao::itemsOf(SqliteDatabase &database, std::i
             items.push_back(ExamItemModel::fromJson(SqlRowFields(row)));
         return items;
     } catch (const std::exception &error) {
-        throw AppException("Failed to get items of exam " + std::to_string(examId) + ": " + textFormOf(error));
+        throwWithCause(error, "Failed to get items of exam " + std::to_string(examId) + ": ");
     }
 }

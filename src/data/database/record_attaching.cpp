@@ -5,6 +5,7 @@
 #include "data/database/exam_item_dao.h"
 #include "data/database/responses_log_dao.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/errors/null_value_error.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void withResponse(SqliteDatabase &database, ExamItemModel &item, std::int64_t us
         item.responseLog = ResponsesLogDao::responseOf(database, *item.examId, classId, item.id, userId);
     } catch (const std::exception &error) {
         // As the awaited read raised it.
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 

@@ -10,12 +10,6 @@
 
 namespace {
 constexpr std::string_view Table = "remembered_credentials";
-
-const std::string *textIn(const SqlRow &row, std::string_view column)
-{
-    const SqlValue *value = row.value(column);
-    return value ? std::get_if<std::string>(value) : nullptr;
-}
 } // namespace
 
 RememberedCredentialsDao &RememberedCredentialsDao::instance()
@@ -88,14 +82,11 @@ QCoro::Task<std::optional<std::map<std::string, std::string>>> RememberedCredent
     if (rows.empty())
         co_return std::nullopt;
     const SqlRow &row = rows.front();
-    const std::string *username = textIn(row, "username");
+    const std::optional<std::string> username = row.text("username");
     if (!username)
         throw TypeError("the remembered username is not text");
-    const SqlValue *idValue = row.value("id");
-    const std::int64_t id = idValue && std::holds_alternative<std::int64_t>(*idValue) ? std::get<std::int64_t>(*idValue) : 0;
-    std::optional<std::string> oldPassword;
-    if (const std::string *text = textIn(row, "password"))
-        oldPassword = *text;
+    const std::int64_t id = row.integer("id").value_or(0);
+    const std::optional<std::string> oldPassword = row.text("password");
     const std::string name = *username;
 
     SecureStore::ReadResult stored = co_await SecureStore::readSecret(name);
@@ -121,8 +112,8 @@ QCoro::Task<std::vector<std::string>> RememberedCredentialsDao::rememberedUserna
     auto statements = DatabaseHelper::instance().run([](SqliteDatabase &database) {
         std::vector<std::string> found;
         for (const SqlRow &row : database.rawQuery("SELECT DISTINCT username FROM remembered_credentials")) {
-            if (const std::string *name = textIn(row, "username"))
-                found.push_back(*name);
+            if (std::optional<std::string> name = row.text("username"))
+                found.push_back(std::move(*name));
         }
         return found;
     });

@@ -7,6 +7,7 @@
 #include "data/database/table_schema.h"
 #include "enums/exam_status.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
 namespace {
@@ -44,7 +45,7 @@ QCoro::Task<ResponsesLogModel> ResponsesLogDao::getResponseByExamAndUser(std::in
         ResponsesLogModel response = co_await statements;
         co_return response;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 
@@ -72,8 +73,7 @@ QCoro::Task<std::vector<std::int64_t>> ResponsesLogDao::usersWithAnswers(std::in
                 "SELECT DISTINCT user_id FROM responses_log WHERE exam_id = ? AND user_id IS NOT NULL ORDER BY user_id",
                 {examId});
             for (const SqlRow &row : rows) {
-                const SqlValue *value = row.value("user_id");
-                if (const auto *id = value ? std::get_if<std::int64_t>(value) : nullptr)
+                if (const std::optional<std::int64_t> id = row.integer("user_id"))
                     found.push_back(*id);
             }
             return found;
@@ -81,7 +81,7 @@ QCoro::Task<std::vector<std::int64_t>> ResponsesLogDao::usersWithAnswers(std::in
         std::vector<std::int64_t> users = co_await statements;
         co_return users;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }
 
@@ -118,6 +118,6 @@ QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogMod
         });
         co_await statements;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }

@@ -3,6 +3,7 @@
 #include "data/database/bulk_insert.h"
 #include "data/database/sql_row_fields.h"
 #include "data/database/table_schema.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/errors/state_error.h"
 
 namespace {
@@ -43,7 +44,7 @@ QCoro::Task<std::size_t> StudentDao::insertStudents(const std::vector<StudentMod
         try {
             return insertAll(database, Table, *records, ConflictPolicy::Replace);
         } catch (const std::exception &error) {
-            throw AppException("Failed to insert Students: " + textFormOf(error));
+            throwWithCause(error, "Failed to insert Students: ");
         }
     });
     const std::size_t stored = co_await statements;

@@ -1,32 +1,27 @@
 #include "data/database/sync_validators_dao.h"
 
 #include "data/database/database_helper.h"
+#include "data/database/table_schema.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
 
-namespace {
-
-std::string textIn(const SqlRow &row, std::string_view column)
+void SyncValidatorsDao::createTable(SqliteDatabase &database)
 {
-    const SqlValue *value = row.value(column);
-    const auto *text = value ? std::get_if<std::string>(value) : nullptr;
-    return text ? *text : std::string();
+    TableSchema{"sync_validators", {{"table_name", "TEXT PRIMARY KEY"}, {"etag", "TEXT"}, {"last_modified", "TEXT"}}}
+        .createWhenMissing(database);
 }
-
-} // namespace
 
 QCoro::Task<ListValidators> SyncValidatorsDao::read(std::string table)
 {
     try {
         auto statements = DatabaseHelper::instance().run([table](SqliteDatabase &database) {
-            if (database.rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sync_validators'").empty())
-                return ListValidators{};
             const std::vector<SqlRow> rows =
                 database.rawQuery("SELECT etag, last_modified FROM sync_validators WHERE table_name = ?", {table});
             if (rows.empty())
                 return ListValidators{};
-            return ListValidators{textIn(rows.front(), "etag"), textIn(rows.front(), "last_modified")};
+            return ListValidators{rows.front().text("etag").value_or(std::string()),
+                                  rows.front().text("last_modified").value_or(std::string())};
         });
         ListValidators validators = co_await statements;
         co_return validators;
@@ -51,9 +46,7 @@ QCoro::Task<> SyncValidatorsDao::forget(std::string table)
     try {
         auto statements = DatabaseHelper::instance().run([table](SqliteDatabase &database) {
             database.dropWorkWithNextRowsOf(table);
-            if (!database.rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sync_validators'")
-                     .empty())
-                database.execute("DELETE FROM sync_validators WHERE table_name = ?", {table});
+            database.execute("DELETE FROM sync_validators WHERE table_name = ?", {table});
         });
         co_await statements;
     } catch (const std::exception &error) {
@@ -74,8 +67,6 @@ QCoro::Task<> SyncValidatorsDao::dropUnwritten(std::string table)
 
 void SyncValidatorsDao::write(SqliteDatabase &database, const std::string &table, const ListValidators &validators)
 {
-    database.execute("CREATE TABLE IF NOT EXISTS sync_validators (table_name TEXT PRIMARY KEY, etag TEXT, "
-                     "last_modified TEXT)");
     if (validators.isEmpty()) {
         database.execute("DELETE FROM sync_validators WHERE table_name = ?", {table});
         return;

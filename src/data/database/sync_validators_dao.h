@@ -13,10 +13,13 @@ class SqliteDatabase;
 // can ask whether they changed. A table's validators are written in the
 // same transaction as its rows and only with them: a new or moved-aside file
 // has none, and rows that did not land leave none behind. The table lies
-// beside the schema's own, made by the first write with IF NOT EXISTS, like
-// school_time.
+// beside the schema's own; every open makes it when missing (see
+// DatabaseHelper).
 class SyncValidatorsDao final {
 public:
+    // Makes the table when missing. Failures are raised.
+    static void createTable(SqliteDatabase &database);
+
     // The validators kept for table; none when there are none or they
     // cannot be read (the fetch then asks for everything, as it always did).
     static QCoro::Task<ListValidators> read(std::string table);

@@ -2,6 +2,7 @@
 
 #include "data/database/bulk_insert.h"
 #include "data/database/table_schema.h"
+#include "platform/errors/nested_failure.h"
 
 #include <unordered_set>
 
@@ -47,6 +48,6 @@ QCoro::Task<> UserDao::removeUsersNotIn(const std::vector<UserModel> &records, s
         });
         co_await statements;
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/api/submission_outcome.h"
+#include "enums/submission_outcome.h"
 #include "platform/errors/failure.h"
 
 // The school's server did not take an exam's answers; they stay on this

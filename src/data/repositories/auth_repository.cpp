@@ -1,10 +1,11 @@
 #include "data/repositories/auth_repository.h"
 
 #include "data/database/database_helper.h"
-#include "data/database/student_dao.h"
 #include "data/database/sql_row_fields.h"
+#include "data/database/student_dao.h"
 #include "data/repositories/password_hash.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/errors/type_error.h"
 #include "platform/sqlite/sqlite_database.h"
 
@@ -32,7 +33,7 @@ QCoro::Task<std::optional<UserModel>> AuthRepository::loginUser(std::string user
         try {
             return database.query("users", {.where = "username = ? ", .arguments = {username}});
         } catch (const std::exception &error) {
-            throw AppException(textFormOf(error));
+            throwWithCause(error);
         }
     });
     const std::vector<SqlRow> rows = co_await statements;
@@ -42,14 +43,14 @@ QCoro::Task<std::optional<UserModel>> AuthRepository::loginUser(std::string user
         if (rows.empty())
             co_return std::nullopt;
         const SqlRow &row = rows.front();
-        const SqlValue *hash = row.value("password");
-        if (!hash || !std::holds_alternative<std::string>(*hash))
+        const std::optional<std::string> hash = row.text("password");
+        if (!hash)
             throw TypeError("the stored password is not text");
-        if (!bcryptMatches(password, std::get<std::string>(*hash)))
+        if (!bcryptMatches(password, *hash))
             co_return std::nullopt;
         user = UserModel::fromJson(SqlRowFields(row));
     } catch (const std::exception &error) {
-        throw AppException(textFormOf(error));
+        throwWithCause(error);
     }
     if (!maySignIn(*user))
         co_return std::nullopt;

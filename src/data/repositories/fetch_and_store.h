@@ -4,6 +4,7 @@
 #include "data/models/record_list.h"
 #include "data/repositories/store_count.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 
 #include <QCoro/QCoroTask>
 
@@ -61,6 +62,6 @@ QCoro::Task<std::vector<R>> fetchAndStore(Fetch fetch, Store store, std::string 
         }
         co_return std::move(list.records);
     } catch (const std::exception &error) {
-        throw AppException(prefix + textFormOf(error));
+        throwWithCause(error, prefix);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "data/database/read_result.h"
 #include "platform/errors/app_exception.h"
+#include "platform/errors/nested_failure.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,7 +10,8 @@
 
 // Awaits a data-access read that yields nothing on failure and turns both
 // "nothing" and a raised error into an AppException with the caller's prefix,
-// such as "Failed to get exams: ", followed by the cause's text form.
+// such as "Failed to get exams: ", followed by the cause's text form; the
+// cause rides along nested.
 template <typename T>
 QCoro::Task<T> requireRead(QCoro::Task<ReadResult<T>> read, std::string prefix)
 {
@@ -17,9 +19,11 @@ QCoro::Task<T> requireRead(QCoro::Task<ReadResult<T>> read, std::string prefix)
     try {
         result = co_await read;
     } catch (const std::exception &error) {
-        throw AppException(prefix + textFormOf(error));
+        throwWithCause(error, prefix);
     }
+    if (result.failure)
+        throwWithCause(result.failure, prefix);
     if (!result.value)
-        throw AppException(prefix + (result.failure.empty() ? std::string("nothing was read") : result.failure));
+        throw AppException(prefix + "nothing was read");
     co_return std::move(*result.value);
 }

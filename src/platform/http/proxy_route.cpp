@@ -1,5 +1,6 @@
 #include "platform/http/proxy_route.h"
 
+#include "platform/setting_table.h"
 #include "platform/settings.h"
 
 #include <QtGlobal>
@@ -14,7 +15,7 @@ ProxyRoute ProxyRoute::current()
     const QString setting = Settings::proxyUrl();
     if (!setting.isEmpty()) {
         const std::string source =
-            "proxyUrl in " + Settings::sourceOf("proxyUrl", "VELTRA_PROXY_URL").toStdString();
+            std::string(SettingTable::ProxyUrl.key) + " in " + Settings::sourceOf(SettingTable::ProxyUrl).toStdString();
         if (setting.compare(u"direct", Qt::CaseInsensitive) == 0)
             return {Kind::Setting, {}, source};
         return {Kind::Setting, setting.toStdString(), source};

@@ -2,7 +2,9 @@
 
 #include "platform/sqlite/sql_value.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,10 @@ public:
 
     // The column's value, or nullptr when the row has no such column.
     const SqlValue *value(std::string_view column) const;
+    // The column's value when it holds that kind; nothing when it is NULL,
+    // of another kind, or not in the row.
+    std::optional<std::int64_t> integer(std::string_view column) const;
+    std::optional<std::string> text(std::string_view column) const;
 
 private:
     Columns m_columns;

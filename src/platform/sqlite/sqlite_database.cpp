@@ -242,6 +242,11 @@ std::size_t SqliteDatabase::writeRows(std::string_view table, std::string_view s
     return changed;
 }
 
+bool SqliteDatabase::hasTable(std::string_view name)
+{
+    return !rawQuery("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {std::string(name)}).empty();
+}
+
 int SqliteDatabase::userVersion()
 {
     const auto rows = rawQuery("PRAGMA user_version");

@@ -89,6 +89,9 @@ public:
     void writeWithNextRowsOf(std::string table, std::function<void(SqliteDatabase &)> work);
     void dropWorkWithNextRowsOf(const std::string &table);
 
+    // Whether the file has a table of that name.
+    bool hasTable(std::string_view name);
+
     int userVersion();
     void setUserVersion(int version);
 

@@ -41,3 +41,9 @@ void AccessibleGroup::markAsAlert(QWidget *widget)
     install();
     widget->setProperty(RoleProperty, int(QAccessible::AlertMessage));
 }
+
+void AccessibleGroup::markAsNotification(QWidget *widget)
+{
+    install();
+    widget->setProperty(RoleProperty, int(QAccessible::Notification));
+}

@@ -15,6 +15,9 @@ public:
     static void mark(QWidget *widget, const QString &name);
     // Exposes widget as an alert, on the same terms.
     static void markAsAlert(QWidget *widget);
+    // Exposes widget as a notification, on the same terms: Orca reads one
+    // out when it appears, an alert only when it takes the keyboard.
+    static void markAsNotification(QWidget *widget);
 
 private:
     static void install();

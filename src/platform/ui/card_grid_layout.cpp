@@ -32,6 +32,20 @@ int CardGridLayout::columns() const
     return columnsFor(area.width(), leastCardWidth(), spacing(), m_maxColumns);
 }
 
+bool CardGridLayout::replace(QWidget *card, QWidget *replacement)
+{
+    for (qsizetype at = 0; at < m_items.size(); ++at) {
+        if (m_items[at]->widget() != card)
+            continue;
+        addChildWidget(replacement);
+        delete m_items[at];
+        m_items[at] = new QWidgetItem(replacement);
+        invalidate();
+        return true;
+    }
+    return false;
+}
+
 void CardGridLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);

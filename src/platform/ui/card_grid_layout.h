@@ -23,6 +23,10 @@ public:
     // The columns at the layout's present width.
     int columns() const;
 
+    // Puts replacement where card is, in its place in the order; false
+    // when card is not in the grid.
+    bool replace(QWidget *card, QWidget *replacement);
+
     void addItem(QLayoutItem *item) override;
     int count() const override;
     QLayoutItem *itemAt(int index) const override;

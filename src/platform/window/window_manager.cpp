@@ -1,5 +1,9 @@
 #include "platform/window/window_manager.h"
 
+#include "platform/window/active_window_owner.h"
+#include "platform/window/active_window_watch.h"
+#include "platform/window/assistive_technology.h"
+
 #include <QCoro/QCoroSignal>
 #include <QEvent>
 #include <QGuiApplication>
@@ -37,6 +41,7 @@ void WindowManager::ensureInitialized()
         if (state != Qt::ApplicationActive)
             noteDeactivated();
     });
+    connect(new ActiveWindowWatch(this), &ActiveWindowWatch::changed, this, &WindowManager::noteActiveWindowChanged);
 }
 
 void WindowManager::setWindow(QWidget *window)
@@ -160,6 +165,25 @@ bool WindowManager::eventFilter(QObject *watched, QEvent *event)
 void WindowManager::noteActivated()
 {
     m_active = true;
+    m_withAssistiveTechnology = false;
+}
+
+bool WindowManager::assistiveTechnologyHasFocus() const
+{
+    const std::optional<qint64> owner = ActiveWindowOwner::processId();
+    return owner && AssistiveTechnology::isAssistiveProgram(AssistiveTechnology::processName(*owner));
+}
+
+void WindowManager::noteActiveWindowChanged()
+{
+    if (!m_withAssistiveTechnology || m_active)
+        return;
+    const std::optional<quint32> active = ActiveWindowOwner::window();
+    // Back to this window: its activation follows. None active: wait for the next.
+    if (!active || (m_window && m_window->winId() == WId(*active)) || assistiveTechnologyHasFocus())
+        return;
+    m_withAssistiveTechnology = false;
+    Q_EMIT focusLost();
 }
 
 void WindowManager::noteDeactivated()
@@ -169,5 +193,9 @@ void WindowManager::noteDeactivated()
     if (!m_active)
         return;
     m_active = false;
-    Q_EMIT focusLost();
+    // A screen reader's own window (its preferences, its find window) is
+    // part of how this student works, not a switch away.
+    m_withAssistiveTechnology = assistiveTechnologyHasFocus();
+    if (!m_withAssistiveTechnology)
+        Q_EMIT focusLost();
 }

@@ -43,7 +43,10 @@ public:
 Q_SIGNALS:
     void windowChanged();
     void closeRequested();
-    // The window stopped being the active window; once per loss.
+    // The window stopped being the active window; once per loss. A window of
+    // a screen reader, magnifier or on-screen keyboard taking the focus is no
+    // loss (see AssistiveTechnology); the loss comes when, from there, another
+    // application's window takes it.
     void focusLost();
 
 protected:
@@ -56,9 +59,14 @@ private:
     void applyOptions(const WindowOptions &options);
     void noteActivated();
     void noteDeactivated();
+    // Another window became active while the focus was with assistive technology.
+    void noteActiveWindowChanged();
+    bool assistiveTechnologyHasFocus() const;
 
     QPointer<QWidget> m_window;
     bool m_initialized = false;
     bool m_active = false;
+    // Not active, and the active window is assistive technology's.
+    bool m_withAssistiveTechnology = false;
     bool m_fullScreen = false;
 };

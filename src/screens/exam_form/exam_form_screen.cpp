@@ -10,9 +10,10 @@
 #include "screens/exam_form/components/question_list_widget.h"
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/components/storage_warning_banner.h"
-#include "data/database/rescue_file.h"
+#include "screens/exam_form/components/time_left_marks.h"
 #include "platform/console.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/spoken_notice.h"
 #include "platform/window/window_manager.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -23,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -115,6 +117,11 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     connect(&WindowManager::instance(), &WindowManager::closeRequested, this, &ExamFormScreen::saveBeforeClosing);
     // With the screen as its context, the connection goes when the screen does.
     connect(&WindowManager::instance(), &WindowManager::focusLost, this, &ExamFormScreen::onWindowBlur);
+
+    // The time left on demand, from anywhere on the screen; the bar says which key.
+    auto *timeKey = new QShortcut(TimeLeftKey, this);
+    timeKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(timeKey, &QShortcut::activated, this, &ExamFormScreen::sayTimeLeft);
 
     if (questionCount(m_exam) > 0)
         showQuestion(0);
@@ -237,6 +244,17 @@ void ExamFormScreen::reactToTimer()
             screen->submitAndClose();
     };
     const ExamTimerState &state = m_examTimerBloc->state();
+    if (const auto *remaining = std::get_if<TimeRemainingState>(&state)) {
+        const int secondsLeft = remaining->minutes * 60 + remaining->seconds;
+        if (const auto mark = TimeLeftMarks::reached(m_secondsLeft, secondsLeft))
+            SpokenNotice::say(this, *mark);
+        m_secondsLeft = secondsLeft;
+        return;
+    }
+    // The reminder and the time-out come between two times shown; any other
+    // state ends the run of them.
+    if (!std::holds_alternative<FifteenMinutesRemaining>(state) && !std::holds_alternative<TimeRanOutState>(state))
+        m_secondsLeft = -1;
     if (std::holds_alternative<FifteenMinutesRemaining>(state)) {
         showExamTimeReminderSnackbar(this);
     } else if (std::holds_alternative<TimeRanOutState>(state)) {
@@ -246,6 +264,12 @@ void ExamFormScreen::reactToTimer()
     } else if (std::holds_alternative<ExamTimerExtendErrorState>(state)) {
         showInvalidExtension(this, onSubmit);
     }
+}
+
+void ExamFormScreen::sayTimeLeft()
+{
+    const QString time = m_appBar->timeText();
+    SpokenNotice::say(this, time.isEmpty() ? QStringLiteral("No time remaining") : time);
 }
 
 void ExamFormScreen::reactToWindowGuard()
@@ -288,7 +312,7 @@ void ExamFormScreen::onStorageFault(const QString &reason)
         texts.push_back(response.responses);
     if (texts == m_rescued)
         return;
-    if (RescueFile::write(responses))
+    if (m_autosave->keepAside(responses))
         m_rescued = std::move(texts);
 }
 
@@ -300,5 +324,5 @@ void ExamFormScreen::onAutosaved()
     m_rescued.clear();
     printToConsole("Saving works again");
     // What was rescued meanwhile is stored now, with anything rescued before.
-    RescueFile::mergeIntoLog();
+    m_autosave->storeKeptAside();
 }

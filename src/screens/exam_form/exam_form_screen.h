@@ -1,7 +1,7 @@
 #pragma once
 
+#include "blocs/delivery/exam_on_screen.h"
 #include "data/models/exam_model.h"
-#include "data/repositories/exam_on_screen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,13 +38,6 @@ public:
     ExamFormBloc *examFormBloc() const { return m_examFormBloc; }
     ExamTimerBloc *examTimerBloc() const { return m_examTimerBloc; }
     WindowBloc *windowBloc() const { return m_windowBloc; }
-    QuestionPager *tabController() const { return m_tabController; }
-    ExamFormAppbar *appBar() const { return m_appBar; }
-    QuestionListWidget *questionList() const { return m_questionList; }
-    AnswerAutosave *autosave() const { return m_autosave; }
-    StorageWarningBanner *storageWarning() const { return m_storageWarning; }
-    // The page of the current question; null for an exam without questions.
-    ExamFormItemWidget *currentPage() const;
 
     // Writes every answer to the local log.
     void saveResponse();
@@ -58,6 +51,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The page of the current question; null for an exam without questions.
+    ExamFormItemWidget *currentPage() const;
     // Every way out closes the window: the answers typed since the last save
     // are written first, and the process ends only once that write has landed.
     void saveBeforeClosing();
@@ -69,6 +64,8 @@ private:
     // A dialog over the screen went: with none left, back to the answer.
     void focusAnswerAfterDialog();
     void reactToTimer();
+    // Says the time left, as the key for it asks.
+    void sayTimeLeft();
     void reactToWindowGuard();
     void reactToAnswers();
     // A write of the answers failed: warn, keep them in the rescue file
@@ -94,6 +91,8 @@ private:
     std::vector<QPointer<ExamFormItemWidget>> m_builtPages;
     bool m_timerStarted = false;
     bool m_closing = false;
+    // The time left at the countdown's latest state, in seconds; -1 while it shows none.
+    int m_secondsLeft = -1;
     // The answers as the rescue file last took them: a fault that lasts
     // rewrites it only when the student has typed since.
     std::vector<std::optional<std::string>> m_rescued;

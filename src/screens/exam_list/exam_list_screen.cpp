@@ -10,6 +10,7 @@
 #include "screens/exam_list/components/exam_shimer_loading.h"
 #include "widgets/app_bar_widget.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -17,6 +18,17 @@
 namespace {
 
 const auto OopsHeading = QStringLiteral("Oops! Something went wrong:");
+
+// What a card shows of its exam's delivery: a card whose exam differs in
+// none of it need not be made again.
+bool sameDelivery(const ExamModel &shown, const ExamModel &now)
+{
+    const auto hashOf = [](const ExamModel &exam) {
+        return exam.receipt ? std::optional<std::string>(exam.receipt->bodySha256) : std::nullopt;
+    };
+    return shown.examStatusId == now.examStatusId && shown.transmissionStatusId == now.transmissionStatusId
+        && hashOf(shown) == hashOf(now);
+}
 
 } // namespace
 
@@ -51,7 +63,8 @@ void ExamListScreen::showState()
     if (std::holds_alternative<ExamLoadingState>(state)) {
         setBody(new ExamShimerLoading);
     } else if (std::holds_alternative<ExamLoadedState>(state)) {
-        setBody(createCardGrid());
+        if (!renewChangedCards())
+            setBody(createCardGrid());
     } else if (const auto *error = std::get_if<ExamErrorState>(&state)) {
         setBody(new ErrorPage(OopsHeading, QString::fromStdString(error->message)));
     } else {
@@ -99,6 +112,45 @@ QWidget *ExamListScreen::createCardGrid()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(grid);
     return scroll;
+}
+
+bool ExamListScreen::renewChangedCards()
+{
+    const auto *grid = m_body ? m_body->findChild<QWidget *>(QStringLiteral("examGrid")) : nullptr;
+    const auto &exams = std::get<ExamLoadedState>(m_examBloc->state()).exams;
+    auto *layout = grid ? dynamic_cast<CardGridLayout *>(grid->layout()) : nullptr;
+    if (!layout || layout->count() != static_cast<int>(exams.size()))
+        return false;
+    std::vector<ExamListCardWidget *> shown;
+    for (std::size_t index = 0; index < exams.size(); ++index) {
+        auto *card = qobject_cast<ExamListCardWidget *>(layout->itemAt(static_cast<int>(index))->widget());
+        if (!card || card->exam().id != exams[index].id)
+            return false;
+        shown.push_back(card);
+    }
+    for (std::size_t index = 0; index < exams.size(); ++index) {
+        ExamListCardWidget *old = shown[index];
+        if (sameDelivery(old->exam(), exams[index]))
+            continue;
+        auto *card = new ExamListCardWidget(exams[index], m_examBloc, m_userId, old->parentWidget());
+        const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
+        layout->replace(old, card);
+        // Gone at once from the list, deleted later, as setBody does.
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+        card->show();
+        // The keyboard stays on the card it was on, at its first control.
+        if (hadFocus) {
+            for (QWidget *control : card->findChildren<QWidget *>()) {
+                if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)) {
+                    control->setFocus(Qt::OtherFocusReason);
+                    break;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void ExamListScreen::setBody(QWidget *body)

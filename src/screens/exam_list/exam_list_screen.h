@@ -35,6 +35,10 @@ private:
     void showState();
     void reactToState();
     QWidget *createCardGrid();
+    // The list came again with the same exams (a delivery ended): makes
+    // anew only the cards whose delivery changed. False when the grid
+    // shown is not of these exams.
+    bool renewChangedCards();
     void setBody(QWidget *body);
     void setDialogsVisible(bool visible);
 

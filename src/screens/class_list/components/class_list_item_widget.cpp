@@ -1,13 +1,13 @@
 #include "screens/class_list/components/class_list_item_widget.h"
 
-#include "app_config.h"
 #include "platform/ui/accessible_group.h"
 #include "platform/ui/app_icons.h"
-#include "platform/ui/raised_button.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/type_scale.h"
+#include "platform/ui/raised_button.h"
 #include "screens/exam_list/exam_list_screen.h"
+#include "widgets/app_config.h"
 #include "widgets/theme.h"
 
 #include <QFrame>

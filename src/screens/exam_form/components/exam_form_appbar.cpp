@@ -119,6 +119,8 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
       m_close(new QToolButton(this))
 {
     setObjectName(QStringLiteral("examFormAppbar"));
+    // Heard by whoever reads the bar: how to hear the time without finding it.
+    setAccessibleDescription(TimeLeftKey.toString(QKeySequence::NativeText) + QStringLiteral(" says the time remaining"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAutoFillBackground(true);
 

@@ -3,6 +3,7 @@
 #include "data/models/exam_model.h"
 
 #include <QFont>
+#include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,6 +14,9 @@ class QToolButton;
 // The exam's title as the bar shows it: "Midterm : Biology (3 Items - 30
 // Points) | TIME LIMIT: 60 mins.", or the text form of what was missing.
 QString examTitle(const ExamModel &exam);
+
+// The key that says the time left on the exam screen.
+inline const QKeySequence TimeLeftKey(Qt::CTRL | Qt::Key_T);
 
 // The exam screen's bar: the exam's title, the time left while the countdown
 // runs, and a close button that asks before closing the app.

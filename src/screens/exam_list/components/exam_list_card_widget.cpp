@@ -1,10 +1,7 @@
 #include "screens/exam_list/components/exam_list_card_widget.h"
 
-#include "app_config.h"
 #include "blocs/exam/exam_bloc.h"
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
-#include "data/database/answer_receipt_dao.h"
-#include "data/repositories/answer_courier.h"
 #include "platform/clock.h"
 #include "platform/ui/accessible_group.h"
 #include "platform/ui/app_icons.h"
@@ -15,6 +12,7 @@
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/exam_card_rules.h"
 #include "screens/exam_list/components/reopen_dialog.h"
+#include "widgets/app_config.h"
 #include "widgets/receipt_line.h"
 #include "widgets/resubmitting_response_dialog.h"
 #include "widgets/theme.h"
@@ -94,13 +92,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     // Short enough for the narrowest card; never widens it.
     m_delivery->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_delivery->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    showDelivery();
-    if (AnswerCourier *courier = AnswerCourier::current()) {
-        connect(courier, &AnswerCourier::answersDelivered, this, [this](qint64 examId, qint64 userId) {
-            if (examId == m_exam.id && userId == m_userId)
-                readReceipt();
-        });
-    }
+    showDelivery(rules);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -201,9 +193,8 @@ QString ExamListCardWidget::deliveryText() const
     return m_delivery->text();
 }
 
-void ExamListCardWidget::showDelivery()
+void ExamListCardWidget::showDelivery(const ExamCardRules &rules)
 {
-    const ExamCardRules rules = rulesFor(m_exam, Clock::now());
     QString text;
     QString meaning;
     if (rules.answersWaiting()) {
@@ -217,16 +208,6 @@ void ExamListCardWidget::showDelivery()
     m_delivery->setAccessibleName(meaning);
     PlainText::setToolTip(m_delivery, meaning);
     m_delivery->setVisible(!text.isEmpty());
-}
-
-void ExamListCardWidget::readReceipt()
-{
-    QCoro::connect(AnswerReceiptDao::instance().receiptOf(m_exam.id, m_userId), this,
-                   [this](std::optional<AnswerReceipt> receipt) {
-                       m_exam.transmissionStatusId = storedValue(TransmissionStatus::submitted);
-                       m_exam.receipt = std::move(receipt);
-                       showDelivery();
-                   });
 }
 
 void ExamListCardWidget::showMenu()

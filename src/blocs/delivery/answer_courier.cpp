@@ -1,17 +1,18 @@
-#include "data/repositories/answer_courier.h"
+#include "blocs/delivery/answer_courier.h"
 
+#include "blocs/delivery/exam_on_screen.h"
 #include "data/api/school_api.h"
-#include "data/database/exam_dao.h"
 #include "data/database/exam_attempt_dao.h"
+#include "data/database/exam_dao.h"
 #include "data/database/responses_log_dao.h"
 #include "data/repositories/answer_delivery.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
-#include "data/repositories/exam_on_screen.h"
 #include "data/repositories/exams_in_use.h"
 #include "data/repositories/repository_read.h"
 #include "platform/console.h"
 #include "platform/errors/failure.h"
+#include "platform/setting_table.h"
 #include "platform/settings.h"
 
 #include <QPointer>
@@ -99,8 +100,8 @@ void AnswerCourier::scheduleRetry()
 {
     using std::chrono::milliseconds;
     using std::chrono::seconds;
-    milliseconds first = seconds(30);
-    milliseconds max = seconds(300);
+    milliseconds first = seconds(SettingTable::DeliveryRetrySeconds.defaultValue);
+    milliseconds max = seconds(SettingTable::DeliveryRetryMaxSeconds.defaultValue);
     try {
         first = seconds(Settings::deliveryRetrySeconds());
         max = std::max(first, milliseconds(seconds(Settings::deliveryRetryMaxSeconds())));

@@ -1,4 +1,4 @@
-#include "app_config.h"
+#include "widgets/app_config.h"
 
 const BorderRadius &AppConfig::defaultBorderRadius()
 {

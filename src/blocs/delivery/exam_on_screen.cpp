@@ -1,4 +1,4 @@
-#include "data/repositories/exam_on_screen.h"
+#include "blocs/delivery/exam_on_screen.h"
 
 #include <set>
 
