@@ -148,9 +148,7 @@ type_text password1
 step "Tab, typed the password"
 key Return
 sleep 2
-step "Return: signed in, the class list"
-tab_to "Grade 10 Mathematics - Rizal" || true
-step "Tab to the class"
+step "Return: signed in, the class list (the keyboard on the first class's View)"
 key Return
 sleep 2
 step "Return on View: the exam list"
