@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Walks a student's road with the keyboard alone while Orca listens, and
 # prints what Orca said at each step: sign-in, a class, an exam, two
-# questions, a focus warning, the submission and its receipt, against the
+# questions, the time left, the submission and its receipt, then a focus
+# warning (last: see there), against the
 # demo school on the stand-in server. Nothing is spoken aloud: Orca's debug
 # file has every utterance as a "SPEECH OUTPUT:" line, and those are read back.
 #
@@ -64,6 +65,11 @@ def line_buffered_open(file, mode='r', *args, **kwargs):
         return plain_open(file, mode, 1)
     return plain_open(file, mode, *args, **kwargs)
 builtins.open = line_buffered_open
+# No speech synthesis: every utterance is still logged, and Orca does not
+# wait on a speech server that has no sound card to speak to (it then
+# answers the keys it is shown too late, and keys get lost).
+from orca import settings
+settings.enableSpeech = False
 sys.argv = ['orca', '--replace', '--debug-file=' + path]
 runpy.run_path('/usr/bin/orca', run_name='__main__')
 PY
@@ -168,6 +174,19 @@ step "typed the second answer"
 key ctrl+t
 step "Ctrl+T: the time remaining"
 
+tab_to "Submit" 40 || true
+step "Tab to Submit"
+key Return
+step "Return: the submit confirmation"
+tab_to "Submit" 6 || true
+step "Tab to its Submit"
+key Return
+sleep 3
+step "Return: the submission and its receipt"
+# The focus warning comes last: with Orca running, this Qt's AT-SPI bridge
+# stops handing the keyboard's keys to the app once another window has had
+# the focus (Orca hears them, the app does not act), so nothing after it
+# could be walked with the keyboard.
 # Another application takes the focus, as a student's click on it would.
 "$root/build/tests/test_exam_form_focus_x11" --other-window >/dev/null 2>&1 &
 other=$!
@@ -184,17 +203,7 @@ sleep 1
 step "another window took the focus and gave it back: the warning"
 key Return
 step "Return on Go back"
-key shift+Tab
-step "Shift+Tab"
-tab_to "Submit" 40 || true
-step "Tab to Submit"
-key Return
-step "Return: the submit confirmation"
-tab_to "Submit" 6 || true
-step "Tab to its Submit"
-key Return
-sleep 3
-step "Return: the submission and its receipt"
-kill "$other" 2>/dev/null || true
+kill "${other:-}" 2>/dev/null || true
 cp "$scratch/veltra.out" "$transcript.veltra-console"
-echo "transcript: $transcript (the app's console: $transcript.veltra-console)"
+cp "$log" "$transcript.orca-debug"
+echo "transcript: $transcript (the app's console: $transcript.veltra-console, Orca's debug file: $transcript.orca-debug)"

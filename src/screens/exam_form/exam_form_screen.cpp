@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -205,21 +206,34 @@ void ExamFormScreen::showQuestion(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_builtPages.size()))
         return;
+    m_pages->setCurrentWidget(buildPage(index));
+    // The next page is built ahead, after this one is drawn: a page built as
+    // it is shown tells screen readers of its answer's caret before the
+    // keyboard comes into it, and Orca then takes the move in silence
+    // instead of reading the question.
+    QTimer::singleShot(0, this, [this, next = index + 1] {
+        if (next < static_cast<int>(m_builtPages.size()))
+            buildPage(next);
+    });
+}
+
+ExamFormItemWidget *ExamFormScreen::buildPage(int index)
+{
     QPointer<ExamFormItemWidget> &page = m_builtPages[index];
-    if (!page) {
-        ExamItemModel &item = (*m_exam.examItems)[index];
-        page = new ExamFormItemWidget(item, index, *item.responseLog, m_tabController);
-        connect(page, &ExamFormItemWidget::answerChanged, m_autosave,
-                [autosave = m_autosave, response = &*item.responseLog] { autosave->noteChanged(response); });
-        connect(page, &ExamFormItemWidget::answerChanged, m_questionList,
-                [list = m_questionList, index, response = &*item.responseLog] {
-                    list->setAnswered(index, isAnswered(*response));
-                });
-        connect(page->buttons(), &ExamFormButtons::saveRequested, this, &ExamFormScreen::saveResponse);
-        connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
-        m_pages->addWidget(page);
-    }
-    m_pages->setCurrentWidget(page);
+    if (page)
+        return page;
+    ExamItemModel &item = (*m_exam.examItems)[index];
+    page = new ExamFormItemWidget(item, index, *item.responseLog, m_tabController);
+    connect(page, &ExamFormItemWidget::answerChanged, m_autosave,
+            [autosave = m_autosave, response = &*item.responseLog] { autosave->noteChanged(response); });
+    connect(page, &ExamFormItemWidget::answerChanged, m_questionList,
+            [list = m_questionList, index, response = &*item.responseLog] {
+                list->setAnswered(index, isAnswered(*response));
+            });
+    connect(page->buttons(), &ExamFormButtons::saveRequested, this, &ExamFormScreen::saveResponse);
+    connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
+    m_pages->addWidget(page);
+    return page;
 }
 
 void ExamFormScreen::focusCurrentAnswer()

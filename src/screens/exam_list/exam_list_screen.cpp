@@ -141,7 +141,7 @@ bool ExamListScreen::renewChangedCards()
             continue;
         auto *card = new ExamListCardWidget(exams[index], m_examBloc, m_userId, old->parentWidget());
         const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
-        layout->replaceWidget(old, card);
+        delete layout->replaceWidget(old, card); // the old card's item is ours to delete
         // Gone at once from the list, deleted later, as setBody does.
         old->hide();
         old->setParent(nullptr);
