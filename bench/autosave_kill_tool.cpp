@@ -15,6 +15,8 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -48,12 +50,12 @@ int type(int argc, char *argv[])
     QApplication app(argc, argv);
     ProcessServices services;
     AppWindow window(services);
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
     auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
     window.setContent(screen);
     window.resize(1366, 768);
     window.show();
-    QPlainTextEdit *field = screen->currentPage()->answerField();
+    QPlainTextEdit *field = currentPageOf(screen)->answerField();
     int typed = 0;
     QTimer typing;
     typing.setTimerType(Qt::PreciseTimer);

@@ -6,6 +6,8 @@
 #include "data/database/exam_dao.h"
 #include "data/models/json_records.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
+#include "support/tickers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,13 +38,13 @@ void BM_CountdownTick(benchmark::State &state)
     DatabaseHelper::instance().closeDatabase();
     const ExamModel exam = longExam();
     QCoro::waitFor(ExamDao::instance().insertExams({exam}));
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
 
     ExamTimerBloc bloc(1);
     bloc.add(ExamTimerStart{exam});
     for (auto _ : state) {
-        Clock::advanceForTesting(1000);
-        bloc.tickForTesting();
+        FakeClock::advance(1000);
+        tickNow(&bloc);
     }
 
     bloc.close();

@@ -21,6 +21,7 @@
 #include "data/models/json_records.h"
 #include "platform/clock.h"
 #include "platform/school_clock.h"
+#include "support/fake_clock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,7 +114,7 @@ int main(int argc, char **argv)
 
     std::unique_ptr<ExamTimerBloc> second;
     QTimer::singleShot(jumpAtMinute * 60'000, &application, [&] {
-        Clock::moveDeviceClockForTesting(3'600'000);
+        FakeClock::moveDeviceClock(3'600'000);
         std::printf("device clock moved an hour ahead; reopening\n");
         second = std::make_unique<ExamTimerBloc>(1);
         follow(*second, reopened, realEnd);

@@ -36,6 +36,7 @@
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "slow_disk.h"
+#include "support/exam_screen_parts.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -254,7 +255,7 @@ int main(int argc, char *argv[])
         for (int question = 1; question < 40; ++question) {
             QElapsedTimer clock;
             clock.start();
-            fresh->tabController()->moveTo(question);
+            questionPagerOf(fresh)->moveTo(question);
             window.repaint();
             firstBuildMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
@@ -269,8 +270,8 @@ int main(int argc, char *argv[])
     std::vector<double> blockedMs;
     std::vector<double> savedMs;
     for (int question = 0; question + 1 < Questions; ++question) {
-        screen->currentPage()->answerField()->insertPlainText(QStringLiteral(" and more"));
-        QPushButton *next = screen->currentPage()->buttons()->forwardButton();
+        currentPageOf(screen)->answerField()->insertPlainText(QStringLiteral(" and more"));
+        QPushButton *next = currentPageOf(screen)->buttons()->forwardButton();
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(next, Qt::LeftButton);
@@ -292,7 +293,7 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         saveOnlyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         clock.restart();
-        screen->tabController()->moveTo(run % 2 ? 10 : 60);
+        questionPagerOf(screen)->moveTo(run % 2 ? 10 : 60);
         window.repaint();
         moveOnlyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
@@ -300,7 +301,7 @@ int main(int argc, char *argv[])
     // Typing with the autosave on. Keys fall due on a fixed schedule, as a
     // keyboard sends them whatever the app is doing; the loop types each due
     // key as soon as it is free, then paints.
-    QPlainTextEdit *field = screen->currentPage()->answerField();
+    QPlainTextEdit *field = currentPageOf(screen)->answerField();
     field->setFocus();
     if (answerKb > 0) {
         // Prose: words, and a paragraph every few lines.
@@ -313,7 +314,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     std::vector<double> keyMs;
     int autosaves = 0;
-    QObject::connect(screen->autosave(), &AnswerAutosave::saved, &app, [&autosaves] { ++autosaves; });
+    QObject::connect(autosaveOf(screen), &AnswerAutosave::saved, &app, [&autosaves] { ++autosaves; });
     {
         constexpr int KeyIntervalMs = 50;
         const int keys = typingSeconds * 1000 / KeyIntervalMs;
@@ -344,7 +345,7 @@ int main(int argc, char *argv[])
         const int before = autosaves;
         QElapsedTimer clock;
         clock.start();
-        screen->autosave()->saveNow();
+        autosaveOf(screen)->saveNow();
         while (autosaves == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         autosaveMs.push_back(double(clock.nsecsElapsed()) / 1e6);

@@ -1,15 +1,12 @@
-#include "app_window.h"
+#include "app_startup.h"
 #include "blocs/api/api_bloc.h"
-#include "blocs/delivery/answer_courier.h"
 #include "data/database/database_helper.h"
-#include "data/database/rescue_file.h"
+#include "database_closing.h"
 #include "headless_sync.h"
 #include "platform/console.h"
 #include "platform/first_frame_report.h"
-#include "platform/http/http_client.h"
 #include "platform/instance_lock.h"
 #include "platform/process_services.h"
-#include "platform/window/window_manager.h"
 #include "self_check.h"
 #include "veltra_app.h"
 
@@ -20,7 +17,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -47,15 +43,18 @@ void describeOptions(QCommandLineParser &parser)
                                                   "directory, database, pending answers, network, the school's "
                                                   "server, secure store and display, one line each; change nothing "
                                                   "and exit (0 when all are ok, 1 otherwise).")});
+    // Options for tools and benchmarks, which work but are not the user's.
     QCommandLineOption checkDisplay(CheckDisplayOption);
-    checkDisplay.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(checkDisplay);
-    parser.addOption({ExitAfterFirstFrameOption,
-                      QStringLiteral("Quit as soon as the first screen has been drawn, printing the time and the "
-                                     "peak memory then (for start-up timing).")});
-    parser.addOption({ExitAfterSyncOption,
-                      QStringLiteral("Quit as soon as the window's start-up sync has ended, printing the time and "
-                                     "the resident memory then (for memory measurements).")});
+    // Quits as soon as the first screen has been drawn, printing the time and
+    // the peak memory then (for start-up timing).
+    QCommandLineOption exitAfterFirstFrame(ExitAfterFirstFrameOption);
+    // Quits as soon as the window's start-up sync has ended, printing the time
+    // and the resident memory then (for memory measurements).
+    QCommandLineOption exitAfterSync(ExitAfterSyncOption);
+    for (QCommandLineOption *hidden : {&checkDisplay, &exitAfterFirstFrame, &exitAfterSync}) {
+        hidden->setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(*hidden);
+    }
 }
 
 // The arguments as QCoreApplication would give them, before any application
@@ -67,16 +66,6 @@ QStringList argumentsOf(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
 }
-
-// Stops the database thread once everything after it in its scope has gone
-// (the window, the services and their last writes), before the instance lock
-// and the application object.
-struct DatabaseClosing final {
-    DatabaseClosing() = default;
-    DatabaseClosing(const DatabaseClosing &) = delete;
-    DatabaseClosing &operator=(const DatabaseClosing &) = delete;
-    ~DatabaseClosing() { DatabaseHelper::instance().closeDatabase(); }
-};
 
 int reportArgumentError(const QCommandLineParser &parser)
 {
@@ -133,62 +122,20 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
     // arguments: anything else unknown is a mistake.
     if (!parser.parse(QCoreApplication::arguments()))
         return reportArgumentError(parser);
-    // A second window on the same data directory would save over the first's
-    // answers, and taking the focus over a running exam would set off its
-    // focus guard: the one running comes to the front instead.
-    InstanceLock instanceLock(QString::fromStdString(DatabaseHelper::databaseDirectory()));
-    const bool locked = instanceLock.tryLock();
-    if (!locked && instanceLock.isHeldElsewhere()) {
-        const bool raised = instanceLock.askRunningInstanceToRaise();
-        printToConsole(InstanceLock::AlreadyRunningMessage);
-        return raised ? 0 : 1;
-    }
-    // Nothing else runs here, but the folder will not take a file: the window
-    // opens all the same, says so, and answers go to the rescue places.
-    if (!locked)
-        printToConsole(instanceLock.problem());
-    const DatabaseClosing closing;
-    ProcessServices services;
-    // Sends waiting answers in the background from the end of the start-up sync on.
-    AnswerCourier courier;
+    AppStartup startup;
+    if (startup.isRunningElsewhere())
+        return startup.raiseRunningWindow();
+    startup.build();
 
-    // Declared after the services, the window goes before them, and the
-    // screens and containers it holds with it.
-    AppWindow window(services);
-    WindowManager &windowManager = services.windowManager();
-    QObject::connect(&instanceLock, &InstanceLock::raiseRequested, &windowManager, [&windowManager] {
-        windowManager.show();
-        windowManager.focus();
-    });
-    window.showWhenReady();
-
-    // The sync starts now, but its requests go out after the first frame:
-    // loading curl would hold that frame up.
-    HttpClient &httpClient = services.httpClient();
-    httpClient.holdRequests();
-
-    auto *veltraApp = new VeltraApp;
-    window.setContent(veltraApp);
-    if (!locked)
-        veltraApp->showStorageProblem(QString::fromStdString(instanceLock.problem()));
+    VeltraApp &veltraApp = startup.veltraApp();
     if (parser.isSet(ExitAfterFirstFrameOption)) {
-        QObject::connect(veltraApp, &VeltraApp::firstFramePainted, &app, [] {
+        QObject::connect(&veltraApp, &VeltraApp::firstFramePainted, &app, [] {
             reportFirstFrame();
             QCoreApplication::quit();
         });
     }
-    // What the first frame need not wait for starts once it is out, or after
-    // two seconds in a window that is never exposed: the requests, and
-    // listening for later starts (a socket in the temporary directory).
-    const auto afterFirstFrame = [veltraApp](QObject *context, const std::function<void()> &work) {
-        QObject::connect(veltraApp, &VeltraApp::firstFramePainted, context, work);
-        QTimer::singleShot(2000, context, work);
-    };
-    afterFirstFrame(&httpClient, [&httpClient] { httpClient.releaseRequests(); });
-    if (locked)
-        afterFirstFrame(&instanceLock, [&instanceLock] { instanceLock.listenForRaiseRequests(); });
-    ApiBloc &apiBloc = veltraApp->apiBloc();
     if (parser.isSet(ExitAfterSyncOption)) {
+        ApiBloc &apiBloc = veltraApp.apiBloc();
         QObject::connect(&apiBloc, &BlocNotifier::stateChanged, &app, [&apiBloc] {
             if (ApiBloc::hasEnded(apiBloc.state()))
                 QTimer::singleShot(0, QCoreApplication::instance(), [] {
@@ -197,15 +144,7 @@ int runWithWindow(int &argc, char *argv[], QCommandLineParser &parser)
                 });
         });
     }
-    // Answers kept aside while the store refused them go into it first; the
-    // database is opened only when there are any.
-    RescueFile::mergeIntoLog();
-    QObject::connect(&apiBloc, &BlocNotifier::stateChanged, &courier, [&apiBloc, &courier] {
-        if (ApiBloc::hasEnded(apiBloc.state()))
-            courier.start();
-    });
-    apiBloc.add(SyncApiToLocalEvent{});
-
+    startup.start();
     return QApplication::exec();
 }
 

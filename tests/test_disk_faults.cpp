@@ -14,6 +14,8 @@
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/child_process.h"
 #include "support/exam_fixtures.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/typing.h"
@@ -63,36 +65,36 @@ int runChild(int argc, char *argv[])
     QApplication app(argc, argv);
     ProcessServices services;
     AppWindow window(services);
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
     auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
     window.setContent(screen);
     window.resize(1000, 700);
     window.show();
 
     const auto sayBand = [screen] {
-        StorageWarningBanner *band = screen->storageWarning();
+        StorageWarningBanner *band = storageWarningOf(screen);
         say(band->isHidden() ? QByteArray("band hidden") : "band " + band->text().toUtf8());
     };
-    QObject::connect(screen->autosave(), &AnswerAutosave::saved, screen, [sayBand] {
+    QObject::connect(autosaveOf(screen), &AnswerAutosave::saved, screen, [sayBand] {
         say("saved");
         sayBand();
     });
     // Queued: the screen's own reaction (the band, the rescue file) comes first.
     QObject::connect(
-        screen->autosave(), &AnswerAutosave::saveFailed, screen,
+        autosaveOf(screen), &AnswerAutosave::saveFailed, screen,
         [sayBand](const QString &reason) {
             say("failed " + reason.toUtf8());
             sayBand();
         },
         Qt::QueuedConnection);
 
-    QPlainTextEdit *field = screen->currentPage()->answerField();
+    QPlainTextEdit *field = currentPageOf(screen)->answerField();
     if (mode == "submit") {
         // Types the essay and submits it as the student does; says
         // "submitted" once the submission has ended.
         QTimer::singleShot(0, field, [&window, screen, field] {
             Typing::typeText(field, Essay);
-            QTest::mouseClick(screen->questionList()->submitEntry(), Qt::LeftButton);
+            QTest::mouseClick(questionListOf(screen)->submitEntry(), Qt::LeftButton);
             const QList<ModalDialog *> dialogs = ModalDialog::openDialogs(&window);
             auto *confirm = dialogs.isEmpty() ? nullptr : qobject_cast<ConfirmSubmitDialog *>(dialogs.last()->content());
             if (!confirm) {

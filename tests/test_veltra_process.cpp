@@ -68,6 +68,37 @@ private Q_SLOTS:
             QVERIFY2(!errors.contains(QLatin1String(trouble)), qPrintable(errors));
     }
 
+    void helpListsOnlyTheUsersOptions()
+    {
+        SchoolServerFixture fixture(smallSchool());
+        QProcess veltra;
+        prepare(veltra, fixture);
+        veltra.setArguments({QStringLiteral("--help")});
+        veltra.start();
+        QVERIFY(veltra.waitForFinished(30000));
+        QCOMPARE(veltra.exitCode(), 0);
+        const QString help = QString::fromLocal8Bit(veltra.readAllStandardOutput());
+        for (const char *option : {"--help", "--version", "--sync", "--send-pending", "--check"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+        for (const char *option : {"exit-after-first-frame", "exit-after-sync", "check-display"})
+            QVERIFY2(!help.contains(QLatin1String(option)), option);
+    }
+
+    // Hidden from --help, the benchmarks' options still work.
+    void quitsOnceTheSyncHasEnded()
+    {
+        SchoolServerFixture fixture(smallSchool());
+        QProcess veltra;
+        prepare(veltra, fixture);
+        veltra.setArguments({QStringLiteral("--exit-after-sync")});
+        veltra.start();
+        QVERIFY(veltra.waitForFinished(30000));
+        const QString errors = QString::fromLocal8Bit(veltra.readAllStandardError());
+        QVERIFY2(veltra.exitStatus() == QProcess::NormalExit && veltra.exitCode() == 0, qPrintable(errors));
+        QVERIFY(veltra.readAllStandardOutput().startsWith("after-sync "));
+        QVERIFY2(errors.contains(QLatin1String("Synced")), qPrintable(errors));
+    }
+
     void headlessSyncReportsAndExits_data()
     {
         QTest::addColumn<QString>("failingTable");

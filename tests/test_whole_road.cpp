@@ -1,8 +1,7 @@
-#include "blocs/api/api_bloc.h"
+#include "app_startup.h"
 #include "app_window.h"
 #include "data/models/date_time_text.h"
 #include "platform/clock.h"
-#include "platform/process_services.h"
 #include "blocs/exam_timer/exam_timer_bloc.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "school_data_generator.h"
@@ -83,30 +82,29 @@ bool reached(const char *step, Condition condition, int timeoutMs = 10000)
     return false;
 }
 
-// One start of the app, as main() builds it.
+// One start of the app, built as veltra builds it.
 class StartedApp final {
 public:
-    explicit StartedApp(ProcessServices &services) : window(services)
+    StartedApp()
     {
+        startup.build();
         // VELTRA_SCREENSHOT_SIZE ("1366x768") sizes the window for pictures.
         const QStringList size = qEnvironmentVariable("VELTRA_SCREENSHOT_SIZE").split(u'x');
         if (size.size() == 2)
-            window.resize(size[0].toInt(), size[1].toInt());
+            window().resize(size[0].toInt(), size[1].toInt());
         else
-            window.resize(1280, 800);
-        window.setContent(root);
-        root->apiBloc().add(SyncApiToLocalEvent{});
-        window.showWhenReady();
+            window().resize(1280, 800);
+        startup.start();
     }
 
-    QAccessibleInterface *accessible() { return accessibleOf(window); }
+    AppWindow &window() const { return startup.window(); }
+    QAccessibleInterface *accessible() { return accessibleOf(window()); }
     bool shows(QAccessible::Role role, const QString &name)
     {
         return findAccessible(accessible(), role, name) != nullptr;
     }
 
-    AppWindow window;
-    VeltraApp *root = new VeltraApp;
+    AppStartup startup;
 };
 
 // With VELTRA_SCREENSHOT_DIR set, a picture of the window as it stands, for
@@ -131,7 +129,7 @@ bool openMathematicsExams(StartedApp &app, const Student &student)
 {
     if (!reached("sync dialog reads Synced", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Synced")); },
                  30000)
-        || !press(dialog(app.window, QStringLiteral("Syncing")), QStringLiteral("Close")))
+        || !press(dialog(app.window(), QStringLiteral("Syncing")), QStringLiteral("Close")))
         return false;
     // The form first asks the secure store for a remembered sign-in.
     if (!reached("login form", [&] { return app.shows(QAccessible::Button, QStringLiteral("Sign in")); })
@@ -153,7 +151,7 @@ bool openMathematicsExams(StartedApp &app, const Student &student)
 // another student's visit is taken off.
 bool countsDownTheWholeTimeLeft(StartedApp &app)
 {
-    const auto screens = app.window.findChildren<ExamFormScreen *>();
+    const auto screens = app.window().findChildren<ExamFormScreen *>();
     if (screens.size() != 1 || !screens.front()->exam().endDateTime)
         return false;
     const std::optional<QDateTime> end = dateTimeFromText(*screens.front()->exam().endDateTime);
@@ -166,17 +164,17 @@ bool countsDownTheWholeTimeLeft(StartedApp &app)
     return true;
 }
 
-int takeTheExam(ProcessServices &services, const Student &student)
+int takeTheExam(const Student &student)
 {
-    StartedApp app(services);
+    StartedApp app;
     if (!openMathematicsExams(app, student))
         return 1;
-    savePicture(app.window, QStringLiteral("exam-list-before-") + student.name);
+    savePicture(app.window(), QStringLiteral("exam-list-before-") + student.name);
     if (!press(app.accessible(), QStringLiteral("Start Exam")))
         return 1;
     QAccessibleInterface *declaration = nullptr;
     if (!reached("declaration", [&] {
-            for (auto *button : app.window.findChildren<QWidget *>(QStringLiteral("declarationDialog")))
+            for (auto *button : app.window().findChildren<QWidget *>(QStringLiteral("declarationDialog")))
                 if (button->isVisible())
                     declaration = accessibleOf(*button);
             return declaration != nullptr;
@@ -204,8 +202,8 @@ int takeTheExam(ProcessServices &services, const Student &student)
             return 3;
     }
     if (!press(app.accessible(), QStringLiteral("Submit"))
-        || !reached("submit confirmation", [&] { return dialog(app.window, QStringLiteral("Are you going to submit your response?")); })
-        || !press(dialog(app.window, QStringLiteral("Are you going to submit your response?")), QStringLiteral("Submit")))
+        || !reached("submit confirmation", [&] { return dialog(app.window(), QStringLiteral("Are you going to submit your response?")); })
+        || !press(dialog(app.window(), QStringLiteral("Are you going to submit your response?")), QStringLiteral("Submit")))
         return 4;
     if (!reached("Submitted", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Submitted")); }, 30000))
         return 5;
@@ -213,9 +211,9 @@ int takeTheExam(ProcessServices &services, const Student &student)
 }
 
 // The card says "Submitted", and shows the receipt of this student's own body.
-int findTheExamSubmitted(ProcessServices &services, const Student &student, const QString &receipt)
+int findTheExamSubmitted(const Student &student, const QString &receipt)
 {
-    StartedApp app(services);
+    StartedApp app;
     if (!openMathematicsExams(app, student))
         return 1;
     QAccessibleInterface *submitted = findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Submitted"));
@@ -227,7 +225,7 @@ int findTheExamSubmitted(ProcessServices &services, const Student &student, cons
             return app.shows(QAccessible::StaticText, QStringLiteral("Received by the school. Receipt: ") + receipt);
         }))
         return 9;
-    savePicture(app.window, QStringLiteral("exam-list-after-") + student.name);
+    savePicture(app.window(), QStringLiteral("exam-list-after-") + student.name);
     return 0;
 }
 
@@ -243,10 +241,9 @@ QString receiptCodeOf(const std::string &hash)
 int runChild(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ProcessServices services;
     const Student student{QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])};
-    return std::strcmp(argv[2], "take") == 0 ? takeTheExam(services, student)
-                                              : findTheExamSubmitted(services, student, QString::fromLocal8Bit(argv[5]));
+    return std::strcmp(argv[2], "take") == 0 ? takeTheExam(student)
+                                              : findTheExamSubmitted(student, QString::fromLocal8Bit(argv[5]));
 }
 
 // A student's whole road, walked through the accessibility interface alone:

@@ -19,14 +19,6 @@ public:
     int count() const { return m_count; }
     bool isTicking() const { return m_ticker.isActive(); }
 
-    // Takes the step the ticking source would take next, now, without
-    // waiting a real second; nothing while it is not ticking. For tests.
-    void tickForTesting()
-    {
-        if (isTicking())
-            tick();
-    }
-
 Q_SIGNALS:
     // The count went down by one.
     void countChanged(int count);

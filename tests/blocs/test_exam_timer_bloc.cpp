@@ -4,8 +4,10 @@
 #include "platform/clock.h"
 #include "support/bloc_states.h"
 #include "support/exam_attempts.h"
+#include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
+#include "support/tickers.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -40,15 +42,15 @@ void storeExam(const ExamModel &record)
 
 void setNow(int hour, int minute, int second = 0)
 {
-    Clock::setNowForTesting(QDateTime(ExamDay, QTime(hour, minute, second)));
+    FakeClock::setNow(QDateTime(ExamDay, QTime(hour, minute, second)));
 }
 
 // A second passes, and the tick that comes with it.
 void tick(ExamTimerBloc &bloc, int times = 1)
 {
     for (int i = 0; i < times; ++i) {
-        Clock::advanceForTesting(1000);
-        bloc.tickForTesting();
+        FakeClock::advance(1000);
+        tickNow(&bloc);
     }
 }
 
@@ -80,7 +82,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Clock::useRealTime();
+        FakeClock::useRealTime();
         m_database.reset();
     }
 
@@ -126,7 +128,7 @@ private Q_SLOTS:
         QFETCH(bool, ticking);
         QFETCH(QString, minutesUsed);
 
-        Clock::setNowForTesting(QDateTime(ExamDay, now));
+        FakeClock::setNow(QDateTime(ExamDay, now));
         ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
@@ -342,13 +344,13 @@ private Q_SLOTS:
         QFETCH(QStringList, atNextTick);
         QFETCH(QStringList, atTickAfter);
 
-        Clock::setNowForTesting(QDateTime(ExamDay, start));
+        FakeClock::setNow(QDateTime(ExamDay, start));
         ExamTimerBloc bloc(Student);
         StateLog states(bloc);
         bloc.add(ExamTimerStart{exam()});
         states.take();
-        Clock::pauseForTesting(pause * 1000);
-        Clock::moveDeviceClockForTesting(jump * 1000);
+        FakeClock::pause(pause * 1000);
+        FakeClock::moveDeviceClock(jump * 1000);
         tick(bloc);
         QCOMPARE(states.take(), atNextTick);
         tick(bloc);
@@ -408,7 +410,7 @@ private Q_SLOTS:
         ExamTimerBloc bloc(Student);
         bloc.add(ExamTimerStart{exam()});
         // The second passes on the clocks; the timer's tick reads them.
-        Clock::advanceForTesting(1000);
+        FakeClock::advance(1000);
         QSignalSpy changes(&bloc, &BlocNotifier::stateChanged);
         QVERIFY(changes.wait(5000));
         QCOMPARE(describe(bloc.state()), QStringLiteral("9:59"));

@@ -16,6 +16,7 @@
 #include "platform/errors/failure.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "support/console_capture.h"
+#include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -81,7 +82,7 @@ class TestDatabaseHelper final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { Clock::useRealTime(); }
+    void cleanup() { FakeClock::useRealTime(); }
 
     void newFileGetsEveryTable_data()
     {
@@ -341,7 +342,7 @@ private Q_SLOTS:
         TestDatabase database;
         const QString path = qs(database.path());
         const QString aside = path + QStringLiteral(".damaged-20261216-074509");
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 16), QTime(7, 45, 9)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 16), QTime(7, 45, 9)));
 
         // The second damaged file within the same second keeps the first one.
         for (const QString &movedTo : {aside, aside + QStringLiteral("-2")}) {

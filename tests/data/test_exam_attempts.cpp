@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/process_services.h"
 #include "screens/exam_list/components/exam_card_rules.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
@@ -67,8 +68,8 @@ class TestExamAttempts final : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30))); }
-    void cleanup() { Clock::useRealTime(); }
+    void init() { FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 30))); }
+    void cleanup() { FakeClock::useRealTime(); }
 
     void theLaterEndHolds_data()
     {

@@ -4,6 +4,7 @@
 #include "data/repositories/exam_repository.h"
 #include "platform/clock.h"
 #include "support/exam_attempts.h"
+#include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/test_helpers.h"
 
@@ -43,7 +44,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Clock::useRealTime();
+        FakeClock::useRealTime();
         m_database.reset();
     }
 
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QFETCH(bool, written);
         QFETCH(QString, storedEnd);
         // Before every end of the table but one.
-        Clock::setNowForTesting(QDateTime(ExamDay, QTime(6, 30)));
+        FakeClock::setNow(QDateTime(ExamDay, QTime(6, 30)));
         if (end.isEmpty())
             m_database->execute("UPDATE exams SET end_date_time = NULL WHERE id = 7");
         else

@@ -10,6 +10,7 @@
 #include "platform/school_clock.h"
 #include "screens/exam_list/components/exam_card_rules.h"
 #include "support/console_capture.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 
@@ -106,7 +107,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void httpDates_data()
@@ -194,7 +195,7 @@ private Q_SLOTS:
         // A server that answers "unchanged" (304) on the second sync: those
         // answers alone must still set the school's time.
         m_fixture->server().setGzipAndEtags(true);
-        Clock::setNowForTesting(onExamDay(8, 30));
+        FakeClock::setNow(onExamDay(8, 30));
         syncWithServerAt(onExamDay(8, 30));
         Clock::schoolClock().forget();
         int unchanged = 0;
@@ -240,7 +241,7 @@ private Q_SLOTS:
         QFETCH(QString, countdown);
         QFETCH(QString, consoleSays);
 
-        Clock::setNowForTesting(onExamDay(8, 30).addMSecs(shift));
+        FakeClock::setNow(onExamDay(8, 30).addMSecs(shift));
         ConsoleCapture console;
         if (synced)
             syncWithServerAt(onExamDay(8, 30));
@@ -262,32 +263,32 @@ private Q_SLOTS:
     void schoolTimeAcrossStartsAndReboots()
     {
         // Synced once with the device clock 150 minutes back.
-        Clock::setNowForTesting(onExamDay(6, 0));
+        FakeClock::setNow(onExamDay(6, 0));
         syncWithServerAt(onExamDay(8, 30));
         // The Date header counts whole seconds: the middle of that second.
         const QDateTime schoolAtSync = onExamDay(8, 30, 0, 500);
         QCOMPARE(Clock::now(), schoolAtSync);
 
         // Started again in the same boot, offline: the stored reading holds.
-        Clock::advanceForTesting(10 * Minute);
+        FakeClock::advance(10 * Minute);
         restartTheApp();
         QCOMPARE(Clock::now(), schoolAtSync.addMSecs(10 * Minute));
         QCOMPARE(examsOpenNow(), QList<int>{2});
 
         // Rebooted without a sync: the device clock, but never before the
         // latest school time seen.
-        Clock::rebootForTesting(QStringLiteral("the next boot"));
+        FakeClock::reboot(QStringLiteral("the next boot"));
         restartTheApp();
         QCOMPARE(Clock::now(), schoolAtSync);
-        Clock::advanceForTesting(Minute);
+        FakeClock::advance(Minute);
         QCOMPARE(Clock::now(), schoolAtSync.addMSecs(Minute));
-        Clock::moveDeviceClockForTesting(Day);
+        FakeClock::moveDeviceClock(Day);
         QCOMPARE(Clock::now(), Clock::deviceNow());
     }
 
     void theExtensionRunsFromSchoolTime()
     {
-        Clock::setNowForTesting(onExamDay(6, 0)); // the device 150 minutes back
+        FakeClock::setNow(onExamDay(6, 0)); // the device 150 minutes back
         syncWithServerAt(onExamDay(8, 30));
         waitForTask(ExamDao::instance().insertExams(JsonRecords::parseList<ExamModel>(
             R"([{"id":7,"classlist_id":5,"start_date_time":"2026-12-16T08:00:00",)"

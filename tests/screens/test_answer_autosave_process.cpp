@@ -10,6 +10,8 @@
 #include "support/test_database.h"
 #include "support/typing.h"
 #include "support/child_process.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,19 +51,19 @@ int runChild(int argc, char *argv[])
     AppWindow window(services);
 
     // A quarter to nine: the exam runs until nine.
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
     auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
     window.setContent(screen);
     if (mode != "steadily" && mode != "once")
         // Only the way out may save here.
-        screen->autosave()->setInterval(24 * 3600 * 1000);
+        autosaveOf(screen)->setInterval(24 * 3600 * 1000);
     std::optional<PendingWrites::Token> stuck;
     if (mode == "stuck")
         stuck.emplace();
     window.resize(1000, 700);
     window.show();
 
-    QPlainTextEdit *field = screen->currentPage()->answerField();
+    QPlainTextEdit *field = currentPageOf(screen)->answerField();
     const QStringList keys = Typing::keystrokesOf(Essay);
     QTimer typing;
     int typed = 0;

@@ -10,6 +10,7 @@
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/exam_screen_parts.h"
 #include "support/test_database.h"
 #include "support/x_session.h"
 #include "widgets/blur_dialog.h"
@@ -80,7 +81,7 @@ private Q_SLOTS:
         auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         shell.navigator->push(screen);
         QVERIFY(shell.showActive());
-        QTest::keyClicks(screen->currentPage()->answerField(), QStringLiteral("typed before switching"));
+        QTest::keyClicks(currentPageOf(screen)->answerField(), QStringLiteral("typed before switching"));
 
         Child other = spawn({QCoreApplication::applicationFilePath().toStdString(), OtherWindowOption});
         QVERIFY(other.started());
@@ -115,9 +116,9 @@ private Q_SLOTS:
         auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         shell.navigator->push(screen);
         QVERIFY(shell.showActive());
-        screen->tabController()->moveTo(1);
+        questionPagerOf(screen)->moveTo(1);
         // Tabbed to the list before switching away.
-        screen->questionList()->submitEntry()->setFocus(Qt::TabFocusReason);
+        questionListOf(screen)->submitEntry()->setFocus(Qt::TabFocusReason);
 
         Child other = spawn({QCoreApplication::applicationFilePath().toStdString(), OtherWindowOption});
         QVERIFY(other.started());
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QTest::mouseClick(warning->goBackButton(), Qt::LeftButton);
         QTRY_VERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
 
-        QPlainTextEdit *answer = screen->currentPage()->answerField();
+        QPlainTextEdit *answer = currentPageOf(screen)->answerField();
         QTRY_COMPARE(QApplication::focusWidget(), answer);
         QVERIFY(outputOf({"xdotool", "type", "--delay", "20", "back again"}));
         QTRY_COMPARE(answer->toPlainText(), QStringLiteral("back again"));

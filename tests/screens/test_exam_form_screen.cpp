@@ -16,8 +16,11 @@
 #include "support/school_server_fixture.h"
 #include "support/screen_arrange.h"
 #include "support/accessibility.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
+#include "support/tickers.h"
 #include "support/typing.h"
 #include "platform/ui/snack_bar.h"
 #include "widgets/blur_dialog.h"
@@ -119,7 +122,7 @@ private Q_SLOTS:
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         // A quarter to nine on the exam's day: 15 minutes before its end.
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
     }
 
     void cleanup()
@@ -128,47 +131,47 @@ private Q_SLOTS:
         m_shell.reset();
         m_database = nullptr;
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void previousOnTheFirstQuestionStaysThere()
     {
         openExam(3);
-        QPushButton *previous = m_screen->currentPage()->buttons()->previousButton();
+        QPushButton *previous = currentPageOf(m_screen)->buttons()->previousButton();
         QTest::mouseClick(previous, Qt::LeftButton);
-        QCOMPARE(m_screen->tabController()->index(), 0);
-        QCOMPARE(m_screen->currentPage()->title(), QStringLiteral("Question #1 (%1 Points) : ").arg(pointsOf(0)));
-        QVERIFY(m_screen->questionList()->questionEntries().at(0)->isChecked());
-        QVERIFY(!m_screen->questionList()->questionEntries().at(1)->isChecked());
+        QCOMPARE(questionPagerOf(m_screen)->index(), 0);
+        QCOMPARE(currentPageOf(m_screen)->title(), QStringLiteral("Question #1 (%1 Points) : ").arg(pointsOf(0)));
+        QVERIFY(questionListOf(m_screen)->questionEntries().at(0)->isChecked());
+        QVERIFY(!questionListOf(m_screen)->questionEntries().at(1)->isChecked());
 
         // From the second question it does go back, without a save.
         SaveCounter counter(m_screen->examFormBloc());
-        QTest::mouseClick(m_screen->questionList()->questionEntries().at(1), Qt::LeftButton);
-        QTest::mouseClick(m_screen->currentPage()->buttons()->previousButton(), Qt::LeftButton);
-        QCOMPARE(m_screen->tabController()->index(), 0);
-        QVERIFY(m_screen->questionList()->questionEntries().at(0)->isChecked());
+        QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(1), Qt::LeftButton);
+        QTest::mouseClick(currentPageOf(m_screen)->buttons()->previousButton(), Qt::LeftButton);
+        QCOMPARE(questionPagerOf(m_screen)->index(), 0);
+        QVERIFY(questionListOf(m_screen)->questionEntries().at(0)->isChecked());
         QCOMPARE(counter.saves(), 0);
     }
 
     void nextSavesTheAnswersThenMovesOn()
     {
         openExam(3);
-        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("Forty-two"));
+        QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("Forty-two"));
         std::optional<int> indexWhenSaveBegan;
         connect(m_screen->examFormBloc(), &BlocNotifier::stateChanged, this, [&] {
             if (std::holds_alternative<ExamSavingResponsesState>(m_screen->examFormBloc()->state())
                 && !indexWhenSaveBegan)
-                indexWhenSaveBegan = m_screen->tabController()->index();
+                indexWhenSaveBegan = questionPagerOf(m_screen)->index();
         });
 
-        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
 
         QCOMPARE(indexWhenSaveBegan, std::optional<int>(0));
         // The keyboard goes on in the next answer.
-        QTRY_COMPARE(QApplication::focusWidget(), m_screen->currentPage()->answerField());
-        QCOMPARE(m_screen->tabController()->index(), 1);
-        QVERIFY(m_screen->questionList()->questionEntries().at(1)->isChecked());
-        QCOMPARE(m_screen->currentPage()->title(), QStringLiteral("Question #2 (%1 Points) : ").arg(pointsOf(1)));
+        QTRY_COMPARE(QApplication::focusWidget(), currentPageOf(m_screen)->answerField());
+        QCOMPARE(questionPagerOf(m_screen)->index(), 1);
+        QVERIFY(questionListOf(m_screen)->questionEntries().at(1)->isChecked());
+        QCOMPARE(currentPageOf(m_screen)->title(), QStringLiteral("Question #2 (%1 Points) : ").arg(pointsOf(1)));
         // Every question is written, the unanswered ones without text.
         std::vector<std::string> expected;
         for (const ExamItemModel &item : *m_screen->exam().examItems)
@@ -191,8 +194,8 @@ private Q_SLOTS:
         QFETCH(int, questions);
         openExam(questions);
         for (int index = 0; index < questions; ++index) {
-            QTest::mouseClick(m_screen->questionList()->questionEntries().at(index), Qt::LeftButton);
-            QPushButton *forward = m_screen->currentPage()->buttons()->forwardButton();
+            QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(index), Qt::LeftButton);
+            QPushButton *forward = currentPageOf(m_screen)->buttons()->forwardButton();
             const bool last = index == questions - 1;
             QCOMPARE(forward->text(), last ? QStringLiteral("Submit") : QStringLiteral("Next"));
             QVERIFY(forward->isVisible());
@@ -200,9 +203,9 @@ private Q_SLOTS:
         }
         // Next on the last but one question reaches the last one, whose button reads Submit.
         if (questions > 1) {
-            QTest::mouseClick(m_screen->questionList()->questionEntries().at(questions - 2), Qt::LeftButton);
-            QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
-            QCOMPARE(m_screen->currentPage()->buttons()->forwardButton()->text(), QStringLiteral("Submit"));
+            QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(questions - 2), Qt::LeftButton);
+            QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
+            QCOMPARE(currentPageOf(m_screen)->buttons()->forwardButton()->text(), QStringLiteral("Submit"));
         }
     }
 
@@ -210,13 +213,13 @@ private Q_SLOTS:
     {
         openExam(3);
         SaveCounter counter(m_screen->examFormBloc());
-        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("Photosynthesis"));
-        QTest::mouseClick(m_screen->questionList()->questionEntries().at(2), Qt::LeftButton);
-        QCOMPARE(m_screen->currentPage()->answerField()->toPlainText(), QString());
-        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("Osmosis"));
-        QTest::mouseClick(m_screen->questionList()->questionEntries().at(0), Qt::LeftButton);
+        QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("Photosynthesis"));
+        QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(2), Qt::LeftButton);
+        QCOMPARE(currentPageOf(m_screen)->answerField()->toPlainText(), QString());
+        QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("Osmosis"));
+        QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(0), Qt::LeftButton);
 
-        QCOMPARE(m_screen->currentPage()->answerField()->toPlainText(), QStringLiteral("Photosynthesis"));
+        QCOMPARE(currentPageOf(m_screen)->answerField()->toPlainText(), QStringLiteral("Photosynthesis"));
         QCOMPARE(qs(m_screen->getResponses().at(0).responses), QStringLiteral("Photosynthesis"));
         QCOMPARE(qs(m_screen->getResponses().at(2).responses), QStringLiteral("Osmosis"));
         // Moving by the list saves nothing.
@@ -245,8 +248,8 @@ private Q_SLOTS:
         for (int index = 0; index < 3; ++index) {
             if (itemIdAt(index) != 71)
                 continue;
-            QTest::mouseClick(m_screen->questionList()->questionEntries().at(index), Qt::LeftButton);
-            QCOMPARE(m_screen->currentPage()->answerField()->toPlainText(), QStringLiteral("stored before"));
+            QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(index), Qt::LeftButton);
+            QCOMPARE(currentPageOf(m_screen)->answerField()->toPlainText(), QStringLiteral("stored before"));
         }
     }
 
@@ -266,7 +269,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         ExamFixtures::storeExam(3, classJson.toStdString());
         openStoredExam();
-        QCOMPARE(m_screen->appBar()->title(), title);
+        QCOMPARE(appBarOf(m_screen)->title(), title);
     }
 
     void titleShowsWhatCouldNotBeWorkedOut_data()
@@ -302,16 +305,16 @@ private Q_SLOTS:
     {
         ExamFixtures::storeExam(0);
         openStoredExam();
-        QVERIFY(m_screen->questionList()->questionEntries().isEmpty());
-        QVERIFY(m_screen->questionList()->submitEntry()->isVisible());
-        QVERIFY(!m_screen->currentPage());
+        QVERIFY(questionListOf(m_screen)->questionEntries().isEmpty());
+        QVERIFY(questionListOf(m_screen)->submitEntry()->isVisible());
+        QVERIFY(!currentPageOf(m_screen));
         QVERIFY(m_screen->getResponses().empty());
     }
 
     void eachFocusLossIsCountedAndSavesTwice()
     {
         openExam(3);
-        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("before leaving"));
+        QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("before leaving"));
         SaveCounter counter(m_screen->examFormBloc());
         const QStringList expected{"warning", "warning", "warning", "final", "warning"};
         for (int loss = 1; loss <= expected.size(); ++loss) {
@@ -350,15 +353,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, wayOut);
         // One minute left.
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
         openExam(3);
         SaveCounter counter(m_screen->examFormBloc());
         CloseWatcher watcher(m_shell->window.get(), counter);
-        QTest::mouseClick(m_screen->questionList()->questionEntries().at(1), Qt::LeftButton);
-        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("last words"));
+        QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(1), Qt::LeftButton);
+        QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("last words"));
 
         if (wayOut == u"exit") {
-            QTest::mouseClick(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton")),
+            QTest::mouseClick(appBarOf(m_screen)->findChild<QToolButton *>(QStringLiteral("appBarCloseButton")),
                               Qt::LeftButton);
             auto *exit = m_shell->window->findChild<QPushButton *>(QStringLiteral("exitButton"));
             QVERIFY(exit);
@@ -373,7 +376,7 @@ private Q_SLOTS:
             QTRY_VERIFY(topDialog<BlurDialog>());
             CountdownWidget *countdown = topDialog<BlurDialog>()->countdown();
             for (int second = 0; second <= 10 && !watcher.closed(); ++second)
-                countdown->tickForTesting();
+                tickNow(countdown);
         } else if (wayOut == u"window close") {
             m_shell->window->close();
         } else {
@@ -395,8 +398,8 @@ private Q_SLOTS:
     void exitConfirmationSaysLeavingHandsTheAnswersIn()
     {
         openExam(3);
-        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("half an answer"));
-        QTest::mouseClick(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton")),
+        QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("half an answer"));
+        QTest::mouseClick(appBarOf(m_screen)->findChild<QToolButton *>(QStringLiteral("appBarCloseButton")),
                           Qt::LeftButton);
         auto *message = m_shell->window->findChild<QLabel *>(QStringLiteral("alertDialogMessage"));
         auto *note = m_shell->window->findChild<QLabel *>(QStringLiteral("alertDialogNote"));
@@ -419,13 +422,13 @@ private Q_SLOTS:
     void everyControlIsNamedForScreenReaders()
     {
         openExam(3);
-        QTest::mouseClick(m_screen->questionList()->questionEntries().at(2), Qt::LeftButton);
+        QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(2), Qt::LeftButton);
         const QStringList unnamed = unnamedControls(m_screen);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
-        QCOMPARE(accessibleNameOf(m_screen->currentPage()->answerField()), QStringLiteral("Answer"));
-        QCOMPARE(accessibleNameOf(m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))),
+        QCOMPARE(accessibleNameOf(currentPageOf(m_screen)->answerField()), QStringLiteral("Answer"));
+        QCOMPARE(accessibleNameOf(appBarOf(m_screen)->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))),
                  QStringLiteral("Close App"));
-        QCOMPARE(accessibleNameOf(m_screen->questionList()->submitEntry()), QStringLiteral("Submit"));
+        QCOMPARE(accessibleNameOf(questionListOf(m_screen)->submitEntry()), QStringLiteral("Submit"));
     }
 
     void theCountdownStartsWhenTheScreenIsFirstShown()
@@ -434,26 +437,26 @@ private Q_SLOTS:
         QVERIFY(m_shell->showActive());
         m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         QVERIFY(!m_screen->examTimerBloc()->isTicking());
-        QCOMPARE(m_screen->appBar()->timeText(), QString());
+        QCOMPARE(appBarOf(m_screen)->timeText(), QString());
         m_shell->navigator->push(m_screen);
         QTRY_VERIFY(m_screen->examTimerBloc()->isTicking());
-        QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
+        QCOMPARE(appBarOf(m_screen)->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
         // Shown again later, it does not start over.
         ticks(1);
         m_shell->window->hide();
         QVERIFY(m_shell->showActive());
-        QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 14 min 59 sec"));
+        QCOMPARE(appBarOf(m_screen)->timeText(), QStringLiteral("Time Remaining: 14 min 59 sec"));
     }
 
     void appBarShowsTheTimeLeftAsText()
     {
         // 45 whole minutes before the end: the countdown starts at 45:00.
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 15)));
         openExam(3);
-        QTRY_COMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 45 min 0 sec"));
+        QTRY_COMPARE(appBarOf(m_screen)->timeText(), QStringLiteral("Time Remaining: 45 min 0 sec"));
         ticks(51);
-        QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 44 min 9 sec"));
-        auto *time = m_screen->appBar()->findChild<QLabel *>(QStringLiteral("examTimeText"));
+        QCOMPARE(appBarOf(m_screen)->timeText(), QStringLiteral("Time Remaining: 44 min 9 sec"));
+        auto *time = appBarOf(m_screen)->findChild<QLabel *>(QStringLiteral("examTimeText"));
         QVERIFY(time->isVisible());
         QCOMPARE(time->text(), QStringLiteral("Time Remaining: <b>44 min 9 sec</b>"));
         QCOMPARE(accessibleNameOf(time), QStringLiteral("Time Remaining: 44 min 9 sec"));
@@ -480,7 +483,7 @@ private Q_SLOTS:
         QFETCH(QStringList, paragraphs);
         QFETCH(QString, sides);
         openExam(3);
-        QPlainTextEdit *answer = m_screen->currentPage()->answerField();
+        QPlainTextEdit *answer = currentPageOf(m_screen)->answerField();
         Typing::typeText(answer, paragraphs.join(u'\n'));
         QCOMPARE(answer->toPlainText(), paragraphs.join(u'\n'));
         QStringList seen;
@@ -518,15 +521,15 @@ private Q_SLOTS:
         QFETCH(QString, className);
         QFETCH(bool, elided);
         m_shell->window->resize(1366, 768);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), openedAt));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), openedAt));
         const QString classJson = QStringLiteral(R"([{"id":5,"name":"%1"}])").arg(className);
         ExamFixtures::storeExam(3, classJson.toStdString());
         openStoredExam();
-        QTRY_VERIFY(!m_screen->appBar()->timeText().isEmpty());
-        auto *time = m_screen->appBar()->findChild<QLabel *>(QStringLiteral("examTimeText"));
-        auto *title = m_screen->appBar()->findChild<QLabel *>(QStringLiteral("examTitle"));
-        auto *close = m_screen->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"));
-        const QString fullTitle = m_screen->appBar()->title();
+        QTRY_VERIFY(!appBarOf(m_screen)->timeText().isEmpty());
+        auto *time = appBarOf(m_screen)->findChild<QLabel *>(QStringLiteral("examTimeText"));
+        auto *title = appBarOf(m_screen)->findChild<QLabel *>(QStringLiteral("examTitle"));
+        auto *close = appBarOf(m_screen)->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"));
+        const QString fullTitle = appBarOf(m_screen)->title();
         QVERIFY(fullTitle.contains(className));
 
         // The title keeps one line: whole where it fits, cut where it does not,
@@ -541,19 +544,19 @@ private Q_SLOTS:
         const QRect titleAt = title->geometry();
         const QRect closeAt = close->geometry();
         const QString titleShown = title->text();
-        const int pageHeight = m_screen->currentPage()->height();
+        const int pageHeight = currentPageOf(m_screen)->height();
         QStringList seen;
         for (int tick = 0; tick < 60; ++tick) {
             ticks(1);
             // Lay the bar out now, as the next frame would: the time's row, then the bar.
-            m_screen->appBar()->findChild<QWidget *>(QStringLiteral("examCountdown"))->layout()->activate();
-            m_screen->appBar()->layout()->activate();
+            appBarOf(m_screen)->findChild<QWidget *>(QStringLiteral("examCountdown"))->layout()->activate();
+            appBarOf(m_screen)->layout()->activate();
             QCOMPARE(time->geometry(), timeAt);
             QCOMPARE(title->geometry(), titleAt);
             QCOMPARE(close->geometry(), closeAt);
             QCOMPARE(title->text(), titleShown);
-            QCOMPARE(m_screen->currentPage()->height(), pageHeight);
-            seen << m_screen->appBar()->timeText();
+            QCOMPARE(currentPageOf(m_screen)->height(), pageHeight);
+            seen << appBarOf(m_screen)->timeText();
         }
         // The minute really did pass through the widths that used to differ.
         const QString crossing = openedAt.second() == 0 ? QStringLiteral(" 10 sec") : QStringLiteral(": 9 min");
@@ -573,7 +576,7 @@ private Q_SLOTS:
     {
         QFETCH(QTime, openedAt);
         QFETCH(bool, timeOut);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), openedAt));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), openedAt));
         openExam(3);
         QTRY_VERIFY(m_screen->examTimerBloc()->isTicking());
         ticks(59);
@@ -589,16 +592,16 @@ private Q_SLOTS:
             QCOMPARE(spoken->role(), QAccessible::AlertMessage);
             QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("15 minutes remaining"));
             QVERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
-            QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
+            QCOMPARE(appBarOf(m_screen)->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
             return;
         }
         QVERIFY(topDialog<TimeRanOutDialog>());
-        QCOMPARE(m_screen->appBar()->timeText(), QStringLiteral("Time Remaining: 0 min 0 sec"));
+        QCOMPARE(appBarOf(m_screen)->timeText(), QStringLiteral("Time Remaining: 0 min 0 sec"));
         // One second later the countdown stops, and the time is no longer shown.
         ticks(1);
         QVERIFY(!m_screen->examTimerBloc()->isTicking());
-        QCOMPARE(m_screen->appBar()->timeText(), QString());
-        QVERIFY(!m_screen->appBar()->findChild<QWidget *>(QStringLiteral("examCountdown"))->isVisible());
+        QCOMPARE(appBarOf(m_screen)->timeText(), QString());
+        QVERIFY(!appBarOf(m_screen)->findChild<QWidget *>(QStringLiteral("examCountdown"))->isVisible());
     }
 
     void focusLossesWarnThenLeaveOnlySubmitting()
@@ -651,20 +654,20 @@ private Q_SLOTS:
         QFETCH(QString, move);
         QFETCH(int, landsOn);
         openExam(3);
-        m_screen->tabController()->moveTo(from);
-        QCOMPARE(m_screen->tabController()->index(), from);
-        ExamFormButtons *buttons = m_screen->currentPage()->buttons();
+        questionPagerOf(m_screen)->moveTo(from);
+        QCOMPARE(questionPagerOf(m_screen)->index(), from);
+        ExamFormButtons *buttons = currentPageOf(m_screen)->buttons();
 
         if (move.startsWith(QStringLiteral("list "))) {
             const int entry = move.mid(5).toInt() - 1;
-            QTest::mouseClick(m_screen->questionList()->questionEntries().at(entry), Qt::LeftButton);
+            QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(entry), Qt::LeftButton);
         } else if (move == QStringLiteral("Next")) {
             QTest::mouseClick(buttons->forwardButton(), Qt::LeftButton);
         } else if (move == QStringLiteral("Next by Space") || move == QStringLiteral("Next by Enter")) {
             buttons->forwardButton()->setFocus(Qt::TabFocusReason);
             QTest::keyClick(buttons->forwardButton(), move.endsWith(u"Space") ? Qt::Key_Space : Qt::Key_Return);
         } else if (move == QStringLiteral("Enter on list 3")) {
-            QPushButton *entry = m_screen->questionList()->questionEntries().at(2);
+            QPushButton *entry = questionListOf(m_screen)->questionEntries().at(2);
             entry->setFocus(Qt::TabFocusReason);
             QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
         } else if (move == QStringLiteral("Previous")) {
@@ -672,7 +675,7 @@ private Q_SLOTS:
         } else {
             // The student had tabbed to the list, switched away and came back
             // to the warning.
-            m_screen->questionList()->submitEntry()->setFocus(Qt::TabFocusReason);
+            questionListOf(m_screen)->submitEntry()->setFocus(Qt::TabFocusReason);
             loseFocus();
             QTRY_VERIFY(topDialog<BlurDialog>());
             QVERIFY(m_shell->showActive());
@@ -684,12 +687,12 @@ private Q_SLOTS:
             QTRY_VERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
         }
 
-        QCOMPARE(m_screen->tabController()->index(), landsOn);
+        QCOMPARE(questionPagerOf(m_screen)->index(), landsOn);
         // The list shows the current question, and only it.
-        const QList<QPushButton *> entries = m_screen->questionList()->questionEntries();
+        const QList<QPushButton *> entries = questionListOf(m_screen)->questionEntries();
         for (qsizetype entry = 0; entry < entries.size(); ++entry)
             QCOMPARE(entries.at(entry)->isChecked(), entry == landsOn);
-        QPlainTextEdit *answer = m_screen->currentPage()->answerField();
+        QPlainTextEdit *answer = currentPageOf(m_screen)->answerField();
         QCOMPARE(QApplication::focusWidget(), answer);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed at once"));
         QCOMPARE(answer->toPlainText(), QStringLiteral("typed at once"));
@@ -717,7 +720,7 @@ private Q_SLOTS:
         };
         const auto entries = [this] {
             QStringList spoken;
-            for (QPushButton *entry : m_screen->questionList()->questionEntries()) {
+            for (QPushButton *entry : questionListOf(m_screen)->questionEntries()) {
                 QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(entry);
                 const bool toggle = accessible->state().checkable || accessible->state().checked;
                 const bool pressable =
@@ -733,7 +736,7 @@ private Q_SLOTS:
         QCOMPARE(entries(), QStringLiteral("Question 1: Current question, not answered; Question 2: Not answered; "
                                            "Question 3: Not answered"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Chlorophyll"));
-        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
         QCOMPARE(heard(), question(1));
         QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
                                            "Question 3: Not answered"));
@@ -743,15 +746,15 @@ private Q_SLOTS:
                                            "Question 3: Not answered"));
         // Picked from the list with the screen reader's own press.
         QAccessibleInterface *third =
-            QAccessible::queryAccessibleInterface(m_screen->questionList()->questionEntries().at(2));
+            QAccessible::queryAccessibleInterface(questionListOf(m_screen)->questionEntries().at(2));
         third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(heard(), question(2));
-        QTest::mouseClick(m_screen->currentPage()->buttons()->previousButton(), Qt::LeftButton);
+        QTest::mouseClick(currentPageOf(m_screen)->buttons()->previousButton(), Qt::LeftButton);
         QCOMPARE(heard(), question(1));
         QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
                                            "Question 3: Not answered"));
         // The visible title stays as it was.
-        QCOMPARE(m_screen->currentPage()->title(), QStringLiteral("Question #2 (%1 Points) : ").arg(pointsOf(1)));
+        QCOMPARE(currentPageOf(m_screen)->title(), QStringLiteral("Question #2 (%1 Points) : ").arg(pointsOf(1)));
     }
 
     void tabFollowsReadingOrder()
@@ -764,7 +767,7 @@ private Q_SLOTS:
                                      QStringLiteral("Next")}.join(QStringLiteral(", "))));
         QCOMPARE(TabOrder::tabRound(m_screen), TabOrder::expectedRound(m_screen));
         // Also on a page built later than the list, and on the last page.
-        QTest::mouseClick(m_screen->questionList()->questionEntries().at(2), Qt::LeftButton);
+        QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(2), Qt::LeftButton);
         QCOMPARE(TabOrder::tabRound(m_screen), TabOrder::expectedRound(m_screen));
     }
 
@@ -773,16 +776,16 @@ private Q_SLOTS:
         openExam(3);
         SaveCounter counter(m_screen->examFormBloc());
         CloseWatcher watcher(m_shell->window.get(), counter);
-        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("kept"));
+        QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("kept"));
         loseFocus();
         QTRY_VERIFY(topDialog<BlurDialog>());
         CountdownWidget *countdown = topDialog<BlurDialog>()->countdown();
         QVERIFY(m_shell->showActive()); // coming back without "Go back" does not stop it
         QCOMPARE(countdown->count(), 10);
         while (countdown->count() > 0)
-            countdown->tickForTesting();
+            tickNow(countdown);
         QVERIFY(m_shell->window->isVisible()); // 0 is shown for a whole second
-        countdown->tickForTesting();
+        tickNow(countdown);
         QVERIFY(watcher.closed());
         QVERIFY(!m_shell->window->isVisible());
         QTRY_VERIFY(containsAnswer(itemIdAt(0), "kept"));
@@ -801,9 +804,9 @@ private Q_SLOTS:
     void everySubmissionPathSavesThenSubmitsThenShowsTheSubmitting()
     {
         QFETCH(QString, path);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
         openExam(2);
-        QTest::keyClicks(m_screen->currentPage()->answerField(), QStringLiteral("sent along"));
+        QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("sent along"));
         QStringList states;
         // Each state, and whether the submitting dialog was open when it came.
         connect(m_screen->examFormBloc(), &BlocNotifier::stateChanged, this, [&] {
@@ -813,10 +816,10 @@ private Q_SLOTS:
 
         if (path == u"list" || path == u"last question") {
             if (path == u"list") {
-                QTest::mouseClick(m_screen->questionList()->submitEntry(), Qt::LeftButton);
+                QTest::mouseClick(questionListOf(m_screen)->submitEntry(), Qt::LeftButton);
             } else {
-                QTest::mouseClick(m_screen->questionList()->questionEntries().at(1), Qt::LeftButton);
-                QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+                QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(1), Qt::LeftButton);
+                QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
             }
             QVERIFY(topDialog<ConfirmSubmitDialog>());
             QVERIFY(states.isEmpty()); // asking saves nothing
@@ -865,10 +868,10 @@ private Q_SLOTS:
     {
         openExam(3);
         for (int question = 0; question < 3; ++question) {
-            QCOMPARE(m_screen->tabController()->index(), question);
-            QTest::keyClicks(m_screen->currentPage()->answerField(),
+            QCOMPARE(questionPagerOf(m_screen)->index(), question);
+            QTest::keyClicks(currentPageOf(m_screen)->answerField(),
                              QStringLiteral("Answer %1").arg(question + 1));
-            QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+            QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
         }
         QTest::mouseClick(topDialog<ConfirmSubmitDialog>()->submitButton(), Qt::LeftButton);
         SubmittingResponseDialog *submitting = topDialog<SubmittingResponseDialog>();
@@ -909,8 +912,8 @@ private Q_SLOTS:
         const QList<QSize> windows = {{1280, 720}, {1366, 768}, {1920, 1080}, {911, 512}};
         for (const QSize &window : windows) {
             const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
-            QTest::newRow(size + ", short question") << window << 0;
-            QTest::newRow(size + ", long question") << window << 20;
+            QTest::newRow((size + ", short question").constData()) << window << 0;
+            QTest::newRow((size + ", long question").constData()) << window << 20;
         }
     }
 
@@ -928,13 +931,13 @@ private Q_SLOTS:
         m_shell->window->resize(window);
         openStoredExam();
 
-        ExamFormItemWidget *page = m_screen->currentPage();
+        ExamFormItemWidget *page = currentPageOf(m_screen);
         const QRect inside = m_shell->window->rect();
         const auto rectOf = [this](const QWidget *widget) {
             return QRect(widget->mapTo(m_shell->window.get(), QPoint(0, 0)), widget->size());
         };
         QTRY_VERIFY(inside.contains(rectOf(page->answerField())));
-        QVERIFY(page->answerField()->height() >= ExamFormItemWidget::MinimumAnswerHeight);
+        QVERIFY(page->answerField()->height() >= page->minimumAnswerHeight());
         QVERIFY(inside.contains(rectOf(page->buttons()->previousButton())));
         QVERIFY(inside.contains(rectOf(page->buttons()->forwardButton())));
         QVERIFY(rectOf(page->answerField()).bottom() < rectOf(page->buttons()).top());
@@ -1016,8 +1019,8 @@ private:
     void ticks(int count)
     {
         for (int tick = 0; tick < count; ++tick) {
-            Clock::advanceForTesting(1000);
-            m_screen->examTimerBloc()->tickForTesting();
+            FakeClock::advance(1000);
+            tickNow(m_screen->examTimerBloc());
         }
     }
 

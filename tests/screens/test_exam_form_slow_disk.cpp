@@ -7,6 +7,8 @@
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/screen_arrange.h"
 #include "support/typing.h"
@@ -59,7 +61,7 @@ private Q_SLOTS:
         m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1366, 768);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
         ExamFixtures::storeExam(3);
         m_screen = ScreenArrange::openExamScreen(*m_shell);
         QVERIFY(m_screen);
@@ -71,16 +73,16 @@ private Q_SLOTS:
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void aKeyTypedWhileTheAutosaveIsStuckIsPaintedFirst()
     {
-        QPlainTextEdit *field = m_screen->currentPage()->answerField();
+        QPlainTextEdit *field = currentPageOf(m_screen)->answerField();
         Typing::typeText(field, QStringLiteral("First words"));
         SlowDisk::holdSyncs();
-        QSignalSpy saved(m_screen->autosave(), &AnswerAutosave::saved);
-        m_screen->autosave()->saveNow();
+        QSignalSpy saved(autosaveOf(m_screen), &AnswerAutosave::saved);
+        autosaveOf(m_screen)->saveNow();
         QTRY_VERIFY(SlowDisk::waitForHeldSync(0ms));
 
         PaintCounter counter(field->viewport());
@@ -97,13 +99,13 @@ private Q_SLOTS:
 
     void nextWhileItsSaveIsStuckShowsTheNextQuestion()
     {
-        Typing::typeText(m_screen->currentPage()->answerField(), QStringLiteral("An answer"));
+        Typing::typeText(currentPageOf(m_screen)->answerField(), QStringLiteral("An answer"));
         SlowDisk::holdSyncs();
-        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
         QTRY_VERIFY(SlowDisk::waitForHeldSync(0ms));
         // The next question is up while the save is stuck.
-        QCOMPARE(m_screen->tabController()->index(), 1);
-        QVERIFY(m_screen->currentPage()->answerField()->isVisible());
+        QCOMPARE(questionPagerOf(m_screen)->index(), 1);
+        QVERIFY(currentPageOf(m_screen)->answerField()->isVisible());
         QCOMPARE(m_screen->examFormBloc()->handlersRunning(), 1);
         SlowDisk::releaseSyncs();
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);

@@ -20,6 +20,8 @@
 #include "screens/exam_list/exam_list_screen.h"
 #include "support/accessibility.h"
 #include "support/exam_attempts.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/screen_arrange.h"
 #include "support/tab_order.h"
@@ -140,14 +142,14 @@ private Q_SLOTS:
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         QVERIFY(m_shell->showActive());
-        Clock::setNowForTesting(onExamDay(8, 30));
+        FakeClock::setNow(onExamDay(8, 30));
     }
 
     void cleanup()
     {
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void cardOffersFollowTheClockAndTheStatuses_data()
@@ -212,7 +214,7 @@ private Q_SLOTS:
             exam["end_date_time"] = end.toStdString();
         storeExams(nlohmann::json::array({exam}).dump());
         setStatuses(7, examStatus, transmissionStatus);
-        Clock::setNowForTesting(now);
+        FakeClock::setNow(now);
 
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
@@ -443,7 +445,7 @@ private Q_SLOTS:
         auto *exam = qobject_cast<ExamFormScreen *>(m_shell->navigator->current());
         // Done with, the declaration is gone rather than hidden under the exam.
         QTRY_VERIFY(!declaration);
-        QPlainTextEdit *answer = exam->currentPage()->answerField();
+        QPlainTextEdit *answer = currentPageOf(exam)->answerField();
         QCOMPARE(QApplication::focusWidget(), answer);
 
         std::unique_ptr<QWidget> other;
@@ -457,10 +459,10 @@ private Q_SLOTS:
             QVERIFY(m_shell->showActive());
             QTRY_VERIFY(openDialog<BlurDialog>());
         } else {
-            QTest::mouseClick(exam->questionList()->submitEntry(), Qt::LeftButton);
+            QTest::mouseClick(questionListOf(exam)->submitEntry(), Qt::LeftButton);
             QVERIFY(openDialog<ConfirmSubmitDialog>());
         }
-        QWidget *had = dialog == u"warning" ? static_cast<QWidget *>(answer) : exam->questionList()->submitEntry();
+        QWidget *had = dialog == u"warning" ? static_cast<QWidget *>(answer) : questionListOf(exam)->submitEntry();
         QWidget *content = ModalDialog::openDialogs(m_shell->window.get()).constLast()->content();
         QTRY_VERIFY(content->isAncestorOf(QApplication::focusWidget()));
         auto *closeButton = dialog == u"warning" ? openDialog<BlurDialog>()->goBackButton()
@@ -820,12 +822,35 @@ private Q_SLOTS:
             QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
     }
 
-    void cardLineFollowsTheBackgroundDelivery()
+    void cardFollowsTheBackgroundDelivery_data()
     {
+        // The exam's window (now is 8:30 on the 15th); what the card offers
+        // while the answers wait, and once the school has them.
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("waitingOffers");
+        QTest::addColumn<QStringList>("deliveredOffers");
+
         // The window ended yesterday: the card offers only the reopen menu,
         // yet its answers wait and go by themselves.
-        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-14T08:00:00",)"
-                   R"("end_date_time":"2026-12-14T09:00:00"}])");
+        QTest::newRow("window ended") << "2026-12-14T08:00:00" << "2026-12-14T09:00:00"
+                                      << QStringList{"menu: Reopen Exam"} << QStringList{"menu: Reopen Exam"};
+        // Inside the window the card that offered "Resubmit" says "Submitted"
+        // beside its receipt, never "Resubmit" beside it.
+        QTest::newRow("inside the window") << "2026-12-15T08:00:00" << "2026-12-15T09:00:00"
+                                           << QStringList{"Resubmit", "menu: Reopen Exam"}
+                                           << QStringList{"Submitted (disabled)", "menu: Reopen Exam"};
+    }
+
+    void cardFollowsTheBackgroundDelivery()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QStringList, waitingOffers);
+        QFETCH(QStringList, deliveredOffers);
+
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":")" + start.toStdString()
+                   + R"(","end_date_time":")" + end.toStdString() + R"("}])");
         storeItems(R"([{"id":70,"exam_id":7,"points":1}])");
         setStatuses(7, QStringLiteral("1"), QStringLiteral("0"));
         m_fixture->database().execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
@@ -833,23 +858,29 @@ private Q_SLOTS:
         AnswerCourier courier;
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
-        ExamListCardWidget *card = cardOf(screen, 7);
-        QVERIFY(card);
-        QCOMPARE(card->deliveryText(), QStringLiteral("Answers waiting to be sent"));
-        QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"});
+        QVERIFY(cardOf(screen, 7));
+        QCOMPARE(cardOf(screen, 7)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+        QCOMPARE(offersOf(cardOf(screen, 7)), waitingOffers);
+        // A keyboard user is on the card's menu button.
+        cardOf(screen, 7)->menuButton()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), cardOf(screen, 7)->menuButton());
 
         courier.start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->server().submissionHashes().empty(), 20000);
         const QString receipt = receiptCodeOf(m_fixture->server().submissionHashes().front());
-        QTRY_COMPARE(card->deliveryText(), QStringLiteral("Receipt: ") + receipt);
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
+        // The card is made anew from the list's container: look it up each time.
+        QTRY_COMPARE(cardOf(screen, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
+        QCOMPARE(cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
                  QStringLiteral("Received by the school. Receipt: ") + receipt);
-        QCOMPARE(offersOf(card), QStringList{"menu: Reopen Exam"}); // the buttons follow their rules unchanged
+        QCOMPARE(offersOf(cardOf(screen, 7)), deliveredOffers);
+        // The keyboard stays on the card made anew.
+        QCOMPARE(QApplication::focusWidget(), cardOf(screen, 7)->menuButton());
 
-        // Read again later, the card shows the stored receipt.
+        // Read again later, the card shows the stored receipt and the same offers.
         ExamListScreen *again = openExamList();
         QVERIFY(again);
         QCOMPARE(cardOf(again, 7)->deliveryText(), QStringLiteral("Receipt: ") + receipt);
+        QCOMPARE(offersOf(cardOf(again, 7)), deliveredOffers);
     }
 
     // Inside the window, a card says whether its answers wait here or
@@ -882,6 +913,50 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 9)->deliveryText(),
                  QStringLiteral("Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
     }
+    void aDeliveryMakesAnewOnlyThatStudentsListedCard_data()
+    {
+        // Whose delivery the courier reports, and whether access was asked
+        // for (a wrong password) while its receipt was read.
+        QTest::addColumn<qint64>("examId");
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<bool>("accessAsked");
+
+        QTest::newRow("another student's") << qint64(7) << qint64(2) << false;
+        QTest::newRow("an exam not listed") << qint64(8) << qint64(1) << false;
+        QTest::newRow("access asked meanwhile") << qint64(7) << qint64(1) << true;
+    }
+
+    void aDeliveryMakesAnewOnlyThatStudentsListedCard()
+    {
+        QFETCH(qint64, examId);
+        QFETCH(qint64, userId);
+        QFETCH(bool, accessAsked);
+
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        setStatuses(7, QStringLiteral("1"), QStringLiteral("0"));
+        AnswerCourier courier;
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        const QPointer<ExamListCardWidget> card = cardOf(screen, 7);
+        QVERIFY(card);
+
+        Q_EMIT courier.answersDelivered(examId, userId);
+        if (accessAsked)
+            screen->examBloc()->add(ConfirmDeclarationEvent{"wrong", card->exam()});
+        QTRY_COMPARE(screen->examBloc()->handlersRunning(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (accessAsked) {
+            QVERIFY(std::holds_alternative<ExamAccessDeniedState>(screen->examBloc()->state()));
+            QVERIFY(qobject_cast<ErrorPage *>(screen->body()));
+            return;
+        }
+        QVERIFY(card);
+        QCOMPARE(cardOf(screen, 7), card.data());
+        QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
+        QCOMPARE(card->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+    }
+
 };
 
 QTEST_MAIN(TestExamListScreen)

@@ -20,6 +20,7 @@
 #include "screens/exam_list/exam_list_screen.h"
 #include "screens/login/login_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/screen_arrange.h"
 #include "widgets/alert_dialog_widget.h"
@@ -289,14 +290,14 @@ private Q_SLOTS:
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1200, 800);
         QVERIFY(m_shell->showActive());
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
     }
 
     void cleanup()
     {
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     // Every text, tooltip, accessible name and description of every widget

@@ -13,6 +13,8 @@
 #include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/exam_fixtures.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/school_server_fixture.h"
 #include "support/screen_arrange.h"
 #include "support/typing.h"
@@ -54,7 +56,7 @@ private Q_SLOTS:
         m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
         m_shell = std::make_unique<TestShell>();
         m_shell->window->resize(1366, 768);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 45)));
         ExamFixtures::storeExam(3);
         m_screen = ScreenArrange::openExamScreen(*m_shell);
         QVERIFY(m_screen);
@@ -65,7 +67,7 @@ private Q_SLOTS:
         m_locker.reset();
         m_shell.reset();
         m_fixture.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void faults_data()
@@ -91,31 +93,32 @@ private Q_SLOTS:
         field()->selectAll();
         Typing::typeText(field(), longer);
         fireAutosave();
-        QVERIFY(m_screen->storageWarning()->isVisible());
-        QCOMPARE(m_screen->storageWarning()->text(), StorageWarningBanner::textFor(reason));
+        QVERIFY(storageWarningOf(m_screen)->isVisible());
+        QCOMPARE(storageWarningOf(m_screen)->text(), StorageWarningBanner::textFor(reason));
         // The warning takes nothing from the student: the answer keeps the keyboard.
         QCOMPARE(QApplication::focusWidget(), field());
         QVERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
         Typing::typeText(field(), QStringLiteral(" and more"));
         QCOMPARE(field()->toPlainText(), longer + QStringLiteral(" and more"));
         // "Next" fails too; what was stored stays as it was.
-        QSignalSpy refused(m_screen->autosave(), &AnswerAutosave::saveFailed);
-        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QSignalSpy refused(autosaveOf(m_screen), &AnswerAutosave::saveFailed);
+        QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
-        QVERIFY(m_screen->storageWarning()->isVisible());
+        QVERIFY(storageWarningOf(m_screen)->isVisible());
         // The autosave tries them all at once, and the disk refuses that too.
         QTRY_COMPARE(refused.count(), 1);
         // Tried again a few seconds later.
-        QVERIFY(m_screen->autosave()->isScheduled());
+        QVERIFY(autosaveOf(m_screen)->isScheduled());
         endFault(fault);
         QCOMPARE(storedAnswers(), QStringList{"Stored before the fault."});
         // Meanwhile the answers wait in the rescue file.
         QVERIFY(QFile::exists(RescueFile::places().first()));
 
         fireAutosave();
-        QVERIFY(m_screen->storageWarning()->isHidden());
+        QVERIFY(storageWarningOf(m_screen)->isHidden());
         QCOMPARE(storedAnswers(), QStringList{longer + QStringLiteral(" and more")});
-        QVERIFY(!QFile::exists(RescueFile::places().first()));
+        // The merge of what was kept aside ends on the database thread.
+        QTRY_VERIFY(!QFile::exists(RescueFile::places().first()));
     }
 
     void aFailedSaveOnNextWarnsToo_data()
@@ -135,14 +138,14 @@ private Q_SLOTS:
         typeAndAutosave(QStringLiteral("Stored, then the fault."));
         startFault(fault);
         // Nothing typed since: only the save of "Next" meets the fault.
-        QTest::mouseClick(m_screen->currentPage()->buttons()->forwardButton(), Qt::LeftButton);
+        QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
         // Said by the autosave's try of them all, once the disk has refused it.
-        QTRY_VERIFY(m_screen->storageWarning()->isVisible());
-        QCOMPARE(m_screen->storageWarning()->text(), StorageWarningBanner::textFor(reason));
+        QTRY_VERIFY(storageWarningOf(m_screen)->isVisible());
+        QCOMPARE(storageWarningOf(m_screen)->text(), StorageWarningBanner::textFor(reason));
         endFault(fault);
         fireAutosave();
-        QVERIFY(m_screen->storageWarning()->isHidden());
+        QVERIFY(storageWarningOf(m_screen)->isHidden());
     }
 
     void aSubmissionDuringTheFaultReachesTheSchool_data() { faults_data(); }
@@ -153,7 +156,7 @@ private Q_SLOTS:
         startFault(fault);
         field()->selectAll();
         Typing::typeText(field(), QStringLiteral("Sent although not stored"));
-        QTest::mouseClick(m_screen->questionList()->submitEntry(), Qt::LeftButton);
+        QTest::mouseClick(questionListOf(m_screen)->submitEntry(), Qt::LeftButton);
         auto *confirm = qobject_cast<ConfirmSubmitDialog *>(
             ModalDialog::openDialogs(m_shell->window.get()).last()->content());
         QVERIFY(confirm);
@@ -213,7 +216,7 @@ private Q_SLOTS:
         startFault(fault);
         field()->selectAll();
         Typing::typeText(field(), QStringLiteral("Typed during the fault"));
-        QTest::mouseClick(m_screen->questionList()->submitEntry(), Qt::LeftButton);
+        QTest::mouseClick(questionListOf(m_screen)->submitEntry(), Qt::LeftButton);
         auto *confirm = qobject_cast<ConfirmSubmitDialog *>(
             ModalDialog::openDialogs(m_shell->window.get()).last()->content());
         QVERIFY(confirm);
@@ -243,7 +246,7 @@ private Q_SLOTS:
     }
 
 private:
-    QPlainTextEdit *field() const { return m_screen->currentPage()->answerField(); }
+    QPlainTextEdit *field() const { return currentPageOf(m_screen)->answerField(); }
 
     void typeAndAutosave(const QString &text)
     {
@@ -255,10 +258,10 @@ private:
     // then the write's report, once the disk has answered.
     void fireAutosave()
     {
-        QVERIFY(m_screen->autosave()->isScheduled());
-        QSignalSpy saved(m_screen->autosave(), &AnswerAutosave::saved);
-        QSignalSpy failed(m_screen->autosave(), &AnswerAutosave::saveFailed);
-        m_screen->autosave()->saveNow();
+        QVERIFY(autosaveOf(m_screen)->isScheduled());
+        QSignalSpy saved(autosaveOf(m_screen), &AnswerAutosave::saved);
+        QSignalSpy failed(autosaveOf(m_screen), &AnswerAutosave::saveFailed);
+        autosaveOf(m_screen)->saveNow();
         QTRY_VERIFY(saved.count() + failed.count() > 0);
     }
 

@@ -25,6 +25,8 @@
 #include "screens/error_page/error_page.h"
 #include "screens/login/login_screen.h"
 #include "support/bloc_state_setter.h"
+#include "support/exam_screen_parts.h"
+#include "support/fake_clock.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
@@ -249,9 +251,9 @@ struct Stage {
         const std::vector<ExamItemModel> &items = *exam.examItems;
         for (std::size_t at = 0; at < items.size(); ++at) {
             if (items[at].id == 70)
-                screen->tabController()->moveTo(static_cast<int>(at));
+                questionPagerOf(screen)->moveTo(static_cast<int>(at));
         }
-        ExamFormItemWidget *page = screen->currentPage();
+        ExamFormItemWidget *page = currentPageOf(screen);
         if (!page) {
             fail(QStringLiteral("the exam page has no question"));
             return nullptr;
@@ -273,11 +275,11 @@ struct Stage {
     // The exam with the long term, its countdown showing the given time.
     bool putLongTitledExamAt(QTime now, const QString &timeText)
     {
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), now));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), now));
         ExamFormScreen *screen = putExamPage(8);
         return screen
-            && (waitFor([&] { return screen->appBar()->timeText() == timeText; })
-                || fail(QStringLiteral("the countdown shows \"%1\"").arg(screen->appBar()->timeText())));
+            && (waitFor([&] { return appBarOf(screen)->timeText() == timeText; })
+                || fail(QStringLiteral("the countdown shows \"%1\"").arg(appBarOf(screen)->timeText())));
     }
 
     bool putOverExamPage(const std::function<ModalDialog *(ExamFormScreen *)> &open)
@@ -445,7 +447,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              ExamFormScreen *screen = stage.putExamPage();
              if (!screen)
                  return false;
-             screen->currentPage()->answerField()->setPlainText(QStringLiteral(
+             currentPageOf(screen)->answerField()->setPlainText(QStringLiteral(
                  "تحدث عملية البناء الضوئي في البلاستيدات الخضراء، حيث يمتص الكلوروفيل الضوء الأزرق والأحمر.\n\n"
                  "في التفاعلات الضوئية ينقسم الماء ويخرج الأكسجين، ثم تستخدم دورة كالفن الطاقة لتثبيت ثاني "
                  "أكسيد الكربون (CO2) في السكريات."));
@@ -483,7 +485,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
          [](Stage &stage) {
              // As the exam bar's close button opens it, with what leaving does.
              return stage.putOverExamPage([](ExamFormScreen *page) {
-                 page->appBar()->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))->click();
+                 appBarOf(page)->findChild<QToolButton *>(QStringLiteral("appBarCloseButton"))->click();
                  const QList<ModalDialog *> open = ModalDialog::openDialogs(page->window());
                  return open.isEmpty() ? nullptr : open.last();
              });
@@ -567,12 +569,12 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
 
 ScreenGallery::ScreenGallery() : m_fixture(std::make_unique<SchoolServerFixture>(smallSchool()))
 {
-    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+    FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
 }
 
 ScreenGallery::~ScreenGallery()
 {
-    Clock::useRealTime();
+    FakeClock::useRealTime();
 }
 
 QStringList ScreenGallery::names()

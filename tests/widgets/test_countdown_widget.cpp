@@ -1,5 +1,7 @@
 #include "widgets/countdown_widget.h"
 
+#include "support/tickers.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -30,16 +32,16 @@ private Q_SLOTS:
 
         QStringList seen{countdown.text()};
         for (qsizetype tick = 1; tick < shown.size(); ++tick) {
-            countdown.tickForTesting();
+            tickNow(&countdown);
             seen << countdown.text();
         }
         QCOMPARE(seen, shown);
         QCOMPARE(finished, 0);
 
-        countdown.tickForTesting();
+        tickNow(&countdown);
         QCOMPARE(finished, 1);
         QVERIFY(!countdown.isTicking());
-        countdown.tickForTesting();
+        tickNow(&countdown);
         QCOMPARE(finished, 1);
         QCOMPARE(countdown.text(), QStringLiteral("0"));
     }
@@ -48,7 +50,7 @@ private Q_SLOTS:
     {
         QWidget window;
         auto *countdown = new CountdownWidget(10, [] {}, &window);
-        countdown->tickForTesting();
+        tickNow(countdown);
         QVERIFY(!countdown->isTicking());
         QCOMPARE(countdown->count(), 10);
 
@@ -97,7 +99,7 @@ private Q_SLOTS:
 
         QCOMPARE(countdown->isTicking(), ticking);
         const int before = countdown->count();
-        countdown->tickForTesting();
+        tickNow(countdown);
         QCOMPARE(countdown->count(), ticking ? before - 1 : before);
     }
 };

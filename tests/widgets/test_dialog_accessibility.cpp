@@ -5,6 +5,7 @@
 #include "platform/ui/snack_bar.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
+#include "support/tickers.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_close_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(iface->role(), QAccessible::StaticText);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("10"));
 
-        countdown->tickForTesting();
+        tickNow(countdown);
 
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("9"));
     }

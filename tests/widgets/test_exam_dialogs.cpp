@@ -4,6 +4,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/window/window_manager.h"
 #include "support/test_database.h"
+#include "support/tickers.h"
 #include "widgets/alert_dialog_widget.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
@@ -426,7 +427,7 @@ private Q_SLOTS:
             << std::function<void(ModalDialog *)>([](ModalDialog *dialog) {
                    CountdownWidget *countdown = qobject_cast<BlurDialog *>(dialog->content())->countdown();
                    for (int tick = 1; tick <= 11; ++tick)
-                       countdown->tickForTesting();
+                       tickNow(countdown);
                });
     }
 
@@ -457,14 +458,14 @@ private Q_SLOTS:
         QVERIFY(countdown->isTicking());
         QStringList shown{countdown->text()};
         for (int tick = 1; tick <= 10; ++tick) {
-            countdown->tickForTesting();
+            tickNow(countdown);
             shown << countdown->text();
         }
         QCOMPARE(shown, QString("10 9 8 7 6 5 4 3 2 1 0").split(u' '));
         QCOMPARE(m_closeRequests->count(), 0);
         QVERIFY(m_shell->window->isVisible());
 
-        countdown->tickForTesting();
+        tickNow(countdown);
         QCOMPARE(m_closeRequests->count(), 1);
         QVERIFY(!m_shell->window->isVisible());
     }
@@ -473,7 +474,7 @@ private Q_SLOTS:
     {
         QPointer<ModalDialog> dialog = showBlurDialog(m_page);
         QPointer<CountdownWidget> countdown = qobject_cast<BlurDialog *>(dialog->content())->countdown();
-        countdown->tickForTesting();
+        tickNow(countdown);
 
         QTest::mouseClick(buttonNamed(dialog->content(), QStringLiteral("Go back")), Qt::LeftButton);
 
@@ -490,16 +491,16 @@ private Q_SLOTS:
         ModalDialog *first = showBlurDialog(m_page);
         CountdownWidget *firstCountdown = qobject_cast<BlurDialog *>(first->content())->countdown();
         for (int tick = 1; tick <= 4; ++tick)
-            firstCountdown->tickForTesting();
+            tickNow(firstCountdown);
         QPointer<ModalDialog> second = showBlurDialog(m_page);
         CountdownWidget *secondCountdown = qobject_cast<BlurDialog *>(second->content())->countdown();
-        secondCountdown->tickForTesting();
+        tickNow(secondCountdown);
 
         // Beneath the later one, the first still counts on its own.
         QVERIFY(firstCountdown->isTicking() && secondCountdown->isTicking());
         QCOMPARE(firstCountdown->count(), 6);
         QCOMPARE(secondCountdown->count(), 9);
-        firstCountdown->tickForTesting();
+        tickNow(firstCountdown);
         QCOMPARE(firstCountdown->count(), 5);
         QCOMPARE(secondCountdown->count(), 9);
 
@@ -508,9 +509,9 @@ private Q_SLOTS:
         QCOMPARE(openDialogKinds(m_shell->window.get()), QStringList{QStringLiteral("BlurDialog")});
         QVERIFY(firstCountdown->isTicking());
         for (int tick = 1; tick <= 5; ++tick)
-            firstCountdown->tickForTesting();
+            tickNow(firstCountdown);
         QCOMPARE(m_closeRequests->count(), 0);
-        firstCountdown->tickForTesting();
+        tickNow(firstCountdown);
         QCOMPARE(m_closeRequests->count(), 1);
     }
 

@@ -14,7 +14,9 @@
 #include "support/atspi_listener.h"
 #include "support/bloc_state_setter.h"
 #include "support/exam_fixtures.h"
+#include "support/fake_clock.h"
 #include "support/test_database.h"
+#include "support/tickers.h"
 #include "support/x_session.h"
 #include "widgets/database_syncing_dialog.h"
 #include "widgets/exam_time_reminder_snackbar.h"
@@ -78,7 +80,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_shell.reset();
-        Clock::useRealTime();
+        FakeClock::useRealTime();
     }
 
     void theOutcomesAreHeard_data()
@@ -134,7 +136,7 @@ private Q_SLOTS:
         TestDatabase database;
         // An exam from 08:00 to 09:00, opened at 08:53: 7:00 left.
         ExamFixtures::storeExam(2);
-        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 15), QTime(8, 53)));
+        FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 53)));
         auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         m_shell->navigator->push(screen);
         QTRY_VERIFY(screen->examTimerBloc()->isTicking());
@@ -143,7 +145,7 @@ private Q_SLOTS:
         ticks(screen, 4 * 60);
         QTRY_VERIFY(m_listener->heardNotification(QStringLiteral("1 minute remaining")));
 
-        QTest::keyClick(screen->appBar()->window(), Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(screen->window(), Qt::Key_T, Qt::ControlModifier);
         QTRY_VERIFY(m_listener->heardNotification(QStringLiteral("Time Remaining: 1 min 0 sec")));
         // Every second in between went unsaid.
         QCOMPARE(m_listener->notifications(),
@@ -155,8 +157,8 @@ private:
     static void ticks(ExamFormScreen *screen, int count)
     {
         for (int tick = 0; tick < count; ++tick) {
-            Clock::advanceForTesting(1000);
-            screen->examTimerBloc()->tickForTesting();
+            FakeClock::advance(1000);
+            tickNow(screen->examTimerBloc());
         }
     }
 

@@ -24,5 +24,11 @@ struct ReopenExamEvent {
     ExamModel exam;
 };
 
+// The school took this student's answers to the exam, after the list was read.
+struct ExamAnswersDeliveredEvent {
+    std::int64_t examId = 0;
+    std::int64_t userId = 0;
+};
+
 // The exam list container's events.
-using ExamEvent = std::variant<FetchExamEvent, ConfirmDeclarationEvent, ReopenExamEvent>;
+using ExamEvent = std::variant<FetchExamEvent, ConfirmDeclarationEvent, ReopenExamEvent, ExamAnswersDeliveredEvent>;

@@ -1,6 +1,5 @@
 #include "blocs/exam_form/answer_autosave.h"
 
-#include "data/database/responses_log_dao.h"
 #include "platform/console.h"
 #include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
@@ -45,6 +44,16 @@ void AnswerAutosave::noteChanged(const ResponsesLogModel *response)
         schedule(m_interval);
 }
 
+bool AnswerAutosave::keepAside(const std::vector<ResponsesLogModel> &answers)
+{
+    return m_examItemRepository.keepResponsesAside(answers);
+}
+
+void AnswerAutosave::storeKeptAside()
+{
+    m_examItemRepository.storeResponsesKeptAside();
+}
+
 void AnswerAutosave::schedule(int milliseconds)
 {
     m_timer.start(milliseconds);
@@ -74,7 +83,7 @@ QCoro::Task<> AnswerAutosave::write()
     QString failure;
     QString reason;
     try {
-        co_await ResponsesLogDao::instance().insertResponses(answers, m_userId);
+        co_await m_examItemRepository.autosaveResponses(std::move(answers), m_userId);
     } catch (const std::exception &error) {
         failure = QString::fromStdString(textFormOf(error));
         reason = readableReason(error);

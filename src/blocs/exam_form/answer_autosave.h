@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/responses_log_model.h"
+#include "data/repositories/exam_item_repository.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -36,6 +37,12 @@ public:
     // Writes the changed answers now instead of at the next tick.
     void saveNow();
 
+    // While the store refuses them, answers are kept aside in a file of
+    // their own; false, after printing why, when no place took them.
+    bool keepAside(const std::vector<ResponsesLogModel> &answers);
+    // The store takes writes again: what was kept aside goes into it.
+    void storeKeptAside();
+
     bool hasUnsavedChanges() const { return !m_changed.empty(); }
     bool isScheduled() const { return m_timer.isActive(); }
     int interval() const { return m_interval; }
@@ -53,6 +60,7 @@ private:
     void schedule(int milliseconds);
 
     std::int64_t m_userId;
+    ExamItemRepository m_examItemRepository;
     int m_interval = DefaultIntervalMs;
     QTimer m_timer;
     std::vector<const ResponsesLogModel *> m_changed;

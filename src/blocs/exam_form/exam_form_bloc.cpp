@@ -1,6 +1,5 @@
 #include "blocs/exam_form/exam_form_bloc.h"
 
-#include "data/database/rescue_file.h"
 #include "data/repositories/answer_delivery.h"
 #include "data/repositories/answers_not_taken.h"
 #include "platform/errors/state_error.h"
@@ -62,7 +61,7 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event)
     if (m_submissionsStarted != submissionsAtStart) {
         // The screen shows the submission, not this failure, so it cannot
         // keep the answers aside for the store: they are kept here instead.
-        RescueFile::write(event.responses);
+        m_examItemRepository.keepResponsesAside(event.responses);
         co_return;
     }
     emit(ExamSavingResponsesFailedState{});

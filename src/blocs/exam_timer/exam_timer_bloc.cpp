@@ -48,6 +48,9 @@ ExamTimerBloc::ExamTimerBloc(std::int64_t userId, QObject *owner) : Bloc(ExamTim
 {
     // One shot at a time, each aimed at the next whole second of the time
     // left: the ticks follow the clock rather than counting themselves.
+    // A child named "ticker", so that tests can take a tick at once.
+    m_ticker.setParent(this);
+    m_ticker.setObjectName(QStringLiteral("ticker"));
     m_ticker.setSingleShot(true);
     m_ticker.setTimerType(Qt::PreciseTimer);
     connect(&m_ticker, &QTimer::timeout, this, [this] { add(ExamTimerTick{m_tickingExam}); });
@@ -57,13 +60,6 @@ void ExamTimerBloc::close()
 {
     m_ticker.stop();
     Bloc::close();
-}
-
-void ExamTimerBloc::tickForTesting()
-{
-    if (!m_ticker.isActive())
-        return;
-    add(ExamTimerTick{m_tickingExam});
 }
 
 QCoro::Task<> ExamTimerBloc::handle(ExamTimerEvent event)

@@ -26,11 +26,6 @@ public:
     // Stops the ticking, then closes the container.
     void close() override;
 
-    // Adds the tick the ticking source would add next, now, without waiting
-    // for it; the tick reads the clocks as they stand. Nothing when the
-    // countdown is not running. For tests.
-    void tickForTesting();
-
 protected:
     QCoro::Task<> handle(ExamTimerEvent event) override;
 

@@ -215,8 +215,8 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string
                 upgradeTables(*database, storedVersion);
             if (storedVersion != SchemaVersion)
                 database->setUserVersion(SchemaVersion);
-            createTablesBesideSchema(*database);
         });
+        createTablesBesideSchema(*database);
     } catch (const DatabaseError &error) {
         throw error.naming(path);
     }
@@ -259,12 +259,22 @@ void DatabaseHelper::createTablesBesideSchema(SqliteDatabase &database)
     // the file know nothing of. Each is made when missing, at every open: a
     // file from before one of them gains it here, and no read or write has
     // to ask whether it is there.
-    AnswerReceiptDao::createTable(database);
-    SchoolTimeDao::createTable(database);
-    SyncValidatorsDao::createTable(database);
-    // Last: it takes along the exams' state of a file from before it, for
-    // the students with answers in the log or a receipt.
-    ExamAttemptDao::createTable(database);
+    // A file that has them all is read once here, as before they were made
+    // at the open: no other process's write waits longer for it.
+    const auto present = database.rawQuery(
+        "SELECT COUNT(*) AS tables FROM sqlite_master WHERE type = 'table' AND name IN ('answer_receipts', "
+        "'school_time', 'sync_validators', 'exam_attempts')");
+    if (!present.empty() && present.front().integer("tables") == 4)
+        return;
+    // All or nothing.
+    database.inExclusiveTransaction([&database] {
+        AnswerReceiptDao::createTable(database);
+        SchoolTimeDao::createTable(database);
+        SyncValidatorsDao::createTable(database);
+        // Last: it takes along the exams' state of a file from before it, for
+        // the students with answers in the log or a receipt.
+        ExamAttemptDao::createTable(database);
+    });
 }
 
 void DatabaseHelper::upgradeTables(SqliteDatabase &database, int oldVersion)

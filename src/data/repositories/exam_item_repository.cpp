@@ -1,6 +1,7 @@
 #include "data/repositories/exam_item_repository.h"
 
 #include "data/database/exam_item_dao.h"
+#include "data/database/rescue_file.h"
 #include "data/database/responses_log_dao.h"
 #include "data/repositories/fetch_and_store.h"
 
@@ -26,6 +27,21 @@ QCoro::Task<bool> ExamItemRepository::saveResponses(std::vector<ResponsesLogMode
         // The failure state of the caller says it; nothing is printed here.
     }
     co_return false;
+}
+
+QCoro::Task<> ExamItemRepository::autosaveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId)
+{
+    co_await m_responsesLogDao.insertResponses(responses, userId);
+}
+
+bool ExamItemRepository::keepResponsesAside(const std::vector<ResponsesLogModel> &responses)
+{
+    return RescueFile::write(responses);
+}
+
+QCoro::Task<int> ExamItemRepository::storeResponsesKeptAside()
+{
+    return RescueFile::mergeIntoLog();
 }
 
 QCoro::Task<SubmissionOutcome> ExamItemRepository::submitResponses(std::string body)

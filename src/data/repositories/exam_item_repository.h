@@ -30,6 +30,17 @@ public:
     QCoro::Task<bool> saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId,
                                     std::optional<std::int64_t> markExamTaken = std::nullopt);
 
+    // The autosave's write: the answers' texts only. Failures are raised
+    // with the store's cause, which the screen shows.
+    QCoro::Task<> autosaveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId);
+
+    // Keeps answers that the store refused aside (see RescueFile), with any
+    // kept before; false, after printing why, when no place took them.
+    bool keepResponsesAside(const std::vector<ResponsesLogModel> &responses);
+    // Writes everything kept aside into the store once it takes it again;
+    // how many answers went in.
+    QCoro::Task<int> storeResponsesKeptAside();
+
     // Sends a submission body (see ExamsApi::submissionBody) to the server;
     // taken exactly when it took it. Never fails.
     QCoro::Task<SubmissionOutcome> submitResponses(std::string body);

@@ -1,5 +1,6 @@
 #include "data/repositories/exam_repository.h"
 
+#include "data/database/answer_receipt_dao.h"
 #include "data/database/exam_attempt_dao.h"
 #include "data/database/exam_dao.h"
 #include "data/models/date_time_text.h"
@@ -96,6 +97,12 @@ QCoro::Task<bool> ExamRepository::isMarkedPending(std::int64_t examId, std::int6
         printToConsole(textFormOf(error));
     }
     co_return false;
+}
+
+QCoro::Task<std::optional<AnswerReceipt>> ExamRepository::getReceipt(std::int64_t examId, std::int64_t userId)
+{
+    // The data-access object prints a failed read and yields nothing.
+    co_return co_await AnswerReceiptDao::instance().receiptOf(examId, userId);
 }
 
 QCoro::Task<bool> ExamRepository::saveMinutesUsed(std::int64_t examId, std::int64_t userId, std::int64_t minutes)

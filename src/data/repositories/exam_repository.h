@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
 #include <vector>
 
 class ExamAttemptDao;
@@ -37,6 +38,9 @@ public:
     // Whether the student's attempt says pending already (never set is not
     // pending); false when there is none or it cannot be read.
     QCoro::Task<bool> isMarkedPending(std::int64_t examId, std::int64_t userId);
+    // What the school took of the student's answers to the exam, or nothing
+    // when there is no receipt or it cannot be read.
+    QCoro::Task<std::optional<AnswerReceipt>> getReceipt(std::int64_t examId, std::int64_t userId);
 
     // The countdown's writes, for one student. True when written; false,
     // after printing, on any failure. Neither touches the repository once

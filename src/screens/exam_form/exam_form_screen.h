@@ -38,13 +38,6 @@ public:
     ExamFormBloc *examFormBloc() const { return m_examFormBloc; }
     ExamTimerBloc *examTimerBloc() const { return m_examTimerBloc; }
     WindowBloc *windowBloc() const { return m_windowBloc; }
-    QuestionPager *tabController() const { return m_tabController; }
-    ExamFormAppbar *appBar() const { return m_appBar; }
-    QuestionListWidget *questionList() const { return m_questionList; }
-    AnswerAutosave *autosave() const { return m_autosave; }
-    StorageWarningBanner *storageWarning() const { return m_storageWarning; }
-    // The page of the current question; null for an exam without questions.
-    ExamFormItemWidget *currentPage() const;
 
     // Writes every answer to the local log.
     void saveResponse();
@@ -58,12 +51,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The page of the current question; null for an exam without questions.
+    ExamFormItemWidget *currentPage() const;
     // Every way out closes the window: the answers typed since the last save
     // are written first, and the process ends only once that write has landed.
     void saveBeforeClosing();
     void submitAndClose();
     void confirmSubmission();
     void showQuestion(int index);
+    // The page of that question, built on first use.
+    ExamFormItemWidget *buildPage(int index);
     // Typing goes into the current question's answer from now on.
     void focusCurrentAnswer();
     // A dialog over the screen went: with none left, back to the answer.

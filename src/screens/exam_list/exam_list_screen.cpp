@@ -1,6 +1,7 @@
 #include "screens/exam_list/exam_list_screen.h"
 
 #include "blocs/exam/exam_bloc.h"
+#include "platform/ui/card_grid_layout.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/navigator.h"
 #include "screens/error_page/error_page.h"
@@ -9,7 +10,7 @@
 #include "screens/exam_list/components/exam_shimer_loading.h"
 #include "widgets/app_bar_widget.h"
 
-#include <QGridLayout>
+#include <QApplication>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -17,6 +18,17 @@
 namespace {
 
 const auto OopsHeading = QStringLiteral("Oops! Something went wrong:");
+
+// What a card shows of its exam's delivery: a card whose exam differs in
+// none of it need not be made again.
+bool sameDelivery(const ExamModel &shown, const ExamModel &now)
+{
+    const auto hashOf = [](const ExamModel &exam) {
+        return exam.receipt ? std::optional<std::string>(exam.receipt->bodySha256) : std::nullopt;
+    };
+    return shown.examStatusId == now.examStatusId && shown.transmissionStatusId == now.transmissionStatusId
+        && hashOf(shown) == hashOf(now);
+}
 
 } // namespace
 
@@ -51,7 +63,8 @@ void ExamListScreen::showState()
     if (std::holds_alternative<ExamLoadingState>(state)) {
         setBody(new ExamShimerLoading);
     } else if (std::holds_alternative<ExamLoadedState>(state)) {
-        setBody(createCardGrid());
+        if (!renewChangedCards())
+            setBody(createCardGrid());
     } else if (const auto *error = std::get_if<ExamErrorState>(&state)) {
         setBody(new ErrorPage(OopsHeading, QString::fromStdString(error->message)));
     } else {
@@ -85,17 +98,10 @@ QWidget *ExamListScreen::createCardGrid()
 {
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("examGrid"));
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(Spacing);
-    const auto &exams = std::get<ExamLoadedState>(m_examBloc->state()).exams;
-    for (std::size_t index = 0; index < exams.size(); ++index) {
-        layout->addWidget(new ExamListCardWidget(exams[index], m_examBloc, m_userId, grid),
-                          static_cast<int>(index) / Columns, static_cast<int>(index) % Columns);
-    }
-    for (int column = 0; column < Columns; ++column)
-        layout->setColumnStretch(column, 1);
-    layout->setRowStretch(layout->rowCount(), 1);
+    // Three a row where they fit; fewer on a narrow or magnified screen.
+    auto *layout = new CardGridLayout(Columns, Spacing, grid);
+    for (const ExamModel &exam : std::get<ExamLoadedState>(m_examBloc->state()).exams)
+        layout->addWidget(new ExamListCardWidget(exam, m_examBloc, m_userId, grid));
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("examScroll"));
@@ -106,6 +112,45 @@ QWidget *ExamListScreen::createCardGrid()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(grid);
     return scroll;
+}
+
+bool ExamListScreen::renewChangedCards()
+{
+    const auto *grid = m_body ? m_body->findChild<QWidget *>(QStringLiteral("examGrid")) : nullptr;
+    const auto &exams = std::get<ExamLoadedState>(m_examBloc->state()).exams;
+    auto *layout = grid ? dynamic_cast<CardGridLayout *>(grid->layout()) : nullptr;
+    if (!layout || layout->count() != static_cast<int>(exams.size()))
+        return false;
+    std::vector<ExamListCardWidget *> shown;
+    for (std::size_t index = 0; index < exams.size(); ++index) {
+        auto *card = qobject_cast<ExamListCardWidget *>(layout->itemAt(static_cast<int>(index))->widget());
+        if (!card || card->exam().id != exams[index].id)
+            return false;
+        shown.push_back(card);
+    }
+    for (std::size_t index = 0; index < exams.size(); ++index) {
+        ExamListCardWidget *old = shown[index];
+        if (sameDelivery(old->exam(), exams[index]))
+            continue;
+        auto *card = new ExamListCardWidget(exams[index], m_examBloc, m_userId, old->parentWidget());
+        const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
+        layout->replace(old, card);
+        // Gone at once from the list, deleted later, as setBody does.
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+        card->show();
+        // The keyboard stays on the card it was on, at its first control.
+        if (hadFocus) {
+            for (QWidget *control : card->findChildren<QWidget *>()) {
+                if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)) {
+                    control->setFocus(Qt::OtherFocusReason);
+                    break;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void ExamListScreen::setBody(QWidget *body)

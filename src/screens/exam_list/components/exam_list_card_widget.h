@@ -19,12 +19,13 @@ class QToolButton;
 // done with it now. The buttons and the menu are worked out from the clock
 // and the stored statuses when the card is made; nothing changes them later.
 // A line above the buttons says whether the answers wait to be sent or
-// shows the receipt of what the school took; it follows the background
-// delivery as it happens.
+// shows the receipt of what the school took. When the background delivery
+// takes the answers, the list makes the card anew from its container.
 class ExamListCardWidget final : public QFrame {
     Q_OBJECT
 
 public:
+    // At the stock desktop font; it grows with the desktop's font.
     static constexpr int Height = 200;
 
     ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::int64_t userId, QWidget *parent = nullptr);
@@ -43,6 +44,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QHBoxLayout *createHeader(const QString &term, const ExamCardRules &rules);
@@ -55,9 +57,7 @@ private:
     // The page the dialogs belong to: they outlive this card, which the
     // list drops once access is granted or refused.
     QWidget *page();
-    void showDelivery();
-    // The background delivery took this exam's answers: shows its receipt.
-    void readReceipt();
+    void showDelivery(const ExamCardRules &rules);
 
     ExamModel m_exam;
     QPointer<ExamBloc> m_examBloc;
