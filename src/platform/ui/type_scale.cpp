@@ -55,8 +55,12 @@ void setPixelSize(QWidget *widget, int size)
     // Set again when the desktop's font changes: a widget whose font size
     // is its own hears of no other change of the application's font.
     if (!following) {
+        // Qt 6.4 marks the signal deprecated but still sends it; the build fails on warnings.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         QObject::connect(qApp, &QGuiApplication::fontChanged, widget,
                          [widget] { applySize(widget, designSizeOf(widget)); });
+        QT_WARNING_POP
     }
 }
 
