@@ -1,7 +1,9 @@
 #include "platform/ui/type_scale.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontInfo>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,7 +18,6 @@ void applySize(QWidget *widget, int size)
     font.setPixelSize(TypeScale::scaled(size));
     widget->setFont(font);
 }
-
 
 } // namespace
 
@@ -37,6 +38,38 @@ qreal pixelsOf(const QFont &font)
     return QFontInfo(font).pixelSize();
 }
 
+namespace {
+
+// Sets every widget that was given a size again when the application's font
+// changes: the application hears of it, a widget with a font of its own does
+// not. One for the application, its child.
+class AppFontFollower final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange) {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                if (const int size = designSizeOf(widget); size > 0)
+                    applySize(widget, size);
+            }
+        }
+        return false;
+    }
+};
+
+void followTheApplicationFont()
+{
+    static QPointer<AppFontFollower> follower;
+    if (!follower) {
+        follower = new AppFontFollower(qApp);
+        qApp->installEventFilter(follower);
+    }
+}
+
+} // namespace
+
 qreal factor()
 {
     return pixelsOf(QApplication::font()) / StockFontPixels;
@@ -49,19 +82,9 @@ int scaled(qreal size)
 
 void setPixelSize(QWidget *widget, int size)
 {
-    const bool following = designSizeOf(widget) > 0;
     widget->setProperty(DesignSizeProperty, size);
     applySize(widget, size);
-    // Set again when the desktop's font changes: a widget whose font size
-    // is its own hears of no other change of the application's font.
-    if (!following) {
-        // Qt 6.4 marks the signal deprecated but still sends it; the build fails on warnings.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        QObject::connect(qApp, &QGuiApplication::fontChanged, widget,
-                         [widget] { applySize(widget, designSizeOf(widget)); });
-        QT_WARNING_POP
-    }
+    followTheApplicationFont();
 }
 
 int designSizeOf(const QWidget *widget)
