@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Walks a student's road with the keyboard alone while Orca listens, and
 # prints what Orca said at each step: sign-in, a class, an exam, two
-# questions, the time left, the submission and its receipt, then a focus
-# warning (last: see there), against the
-# demo school on the stand-in server. Nothing is spoken aloud: Orca's debug
+# questions, the time left, a focus warning, the submission and its receipt,
+# against the demo school on the stand-in server. Nothing is spoken aloud: Orca's debug
 # file has every utterance as a "SPEECH OUTPUT:" line, and those are read back.
 #
 # Everything runs in a world of its own: Xvfb with openbox, a private D-Bus
@@ -149,9 +148,7 @@ type_text password1
 step "Tab, typed the password"
 key Return
 sleep 2
-step "Return: signed in, the class list"
-tab_to "Grade 10 Mathematics - Rizal" || true
-step "Tab to the class"
+step "Return: signed in, the class list (the keyboard on the first class's View)"
 key Return
 sleep 2
 step "Return on View: the exam list"
@@ -174,19 +171,6 @@ step "typed the second answer"
 key ctrl+t
 step "Ctrl+T: the time remaining"
 
-tab_to "Submit" 40 || true
-step "Tab to Submit"
-key Return
-step "Return: the submit confirmation"
-tab_to "Submit" 6 || true
-step "Tab to its Submit"
-key Return
-sleep 3
-step "Return: the submission and its receipt"
-# The focus warning comes last: with Orca running, this Qt's AT-SPI bridge
-# stops handing the keyboard's keys to the app once another window has had
-# the focus (Orca hears them, the app does not act), so nothing after it
-# could be walked with the keyboard.
 # Another application takes the focus, as a student's click on it would.
 "$root/build/tests/test_exam_form_focus_x11" --other-window >/dev/null 2>&1 &
 other=$!
@@ -201,8 +185,19 @@ sleep 1
 xdotool windowactivate --sync "$window"
 sleep 1
 step "another window took the focus and gave it back: the warning"
+# Space presses the focused button; Escape would too. (Return leaves the
+# warning open: it is the button the warning opened on.)
+key space
+step "Space on Go back"
+tab_to "Submit" 40 || true
+step "Tab to Submit"
 key Return
-step "Return on Go back"
+step "Return: the submit confirmation"
+tab_to "Submit" 6 || true
+step "Tab to its Submit"
+key Return
+sleep 3
+step "Return: the submission and its receipt"
 kill "${other:-}" 2>/dev/null || true
 cp "$scratch/veltra.out" "$transcript.veltra-console"
 cp "$log" "$transcript.orca-debug"

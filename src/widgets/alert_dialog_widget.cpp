@@ -2,6 +2,7 @@
 
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/dialog_text.h"
 
 #include <QHBoxLayout>
@@ -25,9 +26,7 @@ AlertDialogWidget::AlertDialogWidget(const QString &title, QWidget *parent)
     m_title->setObjectName(QStringLiteral("alertDialogTitle"));
     PlainText::makePlain(m_title);
     m_title->setWordWrap(true);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(22);
-    m_title->setFont(titleFont);
+    TypeScale::setPixelSize(m_title, 22);
     m_titleIcon->setObjectName(QStringLiteral("alertDialogTitleIcon"));
     m_titleIcon->hide();
     auto *titleRow = new QHBoxLayout(m_titleRow);
@@ -69,9 +68,9 @@ void AlertDialogWidget::setTitleIcon(const QIcon &icon, int size)
 void AlertDialogWidget::setTitleStyle(const QColor &color, int pixelSize)
 {
     QFont font = m_title->font();
-    font.setPixelSize(pixelSize);
     font.setBold(true);
     m_title->setFont(font);
+    TypeScale::setPixelSize(m_title, pixelSize);
     keepToOneLineWhereItFits(m_title);
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, color);

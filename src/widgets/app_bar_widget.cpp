@@ -3,6 +3,7 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/confirm_close_dialog.h"
 
 #include <QEvent>
@@ -75,14 +76,13 @@ AppBarWidget::AppBarWidget(const QString &title, bool automaticallyImplyLeading,
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     PlainText::makePlain(m_title);
     m_title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(20);
     // "C L A S S  L I S T" is drawn as "CLASS LIST" spaced apart by the
     // font, looking the same: a screen reader then reads words, not letters.
     const QString words = wordsOf(title);
-    if (words != title)
-        titleFont.setLetterSpacing(QFont::AbsoluteSpacing, QFontMetricsF(titleFont).horizontalAdvance(u' '));
-    m_title->setFont(titleFont);
+    m_spacesLetters = words != title;
+    m_title->installEventFilter(this);
+    TypeScale::setPixelSize(m_title, 20);
+    spaceLetters();
     m_title->setText(words);
     m_back->setObjectName(QStringLiteral("appBarBackButton"));
     m_close->setObjectName(QStringLiteral("appBarCloseButton"));
@@ -106,12 +106,34 @@ QString AppBarWidget::title() const
 
 QSize AppBarWidget::sizeHint() const
 {
-    return {QWidget::sizeHint().width(), PreferredHeight};
+    return {QWidget::sizeHint().width(), TypeScale::scaled(PreferredHeight)};
 }
 
 QSize AppBarWidget::minimumSizeHint() const
 {
-    return {QWidget::minimumSizeHint().width(), PreferredHeight};
+    return {QWidget::minimumSizeHint().width(), TypeScale::scaled(PreferredHeight)};
+}
+
+bool AppBarWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // The spaces between letters are a space of the title's font, whatever
+    // size the desktop's font makes it.
+    if (watched == m_title && event->type() == QEvent::FontChange)
+        spaceLetters();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppBarWidget::spaceLetters()
+{
+    if (!m_spacesLetters)
+        return;
+    QFont font = m_title->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const qreal space = QFontMetricsF(font).horizontalAdvance(u' ');
+    if (m_title->font().letterSpacingType() == QFont::AbsoluteSpacing && qFuzzyCompare(m_title->font().letterSpacing(), space))
+        return;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, space);
+    m_title->setFont(font);
 }
 
 bool AppBarWidget::event(QEvent *event)

@@ -14,6 +14,7 @@ class AppBarWidget final : public QWidget {
     Q_OBJECT
 
 public:
+    // At the stock desktop font; it grows with the desktop's font.
     static constexpr int PreferredHeight = 56;
 
     explicit AppBarWidget(const QString &title, bool automaticallyImplyLeading = true, QWidget *parent = nullptr);
@@ -25,14 +26,17 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void goBack();
     void closeApp();
     void updateBackButton();
+    void spaceLetters();
 
     bool m_automaticallyImplyLeading;
+    bool m_spacesLetters = false;
     QString m_spacedTitle;
     QLabel *m_title;
     QToolButton *m_back;

@@ -1,6 +1,7 @@
 #include "widgets/app_style.h"
 
 #include "platform/ui/button_kind.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/app_config.h"
 #include "widgets/theme.h"
 
@@ -22,8 +23,6 @@ QColor withAlpha(const QColor &color, int percent)
     return faded;
 }
 
-const QColor DisabledFill = withAlpha(Qt::black, 12);
-const QColor DisabledText = withAlpha(Qt::black, 38);
 constexpr qreal CornerRadius = 4;
 
 bool named(const QWidget *widget, QLatin1StringView name)
@@ -84,7 +83,7 @@ struct ButtonColours {
     QColor ring = Qt::transparent; // the keyboard focus
 };
 
-ButtonColours coloursOf(ButtonLook look, QStyle::State state)
+ButtonColours coloursOf(ButtonLook look, QStyle::State state, const QPalette &palette)
 {
     const bool enabled = state & QStyle::State_Enabled;
     const bool hovered = state & QStyle::State_MouseOver;
@@ -94,34 +93,36 @@ ButtonColours coloursOf(ButtonLook look, QStyle::State state)
     switch (look) {
     case ButtonLook::Raised:
         // Raised: the main action of a screen or dialog.
-        colours.text = enabled ? QColor(Qt::white) : DisabledText;
-        colours.fill = !enabled ? DisabledFill : pressed ? Theme::Blue700 : hovered ? Theme::Blue600 : Theme::Blue;
+        colours.text = enabled ? Theme::raisedButtonText() : Theme::disabledText(palette);
+        colours.fill = enabled ? Theme::raisedButtonFill(hovered, pressed) : Theme::disabledFill(palette);
         if (enabled && focused)
-            colours.ring = Theme::Blue900;
+            colours.ring = Theme::raisedButtonRing(palette);
         break;
     case ButtonLook::Text:
         // Text: flat blue text, tinted on hover, press and focus; focus also rings it.
-        colours.text = enabled ? Theme::Blue : DisabledText;
+        colours.text = !enabled                          ? Theme::disabledText(palette)
+            : (pressed || hovered || focused) ? Theme::accentOnTint(palette)
+                                              : Theme::accent(palette);
         if (enabled && pressed)
-            colours.fill = withAlpha(Theme::Blue, 20);
+            colours.fill = withAlpha(Theme::accent(palette), 20);
         else if (enabled && (hovered || focused))
-            colours.fill = withAlpha(Theme::Blue, 8);
+            colours.fill = withAlpha(Theme::accent(palette), 8);
         if (enabled && focused)
-            colours.ring = Theme::Blue;
+            colours.ring = Theme::accent(palette);
         break;
     case ButtonLook::SnackBarAction:
         // A light action on the dark snack bar.
-        colours.text = enabled ? Theme::SnackBarAction : DisabledText;
+        colours.text = enabled ? Theme::SnackBarAction : Theme::disabledText(palette);
         if (enabled && (hovered || focused || pressed))
             colours.fill = withAlpha(Qt::white, 12);
         break;
     case ButtonLook::QuestionListEntry:
         // The exam page's question list: the current question tinted blue.
-        colours.text = enabled ? QColor(Qt::black) : DisabledText;
+        colours.text = enabled ? palette.color(QPalette::WindowText) : Theme::disabledText(palette);
         if (state & QStyle::State_On)
             colours.fill = withAlpha(Theme::Blue, 30);
         else if (enabled && hovered)
-            colours.fill = withAlpha(Qt::black, 6);
+            colours.fill = withAlpha(palette.color(QPalette::WindowText), 6);
         break;
     case ButtonLook::Platform:
         break;
@@ -137,30 +138,33 @@ struct FieldEdge {
     int width = 1;
 };
 
-FieldEdge lineEditEdge(const QWidget *widget, QStyle::State state)
+FieldEdge lineEditEdge(const QWidget *widget, QStyle::State state, const QPalette &palette)
 {
     if (widget && widget->property("error").toBool())
-        return {Theme::FieldErrorRed, 2};
+        return {Theme::fieldError(palette), 2};
     if (state & QStyle::State_HasFocus)
         return {Theme::Blue, 2};
-    return {withAlpha(Qt::black, 45), 1};
+    return {Theme::fieldEdge(palette), 1};
 }
 
-FieldEdge answerFieldEdge(QStyle::State state)
+FieldEdge answerFieldEdge(QStyle::State state, const QPalette &palette)
 {
     if (state & QStyle::State_HasFocus)
         return {Theme::Blue, 2};
-    return {Qt::black, 1};
+    return {palette.color(QPalette::Text), 1};
 }
 
-// A field's white, rounded panel with its edge drawn inside the rectangle.
-void drawOutlinedPanel(QPainter *painter, const QRect &rect, const FieldEdge &edge)
+// A field's rounded panel, in the palette's colour for text fields (white
+// in the app's own light look), with its edge drawn inside the rectangle.
+// The field's text is drawn in the palette's text colour: the two go
+// together under any palette.
+void drawOutlinedPanel(QPainter *painter, const QRect &rect, const FieldEdge &edge, const QPalette &palette)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const qreal inset = edge.width / 2.0;
     painter->setPen(QPen(edge.colour, edge.width));
-    painter->setBrush(Qt::white);
+    painter->setBrush(palette.color(QPalette::Base));
     painter->drawRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), CornerRadius, CornerRadius);
     painter->restore();
 }
@@ -238,22 +242,21 @@ void AppProxyStyle::polish(QWidget *widget)
     const ButtonLook look = buttonLookOf(widget);
     if (look != ButtonLook::Platform) {
         widget->setAttribute(Qt::WA_Hover);
-        QFont font = widget->font();
-        if (look == ButtonLook::QuestionListEntry)
-            font.setPixelSize(16);
-        else
+        if (look == ButtonLook::QuestionListEntry) {
+            TypeScale::setPixelSize(widget, 16);
+        } else {
+            QFont font = widget->font();
             font.setWeight(QFont::DemiBold);
-        widget->setFont(font);
+            widget->setFont(font);
+        }
         return;
     }
     if (isCardMenu(widget)) {
-        QFont font = widget->font();
-        font.setPixelSize(16);
-        widget->setFont(font);
+        TypeScale::setPixelSize(widget, 16);
         return;
     }
     if (named(widget, QLatin1StringView("inputFieldError"))) {
-        setPaletteColour(widget, QPalette::WindowText, Theme::FieldErrorRed);
+        setPaletteColour(widget, QPalette::WindowText, Theme::fieldError(widget->palette()));
     } else if (named(widget, QLatin1StringView("snackBarText"))) {
         setPaletteColour(widget, QPalette::WindowText, Qt::white);
     } else if (named(widget, QLatin1StringView("cardDivider"))) {
@@ -261,7 +264,7 @@ void AppProxyStyle::polish(QWidget *widget)
     } else if (named(widget, QLatin1StringView("questionList"))
                || named(widget, QLatin1StringView("questionListEntries"))) {
         // The exam page's question list, light grey.
-        setPaletteColour(widget, QPalette::Window, Theme::Grey200);
+        setPaletteColour(widget, QPalette::Window, Theme::questionListFill(widget->palette()));
         widget->setAutoFillBackground(true);
     } else if (isStorageWarning(widget)) {
         // The amber band under the exam page's bar.
@@ -283,7 +286,7 @@ void AppProxyStyle::polish(QWidget *widget)
 void AppProxyStyle::drawButton(ButtonLook look, const QStyleOptionButton *option, QPainter *painter,
                                const QWidget *widget) const
 {
-    const ButtonColours colours = coloursOf(look, option->state);
+    const ButtonColours colours = coloursOf(look, option->state, option->palette);
     const QRectF area = QRectF(option->rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -292,7 +295,7 @@ void AppProxyStyle::drawButton(ButtonLook look, const QStyleOptionButton *option
     const qreal radius = look == ButtonLook::QuestionListEntry ? 0 : CornerRadius;
     painter->drawRoundedRect(area, radius, radius);
     if (look == ButtonLook::QuestionListEntry && (option->state & State_HasFocus)) {
-        painter->fillRect(QRectF(area.left(), area.top(), 4, area.height()), Theme::Blue);
+        painter->fillRect(QRectF(area.left(), area.top(), 4, area.height()), Theme::accent(option->palette));
     } else if (colours.ring.alpha() > 0) {
         painter->setPen(QPen(colours.ring, 2));
         painter->setBrush(Qt::NoBrush);
@@ -302,7 +305,9 @@ void AppProxyStyle::drawButton(ButtonLook look, const QStyleOptionButton *option
 
     QStyleOptionButton label = *option;
     label.rect = option->rect.marginsRemoved(paddingOf(look));
-    label.palette.setColor(QPalette::ButtonText, colours.text);
+    // In every group: a disabled label is drawn in the disabled group's colour.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        label.palette.setColor(group, QPalette::ButtonText, colours.text);
     // The label stays put when pressed: the fill says it.
     label.state &= ~(State_Sunken | State_On);
     if (look == ButtonLook::QuestionListEntry) {
@@ -327,7 +332,7 @@ void AppProxyStyle::drawFrame(const QStyleOption *option, QPainter *painter, con
         painter->drawPath(AppConfig::defaultBorderRadius().path(edge));
         painter->restore();
     } else if (isAnswerField(widget)) {
-        drawOutlinedPanel(painter, option->rect, answerFieldEdge(option->state));
+        drawOutlinedPanel(painter, option->rect, answerFieldEdge(option->state, option->palette), option->palette);
     } else if (isStorageWarning(widget)) {
         // Across the whole band, under its margins too.
         const QRect rect = widget->rect();
@@ -345,11 +350,14 @@ void AppProxyStyle::drawMenuItem(const QStyleOptionMenuItem *option, QPainter *p
         // As a text button under the pointer or the keyboard.
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(withAlpha(Theme::Blue, 8));
+        painter->setBrush(withAlpha(Theme::accent(option->palette), 8));
         painter->drawRoundedRect(QRectF(option->rect), CornerRadius, CornerRadius);
     }
     painter->setFont(option->font);
-    painter->setPen(!enabled ? DisabledText : selected ? Theme::Blue700 : QColor(Qt::black));
+    const QPalette &palette = option->palette;
+    painter->setPen(!enabled ? Theme::disabledText(palette)
+                    : selected ? Theme::accentOnTint(palette)
+                               : palette.color(QPalette::Text));
     painter->drawText(option->rect.marginsRemoved(MenuItemPadding), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
                       option->text);
     painter->restore();
@@ -391,14 +399,14 @@ void AppProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
         QPen pen = AppConfig::defaultBorder().pen();
         pen.setJoinStyle(Qt::MiterJoin);
         painter->setPen(pen);
-        painter->setBrush(Qt::white);
+        painter->setBrush(option->palette.color(QPalette::Base));
         const qreal inset = pen.widthF() / 2;
         painter->drawRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset));
         painter->restore();
         return;
     }
     if (element == PE_PanelLineEdit && qobject_cast<const QLineEdit *>(widget)) {
-        drawOutlinedPanel(painter, option->rect, lineEditEdge(widget, option->state));
+        drawOutlinedPanel(painter, option->rect, lineEditEdge(widget, option->state, option->palette), option->palette);
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -464,10 +472,20 @@ void apply()
     if (dynamic_cast<AppProxyStyle *>(QApplication::style()))
         return;
     QApplication::setStyle(new AppProxyStyle);
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Highlight, Theme::Blue);
-    palette.setColor(QPalette::Link, Theme::Blue);
-    QApplication::setPalette(palette);
+    QApplication::setPalette(paletteFor(QApplication::palette()));
+}
+
+QPalette paletteFor(QPalette desktop)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        desktop.setCurrentColorGroup(group);
+        desktop.setColor(group, QPalette::Highlight, Theme::Blue700);
+        desktop.setColor(group, QPalette::HighlightedText, Qt::white);
+        desktop.setColor(group, QPalette::Link, Theme::accent(desktop));
+        desktop.setColor(group, QPalette::PlaceholderText, Theme::placeholder(desktop));
+    }
+    desktop.setCurrentColorGroup(QPalette::Active);
+    return desktop;
 }
 
 } // namespace AppStyle

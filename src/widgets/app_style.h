@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPalette>
+
 // The app's one look, in one place: the palette and a style over the
 // platform's own that draws Material's kinds of button, the outlined fields,
 // the cards and the few panels the screens share. Widgets say what they are
@@ -12,5 +14,10 @@ namespace AppStyle {
 
 // Sets the palette and the style on the application. Idempotent.
 void apply();
+
+// The desktop's palette, light, dark or high-contrast, as the app uses it:
+// its own blue for selections and links and a hint that reads on the
+// palette's fields. Everything else follows the desktop.
+QPalette paletteFor(QPalette desktop);
 
 } // namespace AppStyle

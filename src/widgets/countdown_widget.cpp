@@ -1,5 +1,7 @@
 #include "widgets/countdown_widget.h"
 
+#include "platform/ui/type_scale.h"
+
 #include <QHideEvent>
 
 CountdownWidget::CountdownWidget(int seconds, std::function<void()> onFinished, QWidget *parent)
@@ -8,9 +10,7 @@ CountdownWidget::CountdownWidget(int seconds, std::function<void()> onFinished, 
     setObjectName(QStringLiteral("countdown"));
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
-    QFont font = this->font();
-    font.setPixelSize(16);
-    setFont(font);
+    TypeScale::setPixelSize(this, 16);
     setText(QString::number(m_count));
 
     // A child named "ticker", so that tests can take a step at once.

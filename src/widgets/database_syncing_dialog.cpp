@@ -53,7 +53,7 @@ void DatabaseSyncingDialog::showState()
     m_spinner->setVisible(syncing);
     m_icon->setVisible(!syncing);
     m_icon->setPixmap(AppIcons::icon(synced ? IconGlyph::CheckCircle : IconGlyph::Error,
-                                     synced ? Theme::SuccessGreen : Theme::ErrorRed)
+                                     synced ? Theme::successIcon(palette()) : Theme::failureIcon(palette()))
                           .pixmap(48, 48));
     m_text->setText(QString::fromStdString(ApiBloc::textOf(state)));
     // The dialog widens to the text, up to the widest a dialog's text is,

@@ -1,7 +1,9 @@
 #include "widgets/dialog_text.h"
 
 #include "platform/ui/app_icons.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/alert_dialog_widget.h"
 #include "widgets/theme.h"
 
@@ -25,9 +27,9 @@ QLabel *createDialogText(const QString &text, int pixelSize, bool bold, QWidget 
     label->setWordWrap(true);
     label->setMaximumWidth(MaximumTextWidth);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
+    TypeScale::setPixelSize(label, pixelSize);
     keepToOneLineWhereItFits(label);
     return label;
 }
@@ -40,8 +42,10 @@ void keepToOneLineWhereItFits(QLabel *label)
     qreal widest = 0;
     for (const QString &line : label->text().split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    const int oneLine = qCeil(widest) + 2 + 2 * label->margin();
-    label->setMinimumWidth(std::min(oneLine, MaximumTextWidth));
+    const int oneLine = std::min(qCeil(widest) + 2 + 2 * label->margin(), MaximumTextWidth);
+    label->setMinimumWidth(oneLine);
+    // A window narrower than that line lets the dialog wrap it after all.
+    label->setProperty(ModalDialog::OneLineWidthProperty, oneLine);
 }
 
 AlertDialogWidget *createWarningAlert(const QString &title, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/plain_text.h"
 #include "widgets/leading_icon_edit.h"
+#include "platform/ui/type_scale.h"
 
 #include <QAction>
 #include <QLabel>
@@ -34,9 +35,7 @@ InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, co
     m_error->setObjectName(QStringLiteral("inputFieldError"));
     PlainText::makePlain(m_error);
     m_error->setWordWrap(true);
-    QFont small = m_error->font();
-    small.setPixelSize(12);
-    m_error->setFont(small);
+    TypeScale::setPixelSize(m_error, 12);
     m_error->hide();
 
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "widgets/prompt_dialog_frame.h"
 
 #include "platform/ui/app_icons.h"
+#include "platform/ui/modal_dialog.h"
 #include "widgets/dialog_text.h"
 #include "widgets/theme.h"
 
@@ -30,7 +31,7 @@ QWidget *createTitleRow(const QString &title, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *icon = new QLabel(row);
-    icon->setPixmap(AppIcons::icon(IconGlyph::Warning, Theme::LightBlue).pixmap(24, 24));
+    icon->setPixmap(AppIcons::icon(IconGlyph::Warning, Theme::promptIcon(row->palette())).pixmap(24, 24));
     QLabel *text = createDialogText(title, 18, true, row);
     text->setObjectName(QStringLiteral("dialogTitle"));
     text->setWordWrap(false);
@@ -50,6 +51,7 @@ QLabel *createCentredText(const QString &text, QWidget *parent)
     label->setAlignment(Qt::AlignCenter);
     // The dialog's width follows the window's: the text wraps to it.
     label->setMinimumWidth(0);
+    label->setProperty(ModalDialog::OneLineWidthProperty, QVariant());
     label->setMaximumWidth(QWIDGETSIZE_MAX);
     return label;
 }

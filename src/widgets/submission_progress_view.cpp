@@ -5,6 +5,7 @@
 #include "platform/ui/plain_text.h"
 #include "platform/ui/spoken_notice.h"
 #include "platform/ui/text_button.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/dialog_text.h"
 #include "widgets/reassurance_line.h"
 #include "widgets/receipt_line.h"
@@ -37,9 +38,7 @@ SubmissionProgressView::SubmissionProgressView(const QString &namePrefix, const 
     PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
     m_text->setMaximumWidth(560);
-    QFont font = m_text->font();
-    font.setPixelSize(16);
-    m_text->setFont(font);
+    TypeScale::setPixelSize(m_text, 16);
     // Under "Submitted": what the school took, to write down or photograph.
     m_receipt->setObjectName(namePrefix + QStringLiteral("Receipt"));
     m_receipt->setAlignment(Qt::AlignCenter);
@@ -124,7 +123,7 @@ void SubmissionProgressView::showParts(bool sending, bool outcome)
 void SubmissionProgressView::showOutcomeIcon(bool submitted)
 {
     m_icon->setPixmap(AppIcons::icon(submitted ? IconGlyph::CheckCircle : IconGlyph::Error,
-                                     submitted ? Theme::SuccessGreen : Theme::ErrorRed)
+                                     submitted ? Theme::successIcon(palette()) : Theme::failureIcon(palette()))
                           .pixmap(48, 48));
 }
 

@@ -937,7 +937,7 @@ private Q_SLOTS:
             return QRect(widget->mapTo(m_shell->window.get(), QPoint(0, 0)), widget->size());
         };
         QTRY_VERIFY(inside.contains(rectOf(page->answerField())));
-        QVERIFY(page->answerField()->height() >= ExamFormItemWidget::MinimumAnswerHeight);
+        QVERIFY(page->answerField()->height() >= page->minimumAnswerHeight());
         QVERIFY(inside.contains(rectOf(page->buttons()->previousButton())));
         QVERIFY(inside.contains(rectOf(page->buttons()->forwardButton())));
         QVERIFY(rectOf(page->answerField()).bottom() < rectOf(page->buttons()).top());

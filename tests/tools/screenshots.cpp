@@ -2,8 +2,11 @@
 // other, and saves a picture of the whole screen for each into a directory:
 // <outdir>/<entry>.png. Run it on a real display (scripts/screenshots.sh
 // starts Xvfb at each screen size). Names after the directory pick entries.
+// VELTRA_SCREENSHOT_PALETTE=dark (or high-contrast) shows them under that
+// desktop palette.
 #include "app_window.h"
 #include "platform/process_services.h"
+#include "support/palettes.h"
 #include "support/screen_gallery.h"
 
 #include <QApplication>
@@ -16,6 +19,8 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    if (QPalette desktop; Palettes::byName(qEnvironmentVariable("VELTRA_SCREENSHOT_PALETTE"), &desktop))
+        QApplication::setPalette(desktop);
     QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.isEmpty()) {
         QTextStream(stderr) << "usage: screenshots <outdir> [entry...]\n";

@@ -3,13 +3,17 @@
 #include "screens/exam_form/components/exam_form_buttons.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
+#include "platform/ui/modal_dialog.h"
 #include "support/exam_screen_parts.h"
 #include "support/screen_gallery.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -18,8 +22,23 @@
 
 namespace {
 
-// The screens students sit at, in device pixels.
-const QList<QSize> ScreenSizes{QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)};
+// The screens students sit at, in device pixels; VELTRA_SCREEN_SIZES
+// ("1366x768,1920x1080") picks some of them.
+QList<QSize> screenSizes()
+{
+    QList<QSize> sizes{QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)};
+    if (!qEnvironmentVariableIsSet("VELTRA_SCREEN_SIZES"))
+        return sizes;
+    sizes.clear();
+    for (const QString &size : qEnvironmentVariable("VELTRA_SCREEN_SIZES").split(u',')) {
+        const QStringList sides = size.split(u'x');
+        if (sides.size() == 2)
+            sizes << QSize(sides[0].toInt(), sides[1].toInt());
+    }
+    return sizes;
+}
+
+const QList<QSize> ScreenSizes = screenSizes();
 
 // At a text scale (QT_SCALE_FACTOR) the window covers the same screen with
 // fewer logical pixels: 1366x768 at 1.5 is a 911x512 window.
@@ -111,6 +130,59 @@ std::optional<QString> outOfView(const QWidget *widget, const QWidget *window, b
     return std::nullopt;
 }
 
+// Where widget runs off what the window shows: past the edge of one of its
+// parents, up to the window. What a scroll area holds may lie beyond its
+// viewport only the way it scrolls: a scroll area that cannot scroll
+// sideways cuts what runs past its right edge.
+std::optional<QString> offScreen(const QWidget *widget, const QWidget *window)
+{
+    QRect rect = widget->rect();
+    const QWidget *child = widget;
+    for (const QWidget *parent = widget->parentWidget(); parent && child != window;
+         child = parent, parent = parent->parentWidget()) {
+        rect.translate(child->pos());
+        QRect allowed = parent->rect();
+        const auto *scrollArea = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        if (scrollArea && scrollArea->viewport() == parent) {
+            if (scrollArea->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                allowed.setTop(std::min(allowed.top(), rect.top()));
+                allowed.setBottom(std::max(allowed.bottom(), rect.bottom()));
+            }
+            if (scrollArea->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                allowed.setLeft(std::min(allowed.left(), rect.left()));
+                allowed.setRight(std::max(allowed.right(), rect.right()));
+            }
+        }
+        if (!allowed.contains(rect)) {
+            return QStringLiteral("%1 at %2,%3 %4 runs off %5 (%6)")
+                .arg(nameOf(widget, {}))
+                .arg(rect.x())
+                .arg(rect.y())
+                .arg(sizeText(rect.size()), nameOf(parent, {}), sizeText(parent->size()));
+        }
+        // Seen from further up, only what this parent shows of it; scrolled
+        // out of sight, it is where the scroll area can bring it.
+        rect = rect.intersected(parent->rect());
+        if (rect.isEmpty())
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Every widget the student can see in window that runs off it.
+QStringList widgetsOffScreen(const QWidget *window)
+{
+    QStringList problems;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        // A scroll area's own bars and corner are its frame, not content.
+        if (!widget->isVisible() || widget->isWindow() || qobject_cast<const QScrollBar *>(widget))
+            continue;
+        if (auto off = offScreen(widget, window))
+            problems << *off;
+    }
+    return problems;
+}
+
 // Lets what putting an entry up set going (layouts, queued shows, a
 // dialog fitting itself) run to its end: a few turns of the event loop.
 void settle(QWidget *window)
@@ -168,7 +240,8 @@ private Q_SLOTS:
 
     // Every text of every screen and dialog is shown whole (wrapped at words
     // where it wraps) and lies in the window or in a scroll area that
-    // scrolls to it, at each screen size.
+    // scrolls to it, at each screen size; nothing else runs off the screen,
+    // and a dialog's focused field is in sight.
     void noTextIsCut()
     {
         QFETCH(QString, entry);
@@ -186,6 +259,15 @@ private Q_SLOTS:
 
         QStringList problems;
         QTRY_VERIFY2_WITH_TIMEOUT((problems = cutTexts(&window)).isEmpty(), qPrintable(problems.join(u'\n')), 2000);
+        // No widget runs past the window's edge or past a parent that cannot
+        // scroll to it (at 200 % on 1366x768, a window of 683x384, too).
+        QVERIFY2((problems = widgetsOffScreen(&window)).isEmpty(), qPrintable(problems.join(u'\n')));
+        // Where a dialog is up, what takes the typing is where it can be seen.
+        const QWidget *focused = QApplication::focusWidget();
+        if (focused && ModalDialog::of(focused)) {
+            const std::optional<QString> hidden = outOfView(focused, &window, /*strict=*/true);
+            QVERIFY2(!hidden, qPrintable(hidden.value_or(QString())));
+        }
     }
 
     void headingsKeepToOneLine_data()

@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -260,10 +259,12 @@ void DatabaseHelper::createTablesBesideSchema(SqliteDatabase &database)
     // the file know nothing of. Each is made when missing, at every open: a
     // file from before one of them gains it here, and no read or write has
     // to ask whether it is there.
-    static constexpr const char *Tables[] = {"answer_receipts", "school_time", "sync_validators", "exam_attempts"};
-    // A file that has them all is only read here: no other process's write
-    // waits for this open.
-    if (std::ranges::all_of(Tables, [&database](const char *table) { return database.hasTable(table); }))
+    // A file that has them all is read once here, as before they were made
+    // at the open: no other process's write waits longer for it.
+    const auto present = database.rawQuery(
+        "SELECT COUNT(*) AS tables FROM sqlite_master WHERE type = 'table' AND name IN ('answer_receipts', "
+        "'school_time', 'sync_validators', 'exam_attempts')");
+    if (!present.empty() && present.front().integer("tables") == 4)
         return;
     // All or nothing.
     database.inExclusiveTransaction([&database] {

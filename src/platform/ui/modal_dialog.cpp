@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -177,11 +180,15 @@ void ModalDialog::layoutContent()
     const QRect area = rect().marginsRemoved(Inset);
     const int availableWidth = std::max(0, area.width());
     const int availableHeight = std::max(0, area.height());
+    fitTextsTo(availableWidth);
     // What the content asks for, and never less than it must have.
     QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint()).expandedTo(m_content->minimumSize());
     if (!hint.isValid())
         hint = m_content->size();
-    const int wanted = m_options.widthFactor > 0 ? qRound(rect().width() * m_options.widthFactor) : hint.width();
+    // A share of the window's width, but never narrower than the content must be.
+    const int wanted = m_options.widthFactor > 0
+        ? std::max(qRound(rect().width() * m_options.widthFactor), m_content->minimumSizeHint().width())
+        : hint.width();
     const int width = std::clamp(wanted, std::min(MinimumWidth, availableWidth), availableWidth);
     int height = hint.height();
     if (m_content->hasHeightForWidth())
@@ -191,7 +198,10 @@ void ModalDialog::layoutContent()
     // as tall as the room, rather than being cut.
     const bool scroll = height > availableHeight;
     scrollContent(scroll);
-    QRect geometry(0, 0, width, std::min(height, availableHeight));
+    // The scroll bar takes its width beside the content, not out of it.
+    const int barWidth = m_scroll ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    const int boxWidth = std::min(availableWidth, std::max(width, m_content->minimumSizeHint().width() + barWidth));
+    QRect geometry(0, 0, boxWidth, std::min(height, availableHeight));
     geometry.moveCenter(rect().center());
     if (m_scroll)
         m_scroll->setGeometry(geometry);
@@ -199,6 +209,66 @@ void ModalDialog::layoutContent()
         m_content->setGeometry(geometry);
     update();
     m_laying = false;
+    if (m_scroll)
+        keepInView(QApplication::focusWidget());
+}
+
+void ModalDialog::fitTextsTo(int width)
+{
+    QList<QLabel *> labels;
+    for (QLabel *label : m_content->findChildren<QLabel *>()) {
+        if (label->wordWrap() && label->property(OneLineWidthProperty).toInt() > 0)
+            labels.append(label);
+    }
+    if (labels.isEmpty())
+        return;
+    // Steps towards the squeeze that makes the content just fit; each step
+    // changes the widths only when the fit changed, so the layout settles.
+    const int excess = m_content->minimumSizeHint().width() - width;
+    int squeeze = m_textSqueeze;
+    if (excess > 0)
+        squeeze += excess;
+    else if (excess < 0 && squeeze > 0)
+        squeeze = std::max(0, squeeze + excess);
+    int widest = 0;
+    for (const QLabel *label : labels)
+        widest = std::max(widest, label->property(OneLineWidthProperty).toInt());
+    squeeze = std::min(squeeze, widest);
+    if (squeeze == m_textSqueeze)
+        return;
+    m_textSqueeze = squeeze;
+    for (QLabel *label : labels)
+        label->setMinimumWidth(std::max(0, label->property(OneLineWidthProperty).toInt() - squeeze));
+}
+
+void ModalDialog::keepInView(QWidget *widget)
+{
+    if (!m_scroll || !widget || !m_content || !m_content->isAncestorOf(widget))
+        return;
+    // Where the content's layout has put it by now, and again once the
+    // layouts it set going have run.
+    if (QLayout *layout = m_content->layout())
+        layout->activate();
+    showWhole(widget);
+    QTimer::singleShot(0, this, [this, field = QPointer<QWidget>(widget)] {
+        if (field && field->hasFocus())
+            showWhole(field);
+    });
+}
+
+void ModalDialog::showWhole(QWidget *widget)
+{
+    if (!m_scroll)
+        return;
+    // The whole field with its label, not only its caret (which is all a
+    // scroll area brings into view of a line edit by itself).
+    QWidget *shown = widget;
+    if (QWidget *parent = widget->parentWidget(); parent && parent != m_content && parent->focusProxy() == widget)
+        shown = parent;
+    const QRect area(shown->mapTo(m_content, QPoint()), shown->size());
+    constexpr int Margin = 12;
+    m_scroll->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + Margin,
+                            area.height() / 2 + Margin);
 }
 
 void ModalDialog::scrollContent(bool scroll)
@@ -414,8 +484,11 @@ void ModalDialog::keepFocusInside(QWidget *now)
     if (m_closing || !now)
         return;
     if (now == this || isAncestorOf(now)) {
-        if (now != this)
+        if (now != this) {
             m_lastFocusInside = now;
+            // A field the keyboard goes to is where the student can see it.
+            keepInView(now);
+        }
         return;
     }
     // A dialog hidden under a page pushed over its own holds no keyboard.

@@ -21,6 +21,12 @@ class ModalDialog final : public QWidget {
     Q_OBJECT
 
 public:
+    // A word-wrapped label of the content whose least width is its text on
+    // one line carries that width in this property: where the window is
+    // too narrow for it, the dialog lowers that least width and the label
+    // wraps, rather than running past the dialog's edge.
+    static constexpr char OneLineWidthProperty[] = "oneLineWidth";
+
     // Opens content over the window that holds over (or, without one, the
     // window manager's window) and takes ownership of it. Null when there is
     // no window to open over.
@@ -66,6 +72,13 @@ private:
     ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDialogOptions options);
 
     void layoutContent();
+    // Lowers the least widths of the content's one-line labels so that the
+    // content fits width, as far as they can; raises them again where the
+    // window has room.
+    void fitTextsTo(int width);
+    // Scrolls the focused control into view, where the content scrolls.
+    void keepInView(QWidget *widget);
+    void showWhole(QWidget *widget);
     // Puts the content in a scroll area when it is taller than the window
     // has room for, and back directly on the dialog when it fits again.
     void scrollContent(bool scroll);
@@ -85,6 +98,8 @@ private:
     QPointer<QAbstractButton> m_tabbedTo;
     QScrollArea *m_scroll = nullptr;
     ModalDialogOptions m_options;
+    // How far below their one-line widths the content's labels are held.
+    int m_textSqueeze = 0;
     bool m_pressOnBarrier = false;
     bool m_closing = false;
     bool m_laying = false;

@@ -3,6 +3,7 @@
 #include "platform/ui/accessible_group.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/text_button.h"
+#include "platform/ui/type_scale.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -51,9 +52,7 @@ SnackBar::SnackBar(QWidget *page, const QString &text, const QString &actionText
     m_text->setObjectName(QStringLiteral("snackBarText"));
     PlainText::makePlain(m_text);
     m_text->setWordWrap(true);
-    QFont font = m_text->font();
-    font.setPixelSize(14);
-    m_text->setFont(font);
+    TypeScale::setPixelSize(m_text, 14);
 
     m_action->setObjectName(QStringLiteral("snackBarAction"));
 

@@ -1,12 +1,12 @@
 #include "screens/class_list/class_list_screen.h"
 
 #include "blocs/class_list_student/class_list_student_bloc.h"
+#include "platform/ui/card_grid_layout.h"
 #include "platform/ui/modal_dialog.h"
 #include "screens/class_list/components/class_list_item_widget.h"
 #include "screens/class_list/components/class_list_shimmer_loading.h"
 #include "widgets/app_bar_widget.h"
 
-#include <QGridLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -44,18 +44,10 @@ void ClassListScreen::showState()
     } else if (const auto *loaded = std::get_if<ClassListStudentLoadedState>(&state)) {
         content = new QWidget;
         content->setObjectName(QStringLiteral("classListGrid"));
-        auto *grid = new QGridLayout(content);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(Spacing);
-        grid->setAlignment(Qt::AlignTop);
-        for (int column = 0; column < Columns; ++column)
-            grid->setColumnStretch(column, 1);
-        int index = 0;
-        for (const ClassListStudentModel &classListStudent : loaded->classListStudents) {
-            grid->addWidget(new ClassListItemWidget(classListStudent, m_student, content), index / Columns,
-                            index % Columns);
-            ++index;
-        }
+        // Three a row where they fit; fewer on a narrow or magnified screen.
+        auto *grid = new CardGridLayout(Columns, Spacing, content);
+        for (const ClassListStudentModel &classListStudent : loaded->classListStudents)
+            grid->addWidget(new ClassListItemWidget(classListStudent, m_student, content));
     } else {
         content = new QWidget; // nothing read yet, or the read failed
         content->setObjectName(QStringLiteral("classListEmpty"));

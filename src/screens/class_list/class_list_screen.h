@@ -7,13 +7,14 @@
 class ClassListStudentBloc;
 class QScrollArea;
 
-// The signed-in student's classes as a grid of cards, three a row. Follows
+// The signed-in student's classes as a grid of cards, up to three a row. Follows
 // the long-lived class-list container: shimmering tiles while it reads, the
 // cards once read, and an empty body otherwise.
 class ClassListScreen final : public QWidget {
     Q_OBJECT
 
 public:
+    // At most, where the window has room for them.
     static constexpr int Columns = 3;
     static constexpr int Spacing = 10;
 

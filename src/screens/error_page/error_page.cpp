@@ -4,6 +4,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/raised_button.h"
+#include "platform/ui/type_scale.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,9 +20,9 @@ QLabel *createText(const QString &text, int pixelSize, QFont::Weight weight, QWi
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
+    TypeScale::setPixelSize(label, pixelSize);
     return label;
 }
 

@@ -12,6 +12,7 @@
 #include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/exam_form/components/time_left_marks.h"
 #include "platform/console.h"
+#include "platform/ui/accessible_group.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/spoken_notice.h"
 #include "platform/window/window_manager.h"
@@ -85,6 +86,8 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     }
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("questionPages"));
+    // Unnamed and plain to screen readers, as the pages' own stack is.
+    AccessibleGroup::mark(m_pages, QString());
     m_builtPages.resize(questionCount(m_exam));
     // One sixth of the width for the list, the rest for the question.
     m_questionList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -1,6 +1,7 @@
 #include "screens/exam_list/exam_list_screen.h"
 
 #include "blocs/exam/exam_bloc.h"
+#include "platform/ui/card_grid_layout.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/navigator.h"
 #include "screens/error_page/error_page.h"
@@ -10,7 +11,6 @@
 #include "widgets/app_bar_widget.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -98,17 +98,10 @@ QWidget *ExamListScreen::createCardGrid()
 {
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("examGrid"));
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(Spacing);
-    const auto &exams = std::get<ExamLoadedState>(m_examBloc->state()).exams;
-    for (std::size_t index = 0; index < exams.size(); ++index) {
-        layout->addWidget(new ExamListCardWidget(exams[index], m_examBloc, m_userId, grid),
-                          static_cast<int>(index) / Columns, static_cast<int>(index) % Columns);
-    }
-    for (int column = 0; column < Columns; ++column)
-        layout->setColumnStretch(column, 1);
-    layout->setRowStretch(layout->rowCount(), 1);
+    // Three a row where they fit; fewer on a narrow or magnified screen.
+    auto *layout = new CardGridLayout(Columns, Spacing, grid);
+    for (const ExamModel &exam : std::get<ExamLoadedState>(m_examBloc->state()).exams)
+        layout->addWidget(new ExamListCardWidget(exam, m_examBloc, m_userId, grid));
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("examScroll"));
@@ -125,7 +118,7 @@ bool ExamListScreen::renewChangedCards()
 {
     const auto *grid = m_body ? m_body->findChild<QWidget *>(QStringLiteral("examGrid")) : nullptr;
     const auto &exams = std::get<ExamLoadedState>(m_examBloc->state()).exams;
-    auto *layout = grid ? qobject_cast<QGridLayout *>(grid->layout()) : nullptr;
+    auto *layout = grid ? dynamic_cast<CardGridLayout *>(grid->layout()) : nullptr;
     if (!layout || layout->count() != static_cast<int>(exams.size()))
         return false;
     std::vector<ExamListCardWidget *> shown;
@@ -141,7 +134,7 @@ bool ExamListScreen::renewChangedCards()
             continue;
         auto *card = new ExamListCardWidget(exams[index], m_examBloc, m_userId, old->parentWidget());
         const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
-        delete layout->replaceWidget(old, card); // the old card's item is ours to delete
+        layout->replace(old, card);
         // Gone at once from the list, deleted later, as setBody does.
         old->hide();
         old->setParent(nullptr);

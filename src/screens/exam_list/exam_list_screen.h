@@ -16,6 +16,7 @@ class ExamListScreen final : public QWidget {
     Q_OBJECT
 
 public:
+    // At most, where the window has room for them.
     static constexpr int Columns = 3;
     static constexpr int Spacing = 10;
 

@@ -13,6 +13,7 @@
 #include "widgets/database_syncing_dialog.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,10 +47,27 @@ LoginScreen::LoginScreen(AuthBloc &authBloc, ApiBloc &apiBloc, ClassListStudentB
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new AppBarWidget(QStringLiteral("L O G I N"), false, this));
-    auto *centre = new QHBoxLayout;
+    // On a short window (200 % on a laptop, a large desktop font) the
+    // halves scroll under the bar rather than run off the bottom.
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("loginBody"));
+    auto *centre = new QHBoxLayout(body);
+    centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(row, 1, Qt::AlignCenter);
-    column->addLayout(centre, 1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    // Not a stop of its own: Tab goes to the fields in it and scrolls them into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    // See-through: the window's colour shows behind the halves.
+    scroll->viewport()->setAutoFillBackground(false);
+    // The screen is drawn once the halves are: they cover all of it below the bar.
+    body->installEventFilter(this);
+    column->addWidget(scroll, 1);
+    // Made after the form, so Tab comes to the fields before the bar's "Close App".
+    column->insertWidget(0, new AppBarWidget(QStringLiteral("L O G I N"), false, this));
 
     connect(m_form, &FormContent::signInRequested, this,
             [this](const QString &username, const QString &password, bool rememberMe) {
@@ -72,9 +90,21 @@ void LoginScreen::showAuthState(const AuthState &state)
     }
 }
 
+bool LoginScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        framePainted();
+    return QWidget::eventFilter(watched, event);
+}
+
 void LoginScreen::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
+    framePainted();
+}
+
+void LoginScreen::framePainted()
+{
     if (m_painted)
         return;
     m_painted = true;

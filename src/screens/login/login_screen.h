@@ -35,9 +35,13 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Once, after the first frame that shows the screen: the sync dialog.
+    void framePainted();
+
     AuthBloc &m_authBloc;
     ApiBloc &m_apiBloc;
     ClassListStudentBloc &m_classListStudentBloc;

@@ -4,6 +4,7 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "platform/ui/raised_button.h"
 #include "screens/exam_list/exam_list_screen.h"
 #include "widgets/app_config.h"
@@ -38,14 +39,22 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
 
-    void applyFont(const QFont &font)
+    void applyFont(const QFont &font, int size)
     {
         setFont(font);
-        setFixedHeight(fontMetrics().lineSpacing() * m_maxLines);
-        relayout();
+        TypeScale::setPixelSize(this, size);
     }
 
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            setFixedHeight(fontMetrics().lineSpacing() * m_maxLines);
+            relayout();
+        }
+    }
+
     void resizeEvent(QResizeEvent *event) override
     {
         QLabel::resizeEvent(event);
@@ -87,7 +96,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     : QFrame(parent), m_classListStudent(std::move(classListStudent)), m_student(std::move(student))
 {
     setObjectName(QStringLiteral("classListItem"));
-    setFixedHeight(CardHeight);
+    setFixedHeight(TypeScale::scaled(CardHeight));
 
     // A class that is missing or deleted comes as an empty record: the card
     // then shows blank texts and still opens the exams.
@@ -103,15 +112,12 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     auto *title = new ElidedLabel(code, 1, this);
     title->setObjectName(QStringLiteral("classListItemCode"));
     QFont titleFont = font();
-    titleFont.setPixelSize(18);
     titleFont.setBold(true);
-    title->applyFont(titleFont);
+    title->applyFont(titleFont, 18);
 
     auto *subtitle = new ElidedLabel(name, 2, this);
     subtitle->setObjectName(QStringLiteral("classListItemName"));
-    QFont subtitleFont = font();
-    subtitleFont.setPixelSize(16);
-    subtitle->applyFont(subtitleFont);
+    subtitle->applyFont(font(), 16);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -120,7 +126,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     auto *listRow = new QHBoxLayout;
     listRow->setSpacing(16);
     listRow->addLayout(texts, 1);
-    listRow->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Qt::gray, 24, this), 0, Qt::AlignVCenter);
+    listRow->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::mutedIcon(palette()), 24, this), 0, Qt::AlignVCenter);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -130,7 +136,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     exams->setObjectName(QStringLiteral("classListItemExams"));
     auto *examsRow = new QHBoxLayout;
     examsRow->setSpacing(8);
-    examsRow->addWidget(createIconLabel(IconGlyph::Assignment, Theme::Blue, 24, this));
+    examsRow->addWidget(createIconLabel(IconGlyph::Assignment, Theme::accent(palette()), 24, this));
     examsRow->addWidget(exams, 1);
 
     auto *view = createRaisedButton(AppIcons::icon(IconGlyph::Visibility, Qt::white), QStringLiteral("View"), this);
@@ -147,6 +153,14 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     column->addLayout(examsRow);
     column->addStretch();
     column->addWidget(view, 0, Qt::AlignRight | Qt::AlignBottom);
+}
+
+void ClassListItemWidget::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // The card grows with the desktop's font, as its texts do.
+    if (event->type() == QEvent::FontChange)
+        setFixedHeight(TypeScale::scaled(CardHeight));
 }
 
 void ClassListItemWidget::viewExams()

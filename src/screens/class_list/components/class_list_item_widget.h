@@ -11,11 +11,15 @@ class ClassListItemWidget final : public QFrame {
     Q_OBJECT
 
 public:
+    // At the stock desktop font; it grows with the desktop's font.
     static constexpr int CardHeight = 200;
 
     ClassListItemWidget(ClassListStudentModel classListStudent, StudentModel student, QWidget *parent = nullptr);
 
     const ClassListStudentModel &classListStudent() const { return m_classListStudent; }
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void viewExams();

@@ -4,6 +4,7 @@
 #include "platform/errors/null_value_error.h"
 #include "platform/ui/app_icons.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "widgets/confirm_close_dialog.h"
 #include "widgets/reassurance_line.h"
 
@@ -127,17 +128,15 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
     // A long title gives way to the time and the close button.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont titleFont = m_title->font();
-    titleFont.setPixelSize(18);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
+    TypeScale::setPixelSize(m_title, 18);
 
     auto *timerIcon = new QLabel(m_countdown);
     timerIcon->setPixmap(AppIcons::icon(IconGlyph::Timer).pixmap(QSize(24, 24)));
     m_time->setObjectName(QStringLiteral("examTimeText"));
     m_time->setTextFormat(Qt::RichText);
-    QFont timeFont = m_time->font();
-    timeFont.setPixelSize(16);
-    m_time->setFont(timeFont);
+    TypeScale::setPixelSize(m_time, 16);
     m_countdown->setObjectName(QStringLiteral("examCountdown"));
     auto *countdownLayout = new QHBoxLayout(m_countdown);
     countdownLayout->setContentsMargins(0, 0, 0, 0);
@@ -182,7 +181,7 @@ QString ExamFormAppbar::timeText() const
 
 QSize ExamFormAppbar::sizeHint() const
 {
-    return {QWidget::sizeHint().width(), PreferredHeight};
+    return {QWidget::sizeHint().width(), TypeScale::scaled(PreferredHeight)};
 }
 
 void ExamFormAppbar::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #include "screens/exam_form/components/exam_form_item_widget.h"
 
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 #include "screens/exam_form/components/exam_form_buttons.h"
 #include "screens/exam_form/components/question_pager.h"
 
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -27,14 +29,22 @@ public:
         setObjectName(QStringLiteral("questionTitle"));
         PlainText::makePlain(this);
         setContentsMargins(16, 0, 16, 0);
-        setFixedHeight(56);
         QFont titleFont = font();
-        titleFont.setPixelSize(20);
         titleFont.setBold(true);
         setFont(titleFont);
+        TypeScale::setPixelSize(this, 20);
+        setFixedHeight(TypeScale::scaled(56));
     }
 
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        // As tall as the app's bars, at every desktop font size.
+        if (event->type() == QEvent::FontChange)
+            setFixedHeight(TypeScale::scaled(56));
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QLabel::paintEvent(event);
@@ -73,9 +83,9 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     m_description->setWordWrap(true);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont descriptionFont = m_description->font();
-    descriptionFont.setPixelSize(18);
     descriptionFont.setBold(true);
     m_description->setFont(descriptionFont);
+    TypeScale::setPixelSize(m_description, 18);
     // A question in Arabic or Hebrew reads from the right: the label lays
     // itself out the way its text begins.
     if (m_description->text().isRightToLeft())
@@ -92,11 +102,10 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     m_answer->setAccessibleDescription(where % u" (" % pointsText(item) % u" Points): " % m_description->text());
     // Never less than a few lines, and all the page's height the question
     // leaves: on a tall screen no empty band lies between it and its buttons.
-    m_answer->setMinimumHeight(MinimumAnswerHeight);
     m_answer->setTabChangesFocus(true);
-    QFont answerFont = m_answer->font();
-    answerFont.setPixelSize(16);
-    m_answer->setFont(answerFont);
+    TypeScale::setPixelSize(m_answer, 16);
+    m_answer->setMinimumHeight(minimumAnswerHeight());
+    m_answer->installEventFilter(this);
     // Each paragraph of the answer ordered in its own text's direction, not
     // the window's left-to-right: Arabic and Hebrew read from the right.
     QTextOption paragraphs = m_answer->document()->defaultTextOption();
@@ -163,12 +172,28 @@ void ExamFormItemWidget::resizeEvent(QResizeEvent *event)
     fitQuestion();
 }
 
+int ExamFormItemWidget::minimumAnswerHeight() const
+{
+    const int margins = 2 * m_answer->frameWidth() + 2 * qCeil(m_answer->document()->documentMargin());
+    return MinimumAnswerLines * m_answer->fontMetrics().lineSpacing() + margins;
+}
+
+bool ExamFormItemWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // A larger desktop font gives the answer's lines more room.
+    if (watched == m_answer && event->type() == QEvent::FontChange) {
+        m_answer->setMinimumHeight(minimumAnswerHeight());
+        fitQuestion();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ExamFormItemWidget::fitQuestion()
 {
     // The question takes the height its text needs, up to what leaves the
     // answer field its minimum; past that it scrolls.
     const int textWidth = width() - 2 * PageMargin - m_questionScroll->verticalScrollBar()->sizeHint().width();
     const int needed = PageMargin + m_description->heightForWidth(std::max(textWidth, 1));
-    const int room = height() - m_title->height() - m_buttons->sizeHint().height() - 2 * Gap - MinimumAnswerHeight;
+    const int room = height() - m_title->height() - m_buttons->sizeHint().height() - 2 * Gap - minimumAnswerHeight();
     m_questionScroll->setFixedHeight(std::max(std::min(needed, room), MinimumQuestionHeight));
 }

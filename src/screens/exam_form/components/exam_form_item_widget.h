@@ -18,9 +18,10 @@ class ExamFormItemWidget final : public QWidget {
     Q_OBJECT
 
 public:
-    // The least height the answer field keeps on a small window; on a
-    // larger one it takes all the height the question leaves.
-    static constexpr int MinimumAnswerHeight = 120;
+    // The least height the answer field keeps on a small window, some
+    // lines of its font; on a larger one it takes all the height the
+    // question leaves.
+    int minimumAnswerHeight() const;
 
     // response must outlive the page: it is the screen's answer record.
     ExamFormItemWidget(const ExamItemModel &item, int position, ResponsesLogModel &response,
@@ -36,11 +37,13 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static constexpr int PageMargin = 16;
     static constexpr int Gap = 20;
     static constexpr int MinimumQuestionHeight = 48;
+    static constexpr int MinimumAnswerLines = 3;
 
     void fitQuestion();
     void alignAnswer();

@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +62,9 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
     column->addStretch(1);
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    m_entriesArea = entries;
+    entries->installEventFilter(this);
     // Not a stop of its own: Tab goes to the controls in it and scrolls them into view.
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -78,6 +82,20 @@ QuestionListWidget::QuestionListWidget(QuestionPager *tabController, QWidget *pa
         connect(tabController, &QuestionPager::visited, this, &QuestionListWidget::highlight);
         highlight(tabController->index());
     }
+}
+
+bool QuestionListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_entriesArea && event->type() == QEvent::LayoutRequest)
+        keepEntriesWhole();
+    return QWidget::eventFilter(watched, event);
+}
+
+void QuestionListWidget::keepEntriesWhole()
+{
+    const int least = m_entriesArea->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
+    if (least != minimumWidth())
+        setMinimumWidth(least);
 }
 
 void QuestionListWidget::highlight(int index)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QScrollArea;
 class QuestionPager;
 
 // The column left of the questions: "Question 1", "Question 2"... and
@@ -24,7 +25,14 @@ public:
 Q_SIGNALS:
     void submitRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Never narrower than its entries: its share of a narrow window, or
+    // one at a large scale or font, would cut "Question 1".
+    void keepEntriesWhole();
+
     void highlight(int index);
     void describe(int index);
 
@@ -32,4 +40,6 @@ private:
     QList<QPushButton *> m_entries;
     QList<bool> m_answered;
     QPushButton *m_submit;
+    QWidget *m_entriesArea = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "screens/exam_form/components/storage_warning_banner.h"
 
 #include "platform/ui/plain_text.h"
+#include "platform/ui/type_scale.h"
 
 StorageWarningBanner::StorageWarningBanner(QWidget *parent) : QLabel(parent)
 {
@@ -9,9 +10,7 @@ StorageWarningBanner::StorageWarningBanner(QWidget *parent) : QLabel(parent)
     setWordWrap(true);
     setFocusPolicy(Qt::NoFocus);
     setContentsMargins(16, 10, 16, 10);
-    QFont bannerFont = font();
-    bannerFont.setPixelSize(15);
-    setFont(bannerFont);
+    TypeScale::setPixelSize(this, 15);
     setAccessibleName(QStringLiteral("Saving problem"));
     hide();
 }

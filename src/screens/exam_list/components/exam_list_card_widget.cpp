@@ -8,6 +8,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/raised_button.h"
+#include "platform/ui/type_scale.h"
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/exam_card_rules.h"
 #include "screens/exam_list/components/reopen_dialog.h"
@@ -34,13 +35,11 @@ QWidget *createInfoLine(IconGlyph glyph, const QString &text, const QString &nam
     auto *label = new QLabel(text, line);
     label->setObjectName(name);
     PlainText::makePlain(label);
-    QFont font = label->font();
-    font.setPixelSize(16);
-    label->setFont(font);
+    TypeScale::setPixelSize(label, 16);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(createIconLabel(glyph, Theme::Blue, 20, line));
+    layout->addWidget(createIconLabel(glyph, Theme::accent(parent->palette()), 20, line));
     layout->addWidget(label, 1);
     return line;
 }
@@ -71,7 +70,7 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::
     setObjectName(QStringLiteral("examListCard"));
     const QString term = QString::fromStdString(m_exam.term.value_or(std::string()));
     AccessibleGroup::mark(this, term);
-    setFixedHeight(Height);
+    setFixedHeight(TypeScale::scaled(Height));
 
     const ExamCardRules rules = rulesFor(m_exam, Clock::now());
     const std::vector<ExamItemModel> noItems;
@@ -123,19 +122,19 @@ QHBoxLayout *ExamListCardWidget::createHeader(const QString &term, const ExamCar
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont titleFont = m_title->font();
-    titleFont.setPixelSize(18);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
+    TypeScale::setPixelSize(m_title, 18);
     m_title->setText(term);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(m_title, 1);
-    header->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::Grey, 22, this));
+    header->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::mutedIcon(palette()), 22, this));
     if (rules.offersReopen()) {
         m_menu = new QToolButton(this);
         m_menu->setObjectName(QStringLiteral("examMenuButton"));
-        m_menu->setIcon(AppIcons::icon(IconGlyph::MoreVert, Theme::Grey));
+        m_menu->setIcon(AppIcons::icon(IconGlyph::MoreVert, Theme::mutedIcon(palette())));
         m_menu->setAccessibleName(QStringLiteral("More options"));
         m_menu->setAccessibleDescription(actsOn(QStringLiteral("More options"), term));
         m_menu->setToolTip(QStringLiteral("More options"));
@@ -226,6 +225,14 @@ void ExamListCardWidget::resizeEvent(QResizeEvent *event)
     // One line, with an ellipsis where the title does not fit.
     const QString term = m_title->accessibleName();
     m_title->setText(m_title->fontMetrics().elidedText(term, Qt::ElideRight, m_title->width()));
+}
+
+void ExamListCardWidget::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // The card grows with the desktop's font, as its texts do.
+    if (event->type() == QEvent::FontChange)
+        setFixedHeight(TypeScale::scaled(Height));
 }
 
 QWidget *ExamListCardWidget::page()

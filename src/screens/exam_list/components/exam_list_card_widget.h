@@ -25,6 +25,7 @@ class ExamListCardWidget final : public QFrame {
     Q_OBJECT
 
 public:
+    // At the stock desktop font; it grows with the desktop's font.
     static constexpr int Height = 200;
 
     ExamListCardWidget(ExamModel exam, ExamBloc *examBloc, std::int64_t userId, QWidget *parent = nullptr);
@@ -43,6 +44,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QHBoxLayout *createHeader(const QString &term, const ExamCardRules &rules);

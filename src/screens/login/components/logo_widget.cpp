@@ -1,5 +1,9 @@
 #include "screens/login/components/logo_widget.h"
 
+#include "platform/ui/type_scale.h"
+#include "widgets/theme.h"
+
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QLabel>
@@ -55,9 +59,7 @@ LogoWidget::LogoWidget(QWidget *parent) : QWidget(parent), m_logo(new QLabel(thi
     auto *version = new QLabel(QStringLiteral("Version: ") + QStringLiteral(VELTRA_VERSION), this);
     version->setObjectName(QStringLiteral("versionText"));
     version->setAlignment(Qt::AlignCenter);
-    QFont versionFont = version->font();
-    versionFont.setPixelSize(16);
-    version->setFont(versionFont);
+    TypeScale::setPixelSize(version, 16);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -94,13 +96,12 @@ void LogoWidget::showLogoAndHeading(bool narrow)
     m_logo->setFixedSize(size, size);
     m_logo->setPixmap(logo);
 
-    QFont heading = m_welcome->font();
-    heading.setPixelSize(narrow ? SmallHeadingPixels : LargeHeadingPixels);
-    m_welcome->setFont(heading);
-    // The large heading is black whatever the palette says.
+    TypeScale::setPixelSize(m_welcome, narrow ? SmallHeadingPixels : LargeHeadingPixels);
+    // The large heading is black on a light window; on a dark one it
+    // takes the palette's text colour, as everything else does.
     QPalette palette; // only what is set here; the rest follows the parent
     if (!narrow)
-        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::WindowText, Theme::welcomeText(QApplication::palette()));
     m_welcome->setPalette(palette);
 }
 
