@@ -2,6 +2,7 @@
 // VELTRA_CONFIG_FILE names, and every setting is read from it. Beyond not
 // crashing: a text setting that is read never holds a control character.
 #include "platform/errors/failure.h"
+#include "platform/setting_table.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -18,11 +19,8 @@ const QString &settingsFile()
     static const QString path = [] {
         const QString file = QDir::tempPath() + QStringLiteral("/veltra-fuzz-settings-%1.ini").arg(getpid());
         qputenv("VELTRA_CONFIG_FILE", file.toUtf8());
-        for (const char *name : {"VELTRA_SERVER_BASE_URL", "VELTRA_API_KEY", "VELTRA_CONNECTIVITY_PROBE_URL",
-                                 "VELTRA_PROBE_TIMEOUT_SECONDS", "VELTRA_FETCH_STALL_SECONDS",
-                                 "VELTRA_SUBMISSION_TIMEOUT_SECONDS", "VELTRA_MAX_RESPONSE_BODY_MIB",
-                                 "VELTRA_SECURE_STORE_TIMEOUT_SECONDS", "VELTRA_REMEMBER_SIGN_IN"})
-            qunsetenv(name);
+        for (const Setting *setting : SettingTable::all())
+            qunsetenv(setting->environmentVariable);
         return file;
     }();
     return path;
@@ -61,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkText(&Settings::serverBaseUrl);
     checkText(&Settings::apiKey);
     checkText(&Settings::connectivityProbeUrl);
-    readQuietly(&Settings::probeTimeoutSeconds);
-    readQuietly(&Settings::fetchStallSeconds);
-    readQuietly(&Settings::submissionTimeoutSeconds);
-    readQuietly(&Settings::maxResponseBodyMiB);
-    readQuietly(&Settings::secureStoreTimeoutSeconds);
-    readQuietly(&Settings::rememberSignIn);
+    checkText(&Settings::proxyUrl);
+    for (const Setting *setting : SettingTable::all()) {
+        // A file's path from the input could name a pipe that never ends.
+        if (setting->kind != Setting::Kind::CertificateFile)
+            readQuietly([setting] { Settings::check(*setting); });
+    }
     return 0;
 }

@@ -14,12 +14,19 @@
 #      school has ended (`veltra --exit-after-sync`, offscreen, run with the
 #      sync runs), against its peak at the first frame from item 2.
 #
-# Environment: SYNC_RUNS (default 5), STARTUP_RUNS (default 10), XVFB=0 to
-# skip the Xvfb runs, KEEP=1 to keep the scratch directory.
+# Items 1 and 3 run for the large school and then for a district (ten large
+# schools, `school_server --generate district`), side by side in the report.
+#
+# Environment: SYNC_RUNS (default 5), DISTRICT_RUNS (default 2; 0 skips the
+# district), STARTUP_RUNS (default 10), XVFB=0 to skip the Xvfb runs, KEEP=1
+# to keep the scratch directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sync_runs=${SYNC_RUNS:-5}
+# The district is 640 MB of JSON, each run several seconds and (before it was
+# streamed) a gigabyte of memory: fewer runs.
+district_runs=${DISTRICT_RUNS:-2}
 startup_runs=${STARTUP_RUNS:-10}
 api_key=${VELTRA_API_KEY:-demo-key-123}
 
@@ -105,10 +112,6 @@ ratios() {
 }
 
 # ---------------------------------------------------------------- sync
-"$server" --generate large --out "$work/large" >/dev/null
-start_server "$work/large"
-large_url=http://127.0.0.1:$port
-
 tables=(users students class_list_students class_list exams exam_items school_periods school_years student_credentials)
 endpoints=(api_users api_students api_class_list_students api_class_list api_exams api_exam_items api_school_periods
   api_school_year api_student_credentials)
@@ -116,28 +119,30 @@ endpoints=(api_users api_students api_class_list_students api_class_list api_exa
 # The floor as one shell command: one curl for the nine bodies (one
 # connection, as the app's client keeps), then the tool. Each step is wrapped
 # in /usr/bin/time for its own peak RSS; a mark in between splits the time.
-{
-  echo 'set -e'
-  echo 'bodies=$1 db=$2 schema=$3'
-  printf '/usr/bin/time -f %%M -o "$bodies/curl.kb" curl -sS --fail --path-as-is -H "x-api-key: %s"' "$api_key"
-  for i in "${!tables[@]}"; do
-    printf ' %s//apis/%s/get_all -o "$bodies/%s.json"' "$large_url" "${endpoints[$i]}" "${tables[$i]}"
-  done
-  echo
-  echo 'echo "$EPOCHREALTIME" >"$bodies/mark"'
-  printf '/usr/bin/time -f %%M -o "$bodies/tool.kb" %q "$schema" "$db" "$bodies"\n' "$floor_tool"
-} >"$work/floor.sh"
+write_floor() { # SCHOOL URL
+  {
+    echo 'set -e'
+    echo 'bodies=$1 db=$2 schema=$3'
+    printf '/usr/bin/time -f %%M -o "$bodies/curl.kb" curl -sS --fail --path-as-is -H "x-api-key: %s"' "$api_key"
+    for i in "${!tables[@]}"; do
+      printf ' %s//apis/%s/get_all -o "$bodies/%s.json"' "$2" "${endpoints[$i]}" "${tables[$i]}"
+    done
+    echo
+    echo 'echo "$EPOCHREALTIME" >"$bodies/mark"'
+    printf '/usr/bin/time -f %%M -o "$bodies/tool.kb" %q "$schema" "$db" "$bodies"\n' "$floor_tool"
+  } >"$work/floor_$1.sh"
+}
 
-sync_app() { # DATA_DIR
-  timed "$1" env VELTRA_SERVER_BASE_URL="$large_url" VELTRA_CONNECTIVITY_PROBE_URL="$large_url/probe" \
+sync_app() { # NAME DATA_DIR
+  timed "$1" env VELTRA_SERVER_BASE_URL="$school_url" VELTRA_CONNECTIVITY_PROBE_URL="$school_url/probe" \
     VELTRA_DATA_DIR="$2" "$veltra" --sync
 }
-# The window, offscreen, syncing the large school: it prints "after-sync <us>
+# The window, offscreen, syncing the school: it prints "after-sync <us>
 # <kb>" with its resident memory once the sync has ended, and quits.
 sync_window() { # NAME RUN
   mkdir -p "$work/$2"
-  timed "$1" env QT_QPA_PLATFORM=offscreen VELTRA_SERVER_BASE_URL="$large_url" \
-    VELTRA_CONNECTIVITY_PROBE_URL="$large_url/probe" VELTRA_DATA_DIR="$work/$2" "$veltra" --exit-after-sync
+  timed "$1" env QT_QPA_PLATFORM=offscreen VELTRA_SERVER_BASE_URL="$school_url" \
+    VELTRA_CONNECTIVITY_PROBE_URL="$school_url/probe" VELTRA_DATA_DIR="$work/$2" "$veltra" --exit-after-sync
   rm -rf "${work:?}/$2"
   if ! grep -q '^Synced' "$work/$1.err"; then
     echo "the window's sync did not end in Synced:" >&2
@@ -150,38 +155,56 @@ sync_window() { # NAME RUN
   awk -v l="$line" 'BEGIN { split(l, f, " "); print f[3] }' >>"$work/$1.as.kb"
 }
 
-sync_floor() { # NAME RUN
-  local bodies=$shm/$2
-  mkdir -p "$bodies" "$work/$2"
-  timed "$1" bash "$work/floor.sh" "$bodies" "$work/$2/veltra.db" "$work/schema.db"
-  tail -n 1 "$bodies/curl.kb" >>"$work/$1.curl.kb"
-  tail -n 1 "$bodies/tool.kb" >>"$work/$1.tool.kb"
-  awk -v s="$last_start" -v m="$(cat "$bodies/mark")" 'BEGIN { printf "%.1f\n", (m - s) * 1000 }' >>"$work/$1.curl.ms"
+sync_floor() { # SCHOOL NAME RUN
+  local bodies=$shm/$3
+  mkdir -p "$bodies" "$work/$3"
+  timed "$2" bash "$work/floor_$1.sh" "$bodies" "$work/$3/veltra.db" "$work/schema_$1.db"
+  tail -n 1 "$bodies/curl.kb" >>"$work/$2.curl.kb"
+  tail -n 1 "$bodies/tool.kb" >>"$work/$2.tool.kb"
+  awk -v s="$last_start" -v m="$(cat "$bodies/mark")" 'BEGIN { printf "%.1f\n", (m - s) * 1000 }' >>"$work/$2.curl.ms"
   rm -rf "$bodies"
 }
 
-echo "sync: warming up (one untimed run each; the app's file gives the floor its schema)" >&2
-sync_app warm_app "$work/warm_app"
-cp "$work/warm_app/veltra.db" "$work/schema.db"
-"$floor_tool" --counts "$work/schema.db" >"$work/counts.app"
-sync_floor warm_floor warm_floor
-"$floor_tool" --counts "$work/warm_floor/veltra.db" >"$work/counts.floor"
-if ! cmp -s "$work/counts.app" "$work/counts.floor"; then
-  echo "the app and the floor stored different row counts:" >&2
-  paste "$work/counts.app" "$work/counts.floor" >&2
-  exit 1
-fi
-rm -rf "$work/warm_app" "$work/warm_floor"
-sync_window warm_window warm_window
+# sync_school SCHOOL RUNS: generates the school, serves it, and times the
+# app, the floor and the window on it, interleaved. Files are named after it.
+sync_school() {
+  local school=$1 runs=$2
+  "$server" --generate "$school" --out "$work/$school" >/dev/null
+  start_server "$work/$school"
+  school_url=http://127.0.0.1:$port
+  write_floor "$school" "$school_url"
 
-for i in $(seq "$sync_runs"); do
-  echo "sync: run $i of $sync_runs" >&2
-  sync_app sync_app "$work/app_$i"
-  rm -rf "$work/app_$i"
-  sync_floor sync_floor "floor_$i"
-  rm -rf "$work/floor_$i"
-  sync_window sync_window "window_$i"
-done
+  echo "sync ($school): warming up (one untimed run each; the app's file gives the floor its schema)" >&2
+  sync_app "warm_${school}_app" "$work/warm_app"
+  cp "$work/warm_app/veltra.db" "$work/schema_$school.db"
+  "$floor_tool" --counts "$work/schema_$school.db" >"$work/counts.app"
+  sync_floor "$school" "warm_${school}_floor" warm_floor
+  "$floor_tool" --counts "$work/warm_floor/veltra.db" >"$work/counts.floor"
+  if ! cmp -s "$work/counts.app" "$work/counts.floor"; then
+    echo "the app and the floor stored different row counts:" >&2
+    paste "$work/counts.app" "$work/counts.floor" >&2
+    exit 1
+  fi
+  rm -rf "$work/warm_app" "$work/warm_floor"
+  sync_window "warm_${school}_window" warm_window
+
+  for i in $(seq "$runs"); do
+    echo "sync ($school): run $i of $runs" >&2
+    sync_app "${school}_app" "$work/app_$i"
+    rm -rf "$work/app_$i"
+    sync_floor "$school" "${school}_floor" "floor_$i"
+    rm -rf "$work/floor_$i"
+    sync_window "${school}_window" "window_$i"
+  done
+  # The server holds the school's bodies: gone before the next school.
+  kill "${pids[-1]}"
+  wait "${pids[-1]}" 2>/dev/null || true
+  unset 'pids[-1]'
+  rm -rf "${work:?}/$school" "$work/schema_$school.db"
+}
+
+sync_school large "$sync_runs"
+if [ "$district_runs" -gt 0 ]; then sync_school district "$district_runs"; fi
 
 # ---------------------------------------------------------------- start-up
 school_server_demo=$work/demo
@@ -237,18 +260,28 @@ fi
 
 # ---------------------------------------------------------------- report
 echo
-echo "Sync of the large school over loopback ($sync_runs interleaved runs each)"
-header
-row "veltra --sync" sync_app
-row "floor: curl + sync_floor_tool" sync_floor
-printf '  %-34s %10s %10s %11s %11s\n' "  of which curl (9 bodies)" "$(ms "$(median "$work/sync_floor.curl.ms")")" \
-  "$(ms "$(minimum "$work/sync_floor.curl.ms")")" "$(mb "$(median "$work/sync_floor.curl.kb")")" \
-  "$(mb "$(sort -g "$work/sync_floor.curl.kb" | tail -n 1)")"
-paste "$work/sync_floor.ms" "$work/sync_floor.curl.ms" | awk '{ print $1 - $2 }' >"$work/sync_floor.tool.ms"
-printf '  %-34s %10s %10s %11s %11s\n' "  of which sync_floor_tool" "$(ms "$(median "$work/sync_floor.tool.ms")")" \
-  "$(ms "$(minimum "$work/sync_floor.tool.ms")")" "$(mb "$(median "$work/sync_floor.tool.kb")")" \
-  "$(mb "$(sort -g "$work/sync_floor.tool.kb" | tail -n 1)")"
-ratios "app / floor (target 1.3x)" sync_app sync_floor
+print_sync() { # SCHOOL RUNS
+  local f=$1_floor
+  echo
+  echo "Sync of the $1 over loopback ($2 interleaved runs each)"
+  header
+  row "veltra --sync" "$1_app"
+  row "floor: curl + sync_floor_tool" "$f"
+  printf '  %-34s %10s %10s %11s %11s\n' "  of which curl (9 bodies)" "$(ms "$(median "$work/$f.curl.ms")")" \
+    "$(ms "$(minimum "$work/$f.curl.ms")")" "$(mb "$(median "$work/$f.curl.kb")")" \
+    "$(mb "$(sort -g "$work/$f.curl.kb" | tail -n 1)")"
+  paste "$work/$f.ms" "$work/$f.curl.ms" | awk '{ print $1 - $2 }' >"$work/$f.tool.ms"
+  printf '  %-34s %10s %10s %11s %11s\n' "  of which sync_floor_tool" "$(ms "$(median "$work/$f.tool.ms")")" \
+    "$(ms "$(minimum "$work/$f.tool.ms")")" "$(mb "$(median "$work/$f.tool.kb")")" \
+    "$(mb "$(sort -g "$work/$f.tool.kb" | tail -n 1)")"
+  ratios "app / floor (target 1.1x)" "$1_app" "$f"
+}
+print_sync large "$sync_runs"
+if [ "$district_runs" -gt 0 ]; then
+  print_sync district "$district_runs"
+  printf '  %-34s %10s %10s %11s\n' "district / large, app" "" "" "$(ratio "$(median "$work/district_app.kb")" "$(median "$work/large_app.kb")")"
+  echo "  (target: the district's peak within 1.25x of the large school's)"
+fi
 
 print_startup() { # PREFIX TITLE
   echo
@@ -266,13 +299,18 @@ print_startup offscreen "QT_QPA_PLATFORM=offscreen"
 [ "$xvfb_done" = 1 ] && print_startup xvfb "Xvfb (xcb)"
 
 echo
-echo "The window process after \"Synced\", large school, offscreen ($sync_runs runs, with the sync runs)"
-header
-row "veltra: resident after \"Synced\"" sync_window.as
-row "veltra --exit-after-sync, whole run" sync_window
-row "veltra: at the first frame" offscreen_app.ff
-printf '  %-34s %10s %10s %11s\n' "after \"Synced\" / first frame" "" "" \
-  "$(ratio "$(median "$work/sync_window.as.kb")" "$(median "$work/offscreen_app.ff.kb")")"
+print_window() { # SCHOOL RUNS
+  echo
+  echo "The window process after \"Synced\", $1, offscreen ($2 runs, with the sync runs)"
+  header
+  row "veltra: resident after \"Synced\"" "$1_window.as"
+  row "veltra --exit-after-sync, whole run" "$1_window"
+  row "veltra: at the first frame" offscreen_app.ff
+  printf '  %-34s %10s %10s %11s\n' "after \"Synced\" / first frame" "" "" \
+    "$(ratio "$(median "$work/$1_window.as.kb")" "$(median "$work/offscreen_app.ff.kb")")"
+}
+print_window large "$sync_runs"
+if [ "$district_runs" -gt 0 ]; then print_window district "$district_runs"; fi
 echo "  (target 1.5x; resident memory after \"Synced\" against the peak at the first frame, medians;"
 echo "  the wall times of the first row count from the start to the end of the sync)"
 echo

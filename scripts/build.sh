@@ -24,7 +24,11 @@ if command -v ccache >/dev/null; then
   flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
-if [ ! -f "$dir/build.ninja" ]; then
+# The test command's builds fail on a warning in our code.
+flags+=(-DVELTRA_WERROR=ON)
+
+# A tree made before warnings failed the build is configured again.
+if [ ! -f "$dir/build.ninja" ] || ! grep -qx 'VELTRA_WERROR:BOOL=ON' "$dir/CMakeCache.txt"; then
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
 ninja -C "$dir" "$@"

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qcoro-qt6-dev qtkeychain-qt6-dev
   libsqlite3-dev libsimdjson-dev nlohmann-json3-dev libcurl4-openssl-dev
   libcpp-httplib-dev libcrypt-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   curl dbus dbus-x11 gnome-keyring xvfb openbox xdotool
   lintian desktop-file-utils appstream xauth
   nginx-light squid openssl libproxy-dev libproxy-tools libproxy1-plugin-gsettings gsettings-desktop-schemas

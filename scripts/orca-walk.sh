@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Walks a student's road with the keyboard alone while Orca listens, and
 # prints what Orca said at each step: sign-in, a class, an exam, two
-# questions, a focus warning, the submission and its receipt, against the
-# demo school on the stand-in server. Nothing is spoken aloud: Orca's debug
+# questions, the time left, a focus warning, the submission and its receipt,
+# against the demo school on the stand-in server. Nothing is spoken aloud: Orca's debug
 # file has every utterance as a "SPEECH OUTPUT:" line, and those are read back.
 #
 # Everything runs in a world of its own: Xvfb with openbox, a private D-Bus
@@ -64,6 +64,11 @@ def line_buffered_open(file, mode='r', *args, **kwargs):
         return plain_open(file, mode, 1)
     return plain_open(file, mode, *args, **kwargs)
 builtins.open = line_buffered_open
+# No speech synthesis: every utterance is still logged, and Orca does not
+# wait on a speech server that has no sound card to speak to (it then
+# answers the keys it is shown too late, and keys get lost).
+from orca import settings
+settings.enableSpeech = False
 sys.argv = ['orca', '--replace', '--debug-file=' + path]
 runpy.run_path('/usr/bin/orca', run_name='__main__')
 PY
@@ -143,9 +148,7 @@ type_text password1
 step "Tab, typed the password"
 key Return
 sleep 2
-step "Return: signed in, the class list"
-tab_to "Grade 10 Mathematics - Rizal" || true
-step "Tab to the class"
+step "Return: signed in, the class list (the keyboard on the first class's View)"
 key Return
 sleep 2
 step "Return on View: the exam list"
@@ -182,10 +185,10 @@ sleep 1
 xdotool windowactivate --sync "$window"
 sleep 1
 step "another window took the focus and gave it back: the warning"
-key Return
-step "Return on Go back"
-key shift+Tab
-step "Shift+Tab"
+# Space presses the focused button; Escape would too. (Return leaves the
+# warning open: it is the button the warning opened on.)
+key space
+step "Space on Go back"
 tab_to "Submit" 40 || true
 step "Tab to Submit"
 key Return
@@ -195,6 +198,7 @@ step "Tab to its Submit"
 key Return
 sleep 3
 step "Return: the submission and its receipt"
-kill "$other" 2>/dev/null || true
+kill "${other:-}" 2>/dev/null || true
 cp "$scratch/veltra.out" "$transcript.veltra-console"
-echo "transcript: $transcript (the app's console: $transcript.veltra-console)"
+cp "$log" "$transcript.orca-debug"
+echo "transcript: $transcript (the app's console: $transcript.veltra-console, Orca's debug file: $transcript.orca-debug)"

@@ -1,6 +1,7 @@
 #include "widgets/input_field_widget.h"
 
 #include "platform/ui/plain_text.h"
+#include "widgets/leading_icon_edit.h"
 #include "platform/ui/type_scale.h"
 
 #include <QAction>
@@ -12,7 +13,7 @@
 InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, const QIcon &icon, QWidget *parent)
     : QWidget(parent),
       m_label(new QLabel(label, this)),
-      m_edit(new QLineEdit(this)),
+      m_edit(new LeadingIconEdit(this)),
       m_error(new QLabel(this)),
       m_check(&InputFieldWidget::checkNotEmpty)
 {
@@ -28,9 +29,8 @@ InputFieldWidget::InputFieldWidget(const QString &label, const QString &hint, co
     m_edit->setAccessibleName(label);
     m_edit->setAccessibleDescription(hint);
     m_edit->setPlaceholderText(hint);
-    // The icon is drawn as a small button; a screen reader names it by the field.
-    if (!icon.isNull())
-        m_edit->addAction(new QAction(icon, label, m_edit), QLineEdit::LeadingPosition);
+    // Drawn, not a control: the field alone is what a screen reader meets.
+    static_cast<LeadingIconEdit *>(m_edit)->setLeadingIcon(icon);
 
     m_error->setObjectName(QStringLiteral("inputFieldError"));
     PlainText::makePlain(m_error);

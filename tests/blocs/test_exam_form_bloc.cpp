@@ -234,14 +234,13 @@ private Q_SLOTS:
         qputenv("VELTRA_SUBMISSION_TIMEOUT_SECONDS", "1");
         auto screen = std::make_unique<QObject>();
         QPointer<ExamFormBloc> bloc = new ExamFormBloc(screen.get());
-        QStringList states;
-        connect(bloc, &BlocNotifier::stateChanged, bloc, [&states, &bloc] { states << describe(bloc->state()); });
+        StateLog states(*bloc);
         bloc->add(SubmitResponseEvent{twoAnswers()});
         QTRY_VERIFY_WITH_TIMEOUT((m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0), 20000);
         screen.reset();
         QVERIFY(bloc); // its handler still waits for the server
         QTRY_VERIFY_WITH_TIMEOUT(!bloc, 20000);
-        QCOMPARE(states, QStringList{"Submitting"});
+        QCOMPARE(states.take(), QStringList{"Submitting"});
         QCOMPARE(examStatuses(), QStringList{"1|0"});
     }
 

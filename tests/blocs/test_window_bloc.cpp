@@ -1,6 +1,6 @@
 #include "blocs/window/window_bloc.h"
 
-#include "support/describe_state.h"
+#include "support/bloc_states.h"
 
 #include <QTest>
 
@@ -11,12 +11,11 @@ private Q_SLOTS:
     void onlyTheFourthLossLeavesSubmittingAlone()
     {
         WindowBloc bloc;
-        QStringList states;
-        connect(&bloc, &BlocNotifier::stateChanged, &bloc, [&] { states << describe(bloc.state()); });
+        StateLog states(bloc);
         QCOMPARE(describe(bloc.state()), QStringLiteral("Initial"));
         for (int loss = 1; loss <= 6; ++loss)
             bloc.add(WindowBlurEvent{});
-        QCOMPARE(states, (QStringList{"Blur", "Blur", "Blur", "NoMoreAttempts", "Blur", "Blur"}));
+        QCOMPARE(states.take(), (QStringList{"Blur", "Blur", "Blur", "NoMoreAttempts", "Blur", "Blur"}));
     }
 
     void aNewContainerCountsFromZero()

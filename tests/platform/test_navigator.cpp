@@ -3,6 +3,7 @@
 #include "platform/ui/navigator.h"
 #include "widgets/test_shell.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -102,6 +103,16 @@ private Q_SLOTS:
 
         QWidget outside;
         QCOMPARE(Navigator::of(&outside), nullptr);
+    }
+
+    // Orca names a stack of pages ("layered pane") each time the keyboard
+    // comes into a page; a plain unnamed group it passes over.
+    void theStackIsAPlainUnnamedGroupToScreenReaders()
+    {
+        Navigator navigator([] { return new QLabel(QStringLiteral("bottom")); });
+        QAccessibleInterface *stack = QAccessible::queryAccessibleInterface(&navigator);
+        QCOMPARE(stack->role(), QAccessible::Grouping);
+        QCOMPARE(stack->text(QAccessible::Name), QString());
     }
 
     void goingBackGivesTheFocusBackToThePageBelow()

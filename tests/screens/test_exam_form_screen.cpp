@@ -912,8 +912,8 @@ private Q_SLOTS:
         const QList<QSize> windows = {{1280, 720}, {1366, 768}, {1920, 1080}, {911, 512}};
         for (const QSize &window : windows) {
             const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
-            QTest::newRow(size + ", short question") << window << 0;
-            QTest::newRow(size + ", long question") << window << 20;
+            QTest::newRow((size + ", short question").constData()) << window << 0;
+            QTest::newRow((size + ", long question").constData()) << window << 20;
         }
     }
 

@@ -861,6 +861,9 @@ private Q_SLOTS:
         QVERIFY(cardOf(screen, 7));
         QCOMPARE(cardOf(screen, 7)->deliveryText(), QStringLiteral("Answers waiting to be sent"));
         QCOMPARE(offersOf(cardOf(screen, 7)), waitingOffers);
+        // A keyboard user is on the card's menu button.
+        cardOf(screen, 7)->menuButton()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), cardOf(screen, 7)->menuButton());
 
         courier.start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->server().submissionHashes().empty(), 20000);
@@ -870,6 +873,8 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 7)->findChild<QLabel *>(QStringLiteral("deliveryText"))->accessibleName(),
                  QStringLiteral("Received by the school. Receipt: ") + receipt);
         QCOMPARE(offersOf(cardOf(screen, 7)), deliveredOffers);
+        // The keyboard stays on the card made anew.
+        QCOMPARE(QApplication::focusWidget(), cardOf(screen, 7)->menuButton());
 
         // Read again later, the card shows the stored receipt and the same offers.
         ExamListScreen *again = openExamList();
@@ -908,6 +913,50 @@ private Q_SLOTS:
         QCOMPARE(cardOf(screen, 9)->deliveryText(),
                  QStringLiteral("Receipt: ") + receiptCodeOf(SchoolServer::sha256Of("[]")));
     }
+    void aDeliveryMakesAnewOnlyThatStudentsListedCard_data()
+    {
+        // Whose delivery the courier reports, and whether access was asked
+        // for (a wrong password) while its receipt was read.
+        QTest::addColumn<qint64>("examId");
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<bool>("accessAsked");
+
+        QTest::newRow("another student's") << qint64(7) << qint64(2) << false;
+        QTest::newRow("an exam not listed") << qint64(8) << qint64(1) << false;
+        QTest::newRow("access asked meanwhile") << qint64(7) << qint64(1) << true;
+    }
+
+    void aDeliveryMakesAnewOnlyThatStudentsListedCard()
+    {
+        QFETCH(qint64, examId);
+        QFETCH(qint64, userId);
+        QFETCH(bool, accessAsked);
+
+        storeExams(R"([{"id":7,"classlist_id":5,"term":"Midterm","start_date_time":"2026-12-15T08:00:00",)"
+                   R"("end_date_time":"2026-12-15T09:00:00"}])");
+        setStatuses(7, QStringLiteral("1"), QStringLiteral("0"));
+        AnswerCourier courier;
+        ExamListScreen *screen = openExamList();
+        QVERIFY(screen);
+        const QPointer<ExamListCardWidget> card = cardOf(screen, 7);
+        QVERIFY(card);
+
+        Q_EMIT courier.answersDelivered(examId, userId);
+        if (accessAsked)
+            screen->examBloc()->add(ConfirmDeclarationEvent{"wrong", card->exam()});
+        QTRY_COMPARE(screen->examBloc()->handlersRunning(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (accessAsked) {
+            QVERIFY(std::holds_alternative<ExamAccessDeniedState>(screen->examBloc()->state()));
+            QVERIFY(qobject_cast<ErrorPage *>(screen->body()));
+            return;
+        }
+        QVERIFY(card);
+        QCOMPARE(cardOf(screen, 7), card.data());
+        QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
+        QCOMPARE(card->deliveryText(), QStringLiteral("Answers waiting to be sent"));
+    }
+
 };
 
 QTEST_MAIN(TestExamListScreen)

@@ -8,6 +8,7 @@
 #include "blocs/exam_resubmit/exam_resubmit_state.h"
 #include "blocs/exam_timer/exam_timer_state.h"
 #include "blocs/window/window_state.h"
+#include "platform/state/overloaded.h"
 
 #include <QLatin1Char>
 #include <QString>
@@ -23,11 +24,6 @@
 // is named.
 namespace DescribeState {
 
-template <typename... Cases>
-struct Named : Cases... {
-    using Cases::operator()...;
-};
-
 inline QString text(const std::string &message)
 {
     return QString::fromStdString(message);
@@ -42,7 +38,7 @@ inline QString text(const std::optional<std::string> &value)
 
 inline QString describe(const ApiState &state)
 {
-    return std::visit(DescribeState::Named{
+    return std::visit(Overloaded{
                           [](const ApiInitialState &) { return QStringLiteral("Initial"); },
                           [](const SyncingApiToLocalState &) { return QStringLiteral("Syncing"); },
                           [](const SyncedApiToLocalState &) { return QStringLiteral("Synced"); },
@@ -55,7 +51,7 @@ inline QString describe(const ApiState &state)
 
 inline QString describe(const AuthState &state)
 {
-    return std::visit(DescribeState::Named{
+    return std::visit(Overloaded{
                           [](const AuthInitialState &) { return QStringLiteral("Initial"); },
                           [](const AuthLoggedInState &in) {
                               return QStringLiteral("signed in as %1, student %2")
@@ -69,7 +65,7 @@ inline QString describe(const AuthState &state)
 
 inline QString describe(const ClassListStudentState &state)
 {
-    return std::visit(DescribeState::Named{
+    return std::visit(Overloaded{
                           [](const ClassListStudentInitialState &) { return QStringLiteral("Initial"); },
                           [](const ClassListStudentLoadingState &) { return QStringLiteral("Loading"); },
                           [](const ClassListStudentLoadedState &loaded) {
@@ -82,7 +78,7 @@ inline QString describe(const ClassListStudentState &state)
 
 inline QString describe(const ExamState &state)
 {
-    return std::visit(DescribeState::Named{
+    return std::visit(Overloaded{
                           [](const ExamInitialState &) { return QStringLiteral("Initial"); },
                           [](const ExamLoadingState &) { return QStringLiteral("Loading"); },
                           [](const ExamLoadedState &loaded) {
@@ -103,7 +99,7 @@ inline QString describe(const ExamState &state)
 
 inline QString describe(const ExamFormState &state)
 {
-    return std::visit(DescribeState::Named{
+    return std::visit(Overloaded{
                           [](const ExamFormInitialState &) { return QStringLiteral("Initial"); },
                           [](const ExamSavingResponsesState &) { return QStringLiteral("Saving"); },
                           [](const ExamSavingResponsesSuccessState &) { return QStringLiteral("SavingSuccess"); },
@@ -121,7 +117,7 @@ inline QString describe(const ExamFormState &state)
 
 inline QString describe(const ExamResubmitState &state)
 {
-    return std::visit(DescribeState::Named{
+    return std::visit(Overloaded{
                           [](const ExamResubmitInitialState &) { return QStringLiteral("Initial"); },
                           [](const ExamResubmittingState &) { return QStringLiteral("Resubmitting"); },
                           [](const ExamResubmittingSuccessState &) { return QStringLiteral("Success"); },
@@ -134,7 +130,7 @@ inline QString describe(const ExamResubmitState &state)
 
 inline QString describe(const ExamTimerState &state)
 {
-    return std::visit(DescribeState::Named{
+    return std::visit(Overloaded{
                           [](const ExamTimerInitial &) { return QStringLiteral("Initial"); },
                           [](const TimeRemainingState &remaining) {
                               return QStringLiteral("%1:%2")
@@ -151,7 +147,7 @@ inline QString describe(const ExamTimerState &state)
 
 inline QString describe(const WindowState &state)
 {
-    return std::visit(DescribeState::Named{
+    return std::visit(Overloaded{
                           [](const WindowInitialState &) { return QStringLiteral("Initial"); },
                           [](const WindowBlurState &) { return QStringLiteral("Blur"); },
                           [](const WindowBlurNoMoreAttempts &) { return QStringLiteral("NoMoreAttempts"); },

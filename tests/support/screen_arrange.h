@@ -15,8 +15,8 @@
 #include <cstdint>
 
 // The screens put up in a test shell the way the app reaches them, for the
-// screen tests to start from. Each waits at most 20 s and yields nullptr
-// when the screen did not get there.
+// screen tests to start from. Each yields the screen once it is there, or
+// nullptr when it did not get there in time.
 namespace ScreenArrange {
 
 // Student id of account userId, as sign-in hands it to the class list.

@@ -1,6 +1,8 @@
 #include "platform/ui/app_icons.h"
 #include "widgets/input_field_widget.h"
+#include "widgets/leading_icon_edit.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,13 +86,14 @@ private Q_SLOTS:
         QCOMPARE(field->lineEdit()->placeholderText(), QStringLiteral("Enter your permit number"));
         QCOMPARE(field->lineEdit()->accessibleName(), QStringLiteral("Permit Number"));
         QCOMPARE(field->accessibleName(), QStringLiteral("Permit Number"));
-        QCOMPARE(field->lineEdit()->actions().size(), 1); // the icon before the text
-        // Drawn as a small button: a screen reader must not meet it nameless.
-        const QList<QToolButton *> iconButtons = field->lineEdit()->findChildren<QToolButton *>();
-        QCOMPARE(iconButtons.size(), 1);
-        QAccessibleInterface *iconButton = QAccessible::queryAccessibleInterface(iconButtons.front());
-        QVERIFY(iconButton);
-        QCOMPARE(iconButton->text(QAccessible::Name), QStringLiteral("Permit Number"));
+        // The icon before the text is drawn, not a control: a screen reader
+        // meets the field alone, never a push button named like it beside it.
+        QVERIFY(qobject_cast<LeadingIconEdit *>(field->lineEdit())->hasLeadingIcon());
+        QVERIFY(field->lineEdit()->findChildren<QAbstractButton *>().isEmpty());
+        QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(field->lineEdit());
+        for (int i = 0; i < edit->childCount(); ++i)
+            QVERIFY(edit->child(i)->role() != QAccessible::Button);
+        QVERIFY(field->lineEdit()->textMargins().left() >= LeadingIconEdit::IconSize);
         QCOMPARE(field->lineEdit()->echoMode(), QLineEdit::Normal);
         QCOMPARE(field->focusProxy(), field->lineEdit());
     }

@@ -394,6 +394,17 @@ SchoolDataGenerator::Sizes SchoolDataGenerator::Sizes::large()
     return sizes;
 }
 
+SchoolDataGenerator::Sizes SchoolDataGenerator::Sizes::district()
+{
+    // Ten large schools' worth under one server: every table ten times over,
+    // ids running on (each table's ids are 1..n, so the references stay whole).
+    Sizes sizes = large();
+    for (int *count : {&sizes.users, &sizes.students, &sizes.classes, &sizes.enrolments, &sizes.exams,
+                       &sizes.examItems, &sizes.credentials, &sizes.periods, &sizes.years})
+        *count *= 10;
+    return sizes;
+}
+
 SchoolDataGenerator::Sizes SchoolDataGenerator::Sizes::small()
 {
     Sizes sizes;

@@ -31,6 +31,8 @@ public:
 
         // A large school: about 205,000 rows and 70 MB of JSON.
         static Sizes large();
+        // A district: ten large schools, about 2 million rows and 640 MB of JSON.
+        static Sizes district();
         // A small school for demos and tests: a few classes, a handful of exams.
         static Sizes small();
     };

@@ -20,7 +20,7 @@ constexpr const char *Usage = R"(usage:
   school_server --data DIR [--port N] [--api-key KEY] [--port-file FILE] [--plain]
       serves the <table>.json files of DIR on 127.0.0.1 until SIGINT or SIGTERM,
       gzipped when asked and with ETags (304 when unchanged); --plain: neither
-  school_server --generate demo|large --out DIR
+  school_server --generate demo|large|district --out DIR
       writes the nine <table>.json files into DIR (and, for the demo, the
       time its exam windows close, in seconds since 1970, to DIR/open_until)
 The API key defaults to $VELTRA_API_KEY, else "demo-key-123".
@@ -65,6 +65,8 @@ int generate(const std::string &preset, const std::filesystem::path &out)
     }
     else if (preset == "large")
         SchoolDataGenerator(SchoolDataGenerator::Sizes::large()).writeTo(out);
+    else if (preset == "district")
+        SchoolDataGenerator(SchoolDataGenerator::Sizes::district()).writeTo(out);
     else
         return usageError("unknown preset: " + preset);
     std::cout << "wrote the " << preset << " school to " << out.string() << std::endl;

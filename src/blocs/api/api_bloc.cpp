@@ -133,11 +133,13 @@ bool ApiBloc::hasEnded(const ApiState &state)
 
 std::string ApiBloc::textOf(const ApiState &state)
 {
-    if (std::holds_alternative<SyncingApiToLocalState>(state))
-        return "Fetching...";
-    if (std::holds_alternative<SyncedApiToLocalState>(state))
-        return "Synced";
-    if (const auto *failed = std::get_if<SyncApiToLocalFailedState>(&state))
-        return printableText(failed->message); // a server's text can be long or hold escape sequences
-    return "Failed";
+    return std::visit(Overloaded{
+                          // Before the one sync has begun.
+                          [](const ApiInitialState &) -> std::string { return "Failed"; },
+                          [](const SyncingApiToLocalState &) -> std::string { return "Fetching..."; },
+                          [](const SyncedApiToLocalState &) -> std::string { return "Synced"; },
+                          // A server's text can be long or hold escape sequences.
+                          [](const SyncApiToLocalFailedState &failed) { return printableText(failed.message); },
+                      },
+                      state);
 }

@@ -6,3 +6,8 @@ QCoro::Task<RecordList<ClassListStudentModel>> ClassListStudentApi::fetchClassLi
 {
     return SchoolApi::fetchList<ClassListStudentModel>("class_list_students", "//apis/api_class_list_students/get_all", "Failed to fetch class list students");
 }
+
+QCoro::Task<SchoolApi::FetchedList> ClassListStudentApi::fetchClassListStudents(RecordReceiver<ClassListStudentModel> &receiver)
+{
+    return SchoolApi::fetchListInto<ClassListStudentModel>("class_list_students", "//apis/api_class_list_students/get_all", "Failed to fetch class list students", receiver);
+}

@@ -16,6 +16,11 @@ QCoro::Task<RecordList<ExamModel>> ExamsApi::fetchExams()
     return SchoolApi::fetchList<ExamModel>("exams", "//apis/api_exams/get_all", "Failed to fetch exams");
 }
 
+QCoro::Task<SchoolApi::FetchedList> ExamsApi::fetchExams(RecordReceiver<ExamModel> &receiver)
+{
+    return SchoolApi::fetchListInto<ExamModel>("exams", "//apis/api_exams/get_all", "Failed to fetch exams", receiver);
+}
+
 std::string ExamsApi::submissionBody(const std::vector<ResponsesLogModel> &responses)
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::array();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/exam_model.h"
+#include "data/api/school_api.h"
 #include "data/models/record_list.h"
 #include "data/models/responses_log_model.h"
 #include "enums/submission_outcome.h"
@@ -15,6 +16,8 @@ class ExamsApi final {
 public:
     // GET "//apis/api_exams/get_all"; fails with "Failed to fetch exams" on any status but 200.
     QCoro::Task<RecordList<ExamModel>> fetchExams();
+    // The same, handing the records to receiver as they arrive.
+    QCoro::Task<SchoolApi::FetchedList> fetchExams(RecordReceiver<ExamModel> &receiver);
 
     // POSTs the answers as a compact JSON array. Never fails: submitted on
     // status 200, pending on anything else, with the cause on the console.

@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/errors/app_exception.h"
+#include "platform/http/body_text_decoder.h"
+#include "platform/http/http_body_sink.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_date.h"
 #include "platform/http/http_redirect.h"
@@ -25,6 +27,68 @@ void readSchoolTime(const HttpRequest &request, const HttpResponse &response, qi
     if (const std::optional<qint64> date = millisecondsOfHttpDate(response.header("Date")))
         Clock::schoolClock().observeServerDate(*date, sentElapsed, receivedElapsed, Clock::bootId());
 }
+
+// Takes the body of a 200 as it arrives and hands it on as text.
+class ListBodySink final : public HttpBodySink {
+public:
+    ListBodySink(BodyReader reader, std::function<void(const HttpResponse &)> onHead)
+        : m_reader(std::move(reader)), m_onHead(std::move(onHead))
+    {
+    }
+
+    bool takes(const HttpResponse &head) override
+    {
+        if (head.status != 200)
+            return false;
+        m_onHead(head);
+        m_decoder.emplace(head.header("Content-Type"));
+        m_taken = true;
+        return true;
+    }
+
+    bool write(std::string_view bytes) override
+    {
+        if (!m_reader.ready())
+            return false;
+        try {
+            m_decoder->append(bytes, m_reader.onText);
+        } catch (...) {
+            m_raised = true;
+            throw;
+        }
+        return true;
+    }
+
+    void listenForReady(std::function<void()> onReady)
+    {
+        if (m_reader.setReadyListener)
+            m_reader.setReadyListener(std::move(onReady));
+    }
+    void letResume() { resume(); }
+
+    bool taken() const { return m_taken; }
+    // Whether the failure of the transfer was the sink's own (the body's fault, not the network's).
+    bool raised() const { return m_raised; }
+
+    // The body is all in: the last of its text, then its end. A body the
+    // transfer never offered (an empty one) is read from the response.
+    void finish(const HttpResponse &response)
+    {
+        if (!m_taken) {
+            m_decoder.emplace(response.header("Content-Type"));
+            m_decoder->append(response.body, m_reader.onText);
+        }
+        m_decoder->finish();
+        m_reader.onEnd();
+    }
+
+private:
+    BodyReader m_reader;
+    std::function<void(const HttpResponse &)> m_onHead;
+    std::optional<BodyTextDecoder> m_decoder;
+    bool m_taken = false;
+    bool m_raised = false;
+};
 
 std::function<void()> &answeredListener()
 {
@@ -69,7 +133,8 @@ HttpRequest requestTo(HttpRequest::Method method, std::string_view path)
     return request;
 }
 
-QCoro::Task<FetchedBody> fetchBody(std::string path, std::string failureMessage, ListValidators validators)
+QCoro::Task<FetchedBody> fetchBody(std::string path, std::string failureMessage, ListValidators validators,
+                                   BodyReader reader)
 {
     HttpRequest request = requestTo(HttpRequest::Method::Get, path);
     // A large school's tables are tens of megabytes of JSON, a sixth of that gzipped.
@@ -83,12 +148,25 @@ QCoro::Task<FetchedBody> fetchBody(std::string path, std::string failureMessage,
         request.originOnlyHeaders.emplace_back("If-Modified-Since", validators.lastModified);
     HttpResponse response;
     const qint64 sentElapsed = Clock::elapsedMilliseconds();
+    const HttpRequest sent = request;
+    auto sink = std::make_shared<ListBodySink>(std::move(reader), [sent, sentElapsed](const HttpResponse &head) {
+        // Read as the answer begins: a body that then fails told the time all the same.
+        readSchoolTime(sent, head, sentElapsed);
+    });
+    // The receiver may say it is ready again after the sink is gone.
+    sink->listenForReady([weak = std::weak_ptr<ListBodySink>(sink)] {
+        if (const std::shared_ptr<ListBodySink> alive = weak.lock())
+            alive->letResume();
+    });
+    request.bodySink = sink;
     try {
         response = co_await HttpClient::instance().send(request);
         // A 304's Date tells the school's time as well as a 200's.
-        readSchoolTime(request, response, sentElapsed);
+        if (!sink->taken())
+            readSchoolTime(request, response, sentElapsed);
     } catch (const std::exception &error) {
-        reportFailedRequest(request, error);
+        if (!sink->raised())
+            reportFailedRequest(request, error);
         throw;
     }
     const bool atOrigin = HttpRedirect::sameOrigin(response.url, request.url);
@@ -106,7 +184,7 @@ QCoro::Task<FetchedBody> fetchBody(std::string path, std::string failureMessage,
     }
     if (atOrigin)
         fetched.validators = ListValidators{response.header("ETag"), response.header("Last-Modified")};
-    fetched.text = std::move(response).text();
+    sink->finish(response);
     co_return fetched;
 }
 

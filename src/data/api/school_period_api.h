@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/school_period_model.h"
+#include "data/api/school_api.h"
 #include "data/models/record_list.h"
 
 #include <QCoro/QCoroTask>
@@ -10,4 +11,6 @@ class SchoolPeriodApi final {
 public:
     // GET "//apis/api_school_periods/get_all"; fails with "Failed to fetch school periods" on any status but 200.
     QCoro::Task<RecordList<SchoolPeriodModel>> fetchSchoolPeriods();
+    // The same, handing the records to receiver as they arrive.
+    QCoro::Task<SchoolApi::FetchedList> fetchSchoolPeriods(RecordReceiver<SchoolPeriodModel> &receiver);
 };

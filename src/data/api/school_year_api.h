@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/school_year_model.h"
+#include "data/api/school_api.h"
 #include "data/models/record_list.h"
 
 #include <QCoro/QCoroTask>
@@ -10,4 +11,6 @@ class SchoolYearApi final {
 public:
     // GET "//apis/api_school_year/get_all"; fails with "Failed to fetch school year" on any status but 200.
     QCoro::Task<RecordList<SchoolYearModel>> fetchSchoolYear();
+    // The same, handing the records to receiver as they arrive.
+    QCoro::Task<SchoolApi::FetchedList> fetchSchoolYear(RecordReceiver<SchoolYearModel> &receiver);
 };

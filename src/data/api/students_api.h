@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/student_model.h"
+#include "data/api/school_api.h"
 #include "data/models/record_list.h"
 
 #include <QCoro/QCoroTask>
@@ -10,4 +11,6 @@ class StudentsApi final {
 public:
     // GET "//apis/api_students/get_all"; fails with "Failed to fetch students" on any status but 200.
     QCoro::Task<RecordList<StudentModel>> fetchStudents();
+    // The same, handing the records to receiver as they arrive.
+    QCoro::Task<SchoolApi::FetchedList> fetchStudents(RecordReceiver<StudentModel> &receiver);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/user_model.h"
+#include "data/api/school_api.h"
 #include "data/models/record_list.h"
 
 #include <QCoro/QCoroTask>
@@ -10,4 +11,6 @@ class UsersApi final {
 public:
     // GET "//apis/api_users/get_all"; fails with "Failed to fetch users" on any status but 200.
     QCoro::Task<RecordList<UserModel>> fetchUsers();
+    // The same, handing the records to receiver as they arrive.
+    QCoro::Task<SchoolApi::FetchedList> fetchUsers(RecordReceiver<UserModel> &receiver);
 };

@@ -2,8 +2,10 @@
 
 #include "data/database/database_helper.h"
 #include "data/database/record_binding.h"
+#include "data/database/streamed_table_write.h"
 #include "platform/errors/app_exception.h"
 #include "platform/errors/nested_failure.h"
+#include "platform/sqlite/sql_text.h"
 #include "platform/sqlite/sqlite_database.h"
 
 #include <QCoro/QCoroTask>
@@ -53,4 +55,18 @@ QCoro::Task<std::size_t> insertAllRaisingCause(std::string_view table, const std
     } catch (const std::exception &error) {
         throwWithCause(error);
     }
+}
+
+// The rules of a sync that writes a list as it arrives, as insertAll with
+// Replace writes it whole: the server's values for a stored id in place.
+template <typename R>
+StreamedWriteRules replacingRules(std::string_view table, std::string failurePrefix = {})
+{
+    const std::vector<std::string_view> &columns = R::recordDescription().writtenColumns;
+    std::vector<std::string_view> updated;
+    for (std::string_view column : columns) {
+        if (column != "id")
+            updated.push_back(column);
+    }
+    return {.sql = SqlText::upsert(table, columns, "id", updated), .failurePrefix = std::move(failurePrefix)};
 }

@@ -20,6 +20,11 @@ void ClassListDao::createTable(SqliteDatabase &database)
     TableSchema::of<ClassListModel>(Table).create(database);
 }
 
+StreamedWriteRules ClassListDao::streamedRules()
+{
+    return replacingRules<ClassListModel>(Table, "Failed to insert Class List: ");
+}
+
 QCoro::Task<std::size_t> ClassListDao::insertClassList(const std::vector<ClassListModel> &records)
 {
     // The records stay with the caller, unchanged while it awaits this.

@@ -33,6 +33,11 @@ void ClassListStudentsDao::createTable(SqliteDatabase &database)
     TableSchema::of<ClassListStudentModel>(Table).create(database);
 }
 
+StreamedWriteRules ClassListStudentsDao::streamedRules()
+{
+    return replacingRules<ClassListStudentModel>(Table);
+}
+
 QCoro::Task<std::size_t>
 ClassListStudentsDao::insertClassListStudents(const std::vector<ClassListStudentModel> &records)
 {

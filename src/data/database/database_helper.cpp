@@ -105,6 +105,42 @@ void DatabaseHelper::post(std::function<void()> job, std::function<void()> reply
         });
 }
 
+void DatabaseHelper::openExclusiveWrite()
+{
+    m_exclusive = true;
+}
+
+void DatabaseHelper::closeExclusiveWrite()
+{
+    if (!m_exclusive)
+        return;
+    m_exclusive = false;
+    // Each waiter is a run() that goes no further than posting its work and
+    // waiting for it: resumed here, in the order they came, their work runs
+    // in the order it was issued.
+    for (const std::coroutine_handle<> waiter : std::exchange(m_exclusiveWaiters, {}))
+        waiter.resume();
+}
+
+void DatabaseHelper::postExclusive(std::function<void(SqliteDatabase &)> work,
+                                   std::function<void(std::exception_ptr)> reply)
+{
+    if (m_closing) {
+        reply(std::make_exception_ptr(DatabaseError("the database is closing")));
+        return;
+    }
+    auto failure = std::make_shared<std::exception_ptr>();
+    post(
+        [this, failure, work = std::move(work)] {
+            try {
+                work(connection());
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+        },
+        [failure, reply = std::move(reply)] { reply(*failure); });
+}
+
 std::string DatabaseHelper::databaseDirectory()
 {
     const QString directory = databaseDirectoryLocation();
@@ -128,6 +164,8 @@ void DatabaseHelper::closeDatabase()
     if (!m_thread || m_closing || m_finishing)
         return;
     m_finishing = true;
+    // Its transaction goes with the connection; what waited for it runs now.
+    closeExclusiveWrite();
     // A reply may issue the next write of its work (a save, then the taken
     // mark): each round runs what the last one issued, up to a bound.
     for (int round = 0; round < 100 && m_thread->finishPosted(); ++round) {
@@ -177,8 +215,8 @@ std::unique_ptr<SqliteDatabase> DatabaseHelper::openAndPrepare(const std::string
                 upgradeTables(*database, storedVersion);
             if (storedVersion != SchemaVersion)
                 database->setUserVersion(SchemaVersion);
-            createTablesBesideSchema(*database);
         });
+        createTablesBesideSchema(*database);
     } catch (const DatabaseError &error) {
         throw error.naming(path);
     }
@@ -221,12 +259,22 @@ void DatabaseHelper::createTablesBesideSchema(SqliteDatabase &database)
     // the file know nothing of. Each is made when missing, at every open: a
     // file from before one of them gains it here, and no read or write has
     // to ask whether it is there.
-    AnswerReceiptDao::createTable(database);
-    SchoolTimeDao::createTable(database);
-    SyncValidatorsDao::createTable(database);
-    // Last: it takes along the exams' state of a file from before it, for
-    // the students with answers in the log or a receipt.
-    ExamAttemptDao::createTable(database);
+    // A file that has them all is read once here, as before they were made
+    // at the open: no other process's write waits longer for it.
+    const auto present = database.rawQuery(
+        "SELECT COUNT(*) AS tables FROM sqlite_master WHERE type = 'table' AND name IN ('answer_receipts', "
+        "'school_time', 'sync_validators', 'exam_attempts')");
+    if (!present.empty() && present.front().integer("tables") == 4)
+        return;
+    // All or nothing.
+    database.inExclusiveTransaction([&database] {
+        AnswerReceiptDao::createTable(database);
+        SchoolTimeDao::createTable(database);
+        SyncValidatorsDao::createTable(database);
+        // Last: it takes along the exams' state of a file from before it, for
+        // the students with answers in the log or a receipt.
+        ExamAttemptDao::createTable(database);
+    });
 }
 
 void DatabaseHelper::upgradeTables(SqliteDatabase &database, int oldVersion)

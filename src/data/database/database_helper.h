@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class DatabaseThread;
 class SqliteDatabase;
@@ -46,6 +47,27 @@ public:
 
     // Opens the connection when it is not open; fails as run() does.
     QCoro::Task<> open();
+
+    // A transaction that spans several jobs (a table written as its list
+    // arrives) holds everyone else off while it is open: work from run()
+    // waits, unposted, until closeExclusiveWrite(), so that nothing else runs
+    // inside that transaction or is rolled back with it. Its own jobs go
+    // through runExclusive() and postExclusive(). Close it once its last job
+    // (the commit or the rollback) is posted; jobs run in the order posted,
+    // so what waited runs after that one. Nothing may await run() while it
+    // is open.
+    void openExclusiveWrite();
+    void closeExclusiveWrite();
+    bool isExclusiveWriteOpen() const { return m_exclusive; }
+
+    // run() for the open exclusive write's own work.
+    template <typename Work>
+    QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> runExclusive(Work work);
+
+    // Posts work without waiting for it; reply then runs here, from the event
+    // loop, with what work raised (or none). The connection is opened first
+    // as by run(); when that fails, work does not run and reply gets the error.
+    void postExclusive(std::function<void(SqliteDatabase &)> work, std::function<void(std::exception_ptr)> reply);
 
     // The database directory: VELTRA_DATA_DIR when set, else the platform's
     // app-data directory. Created when missing.
@@ -98,8 +120,24 @@ private:
         void await_resume() const noexcept {}
     };
 
+    template <typename Work>
+    QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> runNow(Work work);
+    // run() once the open exclusive write has closed.
+    template <typename Work>
+    QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> runAfterExclusive(Work work);
+
+    // Suspends a run() while an exclusive write is open.
+    struct ExclusiveWait {
+        DatabaseHelper &helper;
+        bool await_ready() const noexcept { return !helper.m_exclusive; }
+        void await_suspend(std::coroutine_handle<> waiter) { helper.m_exclusiveWaiters.push_back(waiter); }
+        void await_resume() const noexcept {}
+    };
+
     // GUI thread only.
     std::unique_ptr<DatabaseThread> m_thread;
+    bool m_exclusive = false;
+    std::vector<std::coroutine_handle<>> m_exclusiveWaiters;
     bool m_closing = false;
     bool m_finishing = false;
     // Database thread only.
@@ -109,6 +147,28 @@ private:
 
 template <typename Work>
 QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> DatabaseHelper::run(Work work)
+{
+    if (!m_exclusive)
+        return runNow(std::move(work));
+    return runAfterExclusive(std::move(work));
+}
+
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> DatabaseHelper::runAfterExclusive(Work work)
+{
+    while (m_exclusive)
+        co_await ExclusiveWait{*this};
+    co_return co_await runNow(std::move(work));
+}
+
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> DatabaseHelper::runExclusive(Work work)
+{
+    return runNow(std::move(work));
+}
+
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work &, SqliteDatabase &>> DatabaseHelper::runNow(Work work)
 {
     using Result = std::invoke_result_t<Work &, SqliteDatabase &>;
     if (m_closing)

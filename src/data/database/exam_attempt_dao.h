@@ -31,8 +31,8 @@ public:
     // had each exam's state in its exams row, for everyone: that state
     // becomes the attempt of each student with answers to the exam (in the
     // log, or a receipt), so nothing waiting is lost and nothing delivered
-    // goes again. Runs inside the open's transaction, after the receipts'
-    // table is made. Failures are raised.
+    // goes again. Runs inside a transaction, after the receipts' table is
+    // made. Failures are raised.
     static void createTable(SqliteDatabase &database);
 
     // The attempt, or nothing when this student has none. Failures are

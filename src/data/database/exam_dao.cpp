@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
 #include "platform/errors/nested_failure.h"
+#include "platform/sqlite/sql_text.h"
 #include "platform/sqlite/sqlite_database.h"
 
 #include <algorithm>
@@ -77,6 +78,12 @@ void ExamDao::addMinutesRemaining(SqliteDatabase &database)
 void ExamDao::addReopenPassword(SqliteDatabase &database)
 {
     TableSchema::addColumnWhenMissing(database, Table, "reopen_password", "TEXT");
+}
+
+StreamedWriteRules ExamDao::streamedRules()
+{
+    return {.sql = SqlText::upsert(Table, ExamModel::recordDescription().writtenColumns, "id", schoolColumns()),
+            .firstOfAnIdWins = true};
 }
 
 QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &records)

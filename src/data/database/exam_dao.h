@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/streamed_write_rules.h"
 #include "data/models/exam_model.h"
 
 #include <QCoro/QCoroTask>
@@ -19,6 +20,10 @@ public:
     static ExamDao &instance();
 
     static void createTable(SqliteDatabase &database);
+
+    // Sync: how the server's list is written as it arrives, as insertExams
+    // writes it whole.
+    static StreamedWriteRules streamedRules();
     // Upgrades of files older than version 10; failures are printed and swallowed.
     static void addMinutesRemaining(SqliteDatabase &database);
     static void addReopenPassword(SqliteDatabase &database);

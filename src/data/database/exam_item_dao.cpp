@@ -22,6 +22,11 @@ void ExamItemDao::createTable(SqliteDatabase &database)
     TableSchema::of<ExamItemModel>(Table).create(database);
 }
 
+StreamedWriteRules ExamItemDao::streamedRules()
+{
+    return replacingRules<ExamItemModel>(Table);
+}
+
 QCoro::Task<std::size_t> ExamItemDao::insertExamItems(const std::vector<ExamItemModel> &records)
 {
     return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);

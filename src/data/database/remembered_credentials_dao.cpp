@@ -98,10 +98,10 @@ QCoro::Task<std::optional<std::map<std::string, std::string>>> RememberedCredent
         // An earlier version kept the password here in the clear: move it
         // into the secure store, and empty the column only once it is there.
         if (stored.available && co_await SecureStore::writeSecret(name, password)) {
-            auto statements = DatabaseHelper::instance().run([id](SqliteDatabase &database) {
+            auto emptying = DatabaseHelper::instance().run([id](SqliteDatabase &database) {
                 database.update(Table, {"password"}, {std::monostate{}}, "id = ?", {id});
             });
-            co_await statements;
+            co_await emptying;
         }
     }
     co_return std::map<std::string, std::string>{{"username", name}, {"password", password}};

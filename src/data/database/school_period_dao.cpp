@@ -18,6 +18,11 @@ void SchoolPeriodDao::createTable(SqliteDatabase &database)
     TableSchema::of<SchoolPeriodModel>(Table).create(database);
 }
 
+StreamedWriteRules SchoolPeriodDao::streamedRules()
+{
+    return replacingRules<SchoolPeriodModel>(Table);
+}
+
 QCoro::Task<std::size_t> SchoolPeriodDao::insertSchoolPeriods(const std::vector<SchoolPeriodModel> &records)
 {
     return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);

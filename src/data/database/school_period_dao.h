@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/streamed_write_rules.h"
 #include "data/models/school_period_model.h"
 
 #include <QCoro/QCoroTask>
@@ -14,6 +15,10 @@ public:
     static SchoolPeriodDao &instance();
 
     static void createTable(SqliteDatabase &database);
+
+    // Sync: how the server's list is written as it arrives, as the insert of
+    // the whole list writes it.
+    static StreamedWriteRules streamedRules();
 
     // Sync: writes the server's list, replacing stored rows with the same id.
     // Any failure is raised as an AppException whose message is the cause.

@@ -18,6 +18,11 @@ void SchoolYearDao::createTable(SqliteDatabase &database)
     TableSchema::of<SchoolYearModel>(Table).create(database);
 }
 
+StreamedWriteRules SchoolYearDao::streamedRules()
+{
+    return replacingRules<SchoolYearModel>(Table);
+}
+
 QCoro::Task<std::size_t> SchoolYearDao::insertSchoolYears(const std::vector<SchoolYearModel> &records)
 {
     return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);

@@ -18,6 +18,11 @@ void StudentCredentialDao::createTable(SqliteDatabase &database)
     TableSchema::of<StudentCredentialModel>(Table).create(database);
 }
 
+StreamedWriteRules StudentCredentialDao::streamedRules()
+{
+    return replacingRules<StudentCredentialModel>(Table);
+}
+
 QCoro::Task<std::size_t>
 StudentCredentialDao::insertStudentCredentials(const std::vector<StudentCredentialModel> &records)
 {

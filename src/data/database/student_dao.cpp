@@ -37,6 +37,11 @@ void StudentDao::createTable(SqliteDatabase &database)
     TableSchema::of<StudentModel>(Table).create(database);
 }
 
+StreamedWriteRules StudentDao::streamedRules()
+{
+    return replacingRules<StudentModel>(Table, "Failed to insert Students: ");
+}
+
 QCoro::Task<std::size_t> StudentDao::insertStudents(const std::vector<StudentModel> &records)
 {
     // The records stay with the caller, unchanged while it awaits this.

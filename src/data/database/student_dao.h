@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/streamed_write_rules.h"
 #include "data/models/student_model.h"
 
 #include <QCoro/QCoroTask>
@@ -15,6 +16,10 @@ public:
     static StudentDao &instance();
 
     static void createTable(SqliteDatabase &database);
+
+    // Sync: how the server's list is written as it arrives, as the insert of
+    // the whole list writes it.
+    static StreamedWriteRules streamedRules();
 
     // Sync: writes the server's list, replacing stored rows with the same id.
     // A failing connection is passed up; a failing write is raised as

@@ -36,6 +36,7 @@ public:
     // Drops validators still waiting for rows (a store that wrote none).
     static QCoro::Task<> dropUnwritten(std::string table);
 
-private:
+    // Writes table's validators (none: forgets them) on the spot, inside the
+    // transaction of the table's rows.
     static void write(SqliteDatabase &database, const std::string &table, const ListValidators &validators);
 };

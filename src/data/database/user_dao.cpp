@@ -4,6 +4,7 @@
 #include "data/database/table_schema.h"
 #include "platform/errors/nested_failure.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -21,9 +22,28 @@ void UserDao::createTable(SqliteDatabase &database)
     TableSchema::of<UserModel>(Table).create(database);
 }
 
+StreamedWriteRules UserDao::streamedRules()
+{
+    return replacingRules<UserModel>(Table);
+}
+
 QCoro::Task<std::size_t> UserDao::insertUsers(const std::vector<UserModel> &records)
 {
     return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);
+}
+
+void UserDao::removeUsersNotIn(SqliteDatabase &database, const std::vector<std::int64_t> &listed)
+{
+    std::vector<SqlValue> gone;
+    for (const SqlRow &row : database.rawQuery("SELECT id FROM users")) {
+        const SqlValue &id = row.values().front();
+        // An id that is not a whole number can never be listed: it goes too.
+        const auto *number = std::get_if<std::int64_t>(&id);
+        if (!number || !std::binary_search(listed.begin(), listed.end(), *number))
+            gone.push_back(id);
+    }
+    for (const SqlValue &id : gone)
+        database.execute("DELETE FROM users WHERE id = ?", {id});
 }
 
 QCoro::Task<> UserDao::removeUsersNotIn(const std::vector<UserModel> &records, std::vector<std::int64_t> alsoListed)

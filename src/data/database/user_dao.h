@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/database/streamed_write_rules.h"
 #include "data/models/user_model.h"
 
 #include <QCoro/QCoroTask>
 
+#include <cstdint>
 #include <vector>
 
 class SqliteDatabase;
@@ -14,6 +16,10 @@ public:
     static UserDao &instance();
 
     static void createTable(SqliteDatabase &database);
+
+    // Sync: how the server's list is written as it arrives, as the insert of
+    // the whole list writes it.
+    static StreamedWriteRules streamedRules();
 
     // Sync: writes the server's list, replacing stored rows with the same id.
     // Any failure is raised as an AppException whose message is the cause.
@@ -26,6 +32,10 @@ public:
     // list holds whose records could not be read: they stay. All or none; any
     // failure is raised as an AppException whose message is the cause.
     QCoro::Task<> removeUsersNotIn(const std::vector<UserModel> &records, std::vector<std::int64_t> alsoListed = {});
+
+    // The same inside a transaction already open: listed holds the ids of
+    // the list's users, sorted, each once.
+    static void removeUsersNotIn(SqliteDatabase &database, const std::vector<std::int64_t> &listed);
 
 private:
     UserDao() = default;

@@ -58,26 +58,42 @@ std::vector<R> parseList(Text &&json)
 // (a value of the wrong kind, a required field missing, an element that is
 // not an object) is set aside in unreadable instead of failing the whole
 // list. Text that is not a JSON array still fails.
+// Builds the next record of a list from object into records, or, when it
+// cannot be read (a value of the wrong kind, a required field missing), sets
+// it aside in unreadable with its id and why.
+template <typename R>
+void readRecord(const FieldSource &object, std::vector<R> &records, std::vector<UnreadableRecord> &unreadable)
+{
+    const auto setAside = [&](const auto &error) {
+        records.pop_back();
+        unreadable.push_back({idOf(object), "\"" + error.field() + "\" " + error.fault()});
+    };
+    try {
+        RecordCodec::fill(records.emplace_back(), object);
+    } catch (const FormatError &error) {
+        setAside(error);
+    } catch (const TypeError &error) {
+        setAside(error);
+    }
+}
+
+// What an element that is not an object costs: it is set aside.
+inline UnreadableRecord notAnObject()
+{
+    return {std::nullopt, "not a JSON object"};
+}
+
+// Reads a list as parseList does, except that a record that cannot be read
+// (see readRecord, and an element that is not an object) is set aside in
+// unreadable instead of failing the whole list. Text that is not a JSON
+// array still fails.
 template <typename R>
 RecordList<R> readList(std::string &&json)
 {
     RecordList<R> list;
     forEachElement(
-        std::move(json),
-        [&list](const FieldSource &object) {
-            const auto setAside = [&](const auto &error) {
-                list.records.pop_back();
-                list.unreadable.push_back({idOf(object), "\"" + error.field() + "\" " + error.fault()});
-            };
-            try {
-                RecordCodec::fill(list.records.emplace_back(), object);
-            } catch (const FormatError &error) {
-                setAside(error);
-            } catch (const TypeError &error) {
-                setAside(error);
-            }
-        },
-        [&list] { list.unreadable.push_back({std::nullopt, "not a JSON object"}); },
+        std::move(json), [&list](const FieldSource &object) { readRecord(object, list.records, list.unreadable); },
+        [&list] { list.unreadable.push_back(notAnObject()); },
         [&list](std::size_t count) { list.records.reserve(count); });
     return list;
 }

@@ -5,9 +5,9 @@
 
 ClassListRepository::ClassListRepository() : m_dao(ClassListDao::instance()) {}
 
-QCoro::Task<std::vector<ClassListModel>> ClassListRepository::fetchAndStoreClassListLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> ClassListRepository::fetchAndStoreClassListLocally(StoreCountListener onStored)
 {
-    return fetchAndStore<ClassListModel>([this] { return m_api.fetchClassList(); },
-                             [this](const std::vector<ClassListModel> &records) { return m_dao.insertClassList(records); },
-                             "Failed to fetch class list: ", std::move(onStored));
+    return fetchAndStore<ClassListModel>(
+        "class_list", [this](RecordReceiver<ClassListModel> &receiver) { return m_api.fetchClassList(receiver); }, ClassListDao::streamedRules(),
+        "Failed to fetch class list: ", std::move(onStored));
 }

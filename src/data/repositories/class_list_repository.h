@@ -17,7 +17,7 @@ public:
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch class list: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<std::vector<ClassListModel>> fetchAndStoreClassListLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreClassListLocally(StoreCountListener onStored = {});
 
 private:
     ClassListDao &m_dao;

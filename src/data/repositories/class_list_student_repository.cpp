@@ -15,14 +15,10 @@ ClassListStudentRepository::ClassListStudentRepository()
 {
 }
 
-QCoro::Task<std::vector<ClassListStudentModel>>
-ClassListStudentRepository::fetchAndStoreClassListStudentsLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> ClassListStudentRepository::fetchAndStoreClassListStudentsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<ClassListStudentModel>(
-        [this] { return m_classListStudentApi.fetchClassListStudents(); },
-        [this](const std::vector<ClassListStudentModel> &enrolments) {
-            return m_classListStudentsDao.insertClassListStudents(enrolments);
-        },
+        "class_list_students", [this](RecordReceiver<ClassListStudentModel> &receiver) { return m_classListStudentApi.fetchClassListStudents(receiver); }, ClassListStudentsDao::streamedRules(),
         "Failed to fetch class list students: ", std::move(onStored));
 }
 

@@ -10,11 +10,10 @@ ExamItemRepository::ExamItemRepository()
 {
 }
 
-QCoro::Task<std::vector<ExamItemModel>> ExamItemRepository::fetchAndStoreExamItemsLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> ExamItemRepository::fetchAndStoreExamItemsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<ExamItemModel>(
-        [this] { return m_examItemsApi.fetchExamItems(); },
-        [this](const std::vector<ExamItemModel> &items) { return m_examItemDao.insertExamItems(items); },
+        "exam_items", [this](RecordReceiver<ExamItemModel> &receiver) { return m_examItemsApi.fetchExamItems(receiver); }, ExamItemDao::streamedRules(),
         "Failed to fetch exam items: ", std::move(onStored));
 }
 

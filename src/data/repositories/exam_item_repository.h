@@ -23,7 +23,7 @@ public:
     // Sync step: fetches the server's items and writes them; fails with
     // "Failed to fetch exam items: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreExamItemsLocally(StoreCountListener onStored = {});
 
     // Writes the answers to the local log, and with markExamTaken marks that
     // exam taken in the same transaction; false when that failed.

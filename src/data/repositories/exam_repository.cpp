@@ -54,11 +54,11 @@ QCoro::Task<bool> moveEndLater(ExamDao &examDao, ExamAttemptDao &attempts, std::
 
 ExamRepository::ExamRepository() : m_examDao(ExamDao::instance()), m_attempts(ExamAttemptDao::instance()) {}
 
-QCoro::Task<std::vector<ExamModel>> ExamRepository::fetchAndStoreExamsLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> ExamRepository::fetchAndStoreExamsLocally(StoreCountListener onStored)
 {
-    return fetchAndStore<ExamModel>([this] { return m_examsApi.fetchExams(); },
-                                    [this](const std::vector<ExamModel> &exams) { return m_examDao.insertExams(exams); },
-                                    "Failed to fetch exams: ", std::move(onStored));
+    return fetchAndStore<ExamModel>(
+        "exams", [this](RecordReceiver<ExamModel> &receiver) { return m_examsApi.fetchExams(receiver); }, ExamDao::streamedRules(),
+        "Failed to fetch exams: ", std::move(onStored));
 }
 
 QCoro::Task<std::vector<ExamModel>> ExamRepository::getExams(std::int64_t classId, std::int64_t userId)

@@ -21,7 +21,7 @@ public:
     // Sync step: fetches the server's exams and writes the new ones; fails
     // with "Failed to fetch exams: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<std::vector<ExamModel>> fetchAndStoreExamsLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreExamsLocally(StoreCountListener onStored = {});
 
     // Fail with "Failed to get exams: " (or "Failed to get exam with
     // responses: ") and the cause when nothing can be read.

@@ -5,10 +5,9 @@
 
 SchoolPeriodRepository::SchoolPeriodRepository() : m_dao(SchoolPeriodDao::instance()) {}
 
-QCoro::Task<std::vector<SchoolPeriodModel>>
-SchoolPeriodRepository::fetchAndStoreSchoolPeriodsLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> SchoolPeriodRepository::fetchAndStoreSchoolPeriodsLocally(StoreCountListener onStored)
 {
-    return fetchAndStore<SchoolPeriodModel>([this] { return m_api.fetchSchoolPeriods(); },
-                             [this](const std::vector<SchoolPeriodModel> &records) { return m_dao.insertSchoolPeriods(records); },
-                             "Failed to fetch school periods: ", std::move(onStored));
+    return fetchAndStore<SchoolPeriodModel>(
+        "school_periods", [this](RecordReceiver<SchoolPeriodModel> &receiver) { return m_api.fetchSchoolPeriods(receiver); }, SchoolPeriodDao::streamedRules(),
+        "Failed to fetch school periods: ", std::move(onStored));
 }

@@ -17,7 +17,7 @@ public:
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch school periods: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<std::vector<SchoolPeriodModel>> fetchAndStoreSchoolPeriodsLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreSchoolPeriodsLocally(StoreCountListener onStored = {});
 
 private:
     SchoolPeriodDao &m_dao;

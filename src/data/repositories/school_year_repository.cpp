@@ -5,10 +5,9 @@
 
 SchoolYearRepository::SchoolYearRepository() : m_dao(SchoolYearDao::instance()) {}
 
-QCoro::Task<std::vector<SchoolYearModel>>
-SchoolYearRepository::fetchAndStoreSchoolYearsLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> SchoolYearRepository::fetchAndStoreSchoolYearsLocally(StoreCountListener onStored)
 {
-    return fetchAndStore<SchoolYearModel>([this] { return m_api.fetchSchoolYear(); },
-                             [this](const std::vector<SchoolYearModel> &records) { return m_dao.insertSchoolYears(records); },
-                             "Failed to fetch school years: ", std::move(onStored));
+    return fetchAndStore<SchoolYearModel>(
+        "school_years", [this](RecordReceiver<SchoolYearModel> &receiver) { return m_api.fetchSchoolYear(receiver); }, SchoolYearDao::streamedRules(),
+        "Failed to fetch school years: ", std::move(onStored));
 }

@@ -17,7 +17,7 @@ public:
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch school years: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<std::vector<SchoolYearModel>> fetchAndStoreSchoolYearsLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreSchoolYearsLocally(StoreCountListener onStored = {});
 
 private:
     SchoolYearDao &m_dao;

@@ -29,6 +29,14 @@ struct StoreCount {
     // The count of a step whose store took records and changed stored of
     // them: one row stays per id, and the ids' rows that did not change were
     // up to date already.
+    // The same for a store that counted the records' distinct ids itself.
+    static StoreCount ofIds(std::size_t received, std::size_t ids, std::size_t stored,
+                            std::vector<UnreadableRecord> unreadable)
+    {
+        const std::size_t upToDate = ids > stored ? ids - stored : 0;
+        return StoreCount{received, stored, upToDate, std::move(unreadable)};
+    }
+
     template <typename R>
     static StoreCount of(std::size_t received, const std::vector<R> &records, std::size_t stored,
                          std::vector<UnreadableRecord> unreadable)
@@ -40,8 +48,7 @@ struct StoreCount {
             else
                 ids.insert(record.id);
         }
-        const std::size_t upToDate = ids.size() > stored ? ids.size() - stored : 0;
-        return StoreCount{received, stored, upToDate, std::move(unreadable)};
+        return ofIds(received, ids.size(), stored, std::move(unreadable));
     }
 };
 

@@ -5,10 +5,9 @@
 
 StudentCredentialRepository::StudentCredentialRepository() : m_dao(StudentCredentialDao::instance()) {}
 
-QCoro::Task<std::vector<StudentCredentialModel>>
-StudentCredentialRepository::fetchAndStoreStudentCredentialsLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> StudentCredentialRepository::fetchAndStoreStudentCredentialsLocally(StoreCountListener onStored)
 {
-    return fetchAndStore<StudentCredentialModel>([this] { return m_api.fetchStudentCredentials(); },
-                             [this](const std::vector<StudentCredentialModel> &records) { return m_dao.insertStudentCredentials(records); },
-                             "Failed to fetch student credentials: ", std::move(onStored));
+    return fetchAndStore<StudentCredentialModel>(
+        "student_credentials", [this](RecordReceiver<StudentCredentialModel> &receiver) { return m_api.fetchStudentCredentials(receiver); }, StudentCredentialDao::streamedRules(),
+        "Failed to fetch student credentials: ", std::move(onStored));
 }

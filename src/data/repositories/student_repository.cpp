@@ -5,9 +5,9 @@
 
 StudentRepository::StudentRepository() : m_dao(StudentDao::instance()) {}
 
-QCoro::Task<std::vector<StudentModel>> StudentRepository::fetchAndStoreStudentsLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> StudentRepository::fetchAndStoreStudentsLocally(StoreCountListener onStored)
 {
-    return fetchAndStore<StudentModel>([this] { return m_api.fetchStudents(); },
-                             [this](const std::vector<StudentModel> &records) { return m_dao.insertStudents(records); },
-                             "Failed to fetch students: ", std::move(onStored));
+    return fetchAndStore<StudentModel>(
+        "students", [this](RecordReceiver<StudentModel> &receiver) { return m_api.fetchStudents(receiver); }, StudentDao::streamedRules(),
+        "Failed to fetch students: ", std::move(onStored));
 }

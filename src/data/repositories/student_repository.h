@@ -17,7 +17,7 @@ public:
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch students: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<std::vector<StudentModel>> fetchAndStoreStudentsLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreStudentsLocally(StoreCountListener onStored = {});
 
 private:
     StudentDao &m_dao;

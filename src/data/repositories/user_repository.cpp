@@ -3,31 +3,35 @@
 #include "data/database/user_dao.h"
 #include "data/repositories/fetch_and_store.h"
 
+#include <algorithm>
+
 UserRepository::UserRepository() : m_dao(UserDao::instance()) {}
 
-QCoro::Task<std::vector<UserModel>> UserRepository::fetchAndStoreUsersLocally(StoreCountListener onStored)
+QCoro::Task<StoreCount> UserRepository::fetchAndStoreUsersLocally(StoreCountListener onStored)
 {
-    return fetchAndStore<UserModel>([this] { return m_api.fetchUsers(); },
-                             [this](const RecordList<UserModel> &list) { return storeUsers(list); },
-                             "Failed to fetch users: ", std::move(onStored));
+    return fetchAndStore<UserModel>(
+        "users", [this](RecordReceiver<UserModel> &receiver) { return m_api.fetchUsers(receiver); }, UserDao::streamedRules(),
+        "Failed to fetch users: ", std::move(onStored),
+        removeUnlisted);
 }
 
-QCoro::Task<std::size_t> UserRepository::storeUsers(const RecordList<UserModel> &list)
+void UserRepository::removeUnlisted(SqliteDatabase &database, const std::vector<std::int64_t> &ids,
+                                    const std::vector<UnreadableRecord> &unreadable)
 {
-    const std::size_t stored = co_await m_dao.insertUsers(list.records);
     // Only a list that was fetched whole and stored may remove anyone, and
     // an empty one is taken for a fault of the server's: removing every
     // account would lock the whole school out of signing in offline.
     // A user whose record could not be read is still on the server: kept.
     // When such a record's id could not be read either, nobody can be told
     // apart from it, and nobody is removed.
-    std::vector<std::int64_t> unreadableIds;
-    for (const UnreadableRecord &record : list.unreadable) {
+    if (ids.empty())
+        return;
+    std::vector<std::int64_t> listed = ids;
+    for (const UnreadableRecord &record : unreadable) {
         if (!record.id)
-            co_return stored;
-        unreadableIds.push_back(*record.id);
+            return;
+        listed.push_back(*record.id);
     }
-    if (!list.records.empty())
-        co_await m_dao.removeUsersNotIn(list.records, unreadableIds);
-    co_return stored;
+    std::sort(listed.begin(), listed.end());
+    UserDao::removeUsersNotIn(database, listed);
 }

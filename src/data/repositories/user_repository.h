@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class SqliteDatabase;
 class UserDao;
 
 class UserRepository final {
@@ -19,11 +20,13 @@ public:
     // holds); fails with
     // "Failed to fetch users: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<std::vector<UserModel>> fetchAndStoreUsersLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreUsersLocally(StoreCountListener onStored = {});
 
 private:
-    // Writes the list, then removes the users it no longer holds.
-    QCoro::Task<std::size_t> storeUsers(const RecordList<UserModel> &list);
+    // Inside the list's transaction, once its rows are written: removes the
+    // stored users it no longer holds.
+    static void removeUnlisted(SqliteDatabase &database, const std::vector<std::int64_t> &ids,
+                               const std::vector<UnreadableRecord> &unreadable);
 
     UserDao &m_dao;
     UsersApi m_api;

@@ -38,6 +38,7 @@ CurlLibrary::CurlLibrary()
     resolve(library, "curl_easy_getinfo", easyGetinfo);
     resolve(library, "curl_easy_cleanup", easyCleanup);
     resolve(library, "curl_easy_strerror", easyStrerror);
+    resolve(library, "curl_easy_pause", easyPause);
     resolve(library, "curl_multi_init", multiInit);
     resolve(library, "curl_multi_setopt", multiSetopt);
     resolve(library, "curl_multi_add_handle", multiAddHandle);

@@ -20,6 +20,7 @@ public:
     decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
     decltype(&curl_easy_cleanup) easyCleanup = nullptr;
     decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_easy_pause) easyPause = nullptr;
     decltype(&curl_multi_init) multiInit = nullptr;
     decltype(&curl_multi_setopt) multiSetopt = nullptr;
     decltype(&curl_multi_add_handle) multiAddHandle = nullptr;

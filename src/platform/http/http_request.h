@@ -4,11 +4,14 @@
 #include <cctype>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+class HttpBodySink;
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -75,6 +78,9 @@ struct HttpRequest {
     // Asks for a compressed body and takes it decoded; the body limit
     // counts the decoded bytes.
     bool compressed = false;
+    // Takes the body as it arrives, when it wants it (see HttpBodySink);
+    // the response then holds none.
+    std::shared_ptr<HttpBodySink> bodySink = {};
 };
 
 // "GET", "HEAD" or "POST".

@@ -1,6 +1,7 @@
 #include "platform/http/http_response.h"
 
 #include "platform/errors/http_error.h"
+#include "platform/http/body_text_decoder.h"
 
 #include <simdjson.h>
 
@@ -8,52 +9,6 @@
 #include <cctype>
 
 namespace {
-
-std::string lowered(std::string_view text)
-{
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The charset parameter of a Content-Type value, lower-cased, or "".
-std::string charsetOf(std::string_view contentType)
-{
-    std::size_t start = contentType.find(';');
-    while (start != std::string_view::npos) {
-        const std::size_t end = contentType.find(';', start + 1);
-        std::string_view parameter = trimmed(contentType.substr(start + 1, end - start - 1));
-        const std::size_t equals = parameter.find('=');
-        if (equals != std::string_view::npos && lowered(trimmed(parameter.substr(0, equals))) == "charset") {
-            std::string_view value = trimmed(parameter.substr(equals + 1));
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-                value = value.substr(1, value.size() - 2);
-            return lowered(value);
-        }
-        start = end;
-    }
-    return {};
-}
-
-bool isLatin1(const std::string &charset)
-{
-    return charset == "iso-8859-1" || charset == "latin1" || charset == "latin-1" || charset == "iso_8859-1";
-}
-
-bool isAscii(const std::string &charset)
-{
-    return charset == "us-ascii" || charset == "ascii";
-}
 
 std::string latin1ToUtf8(const std::string &bytes)
 {
@@ -74,10 +29,10 @@ std::string latin1ToUtf8(const std::string &bytes)
 // Validates and converts in place where needed; yields the UTF-8 text.
 std::string decode(std::string body, const std::string &contentType)
 {
-    const std::string charset = charsetOf(contentType);
-    if (isLatin1(charset))
+    const BodyCharset charset = bodyCharsetOf(contentType);
+    if (charset == BodyCharset::Latin1)
         return latin1ToUtf8(body); // every byte is a valid Latin-1 character
-    if (isAscii(charset)) {
+    if (charset == BodyCharset::Ascii) {
         if (std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; }))
             throw HttpError("The response body holds bytes that are not US-ASCII");
         return body;

@@ -2,6 +2,7 @@
 
 #include "platform/errors/http_error.h"
 #include "platform/http/curl_library.h"
+#include "platform/http/http_body_sink.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -47,7 +49,7 @@ std::optional<std::string> fileBytes(const std::string &path)
 HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
     : m_curl(curl), m_handle(curl.easyInit()), m_postBody(request.body), m_url(request.url), m_limits(request.limits),
       m_expectsBody(request.method != HttpRequest::Method::Head),
-      m_serverName(request.serverName)
+      m_serverName(request.serverName), m_sink(request.bodySink)
 {
     if (!m_handle)
         throw HttpError("Could not create a request");
@@ -143,6 +145,8 @@ void HttpTransfer::trust(const HttpRequest &request)
 
 HttpTransfer::~HttpTransfer()
 {
+    if (m_toSink)
+        m_sink->setResume({});
     m_curl.easyCleanup(m_handle);
     m_curl.slistFreeAll(m_headers);
 }
@@ -157,6 +161,8 @@ void HttpTransfer::finish(int curlCode)
 
 HttpResponse HttpTransfer::takeResponse()
 {
+    if (m_sinkFailure)
+        std::rethrow_exception(m_sinkFailure);
     if (m_bodyTooLarge) {
         throw HttpError("The response body is larger than " + sizeText(m_limits.bodyBytes)
                         + limitName(m_limits.bodySetting));
@@ -238,18 +244,60 @@ void HttpTransfer::reserveBody()
         m_response.body.reserve(room + readerPadding);
 }
 
+bool HttpTransfer::startBody()
+{
+    if (!m_sink)
+        return true;
+    long status = 0;
+    m_curl.easyGetinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    m_response.status = static_cast<int>(status);
+    m_response.url = m_url;
+    try {
+        m_toSink = m_sink->takes(m_response);
+    } catch (...) {
+        m_sinkFailure = std::current_exception();
+        return false;
+    }
+    if (m_toSink)
+        m_sink->setResume([this] { resumeBody(); });
+    return true;
+}
+
+void HttpTransfer::resumeBody()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    // curl offers the held bytes again from inside this call, or soon after
+    // from the loop: it sets its timer to go off at once.
+    m_curl.easyPause(m_handle, CURLPAUSE_CONT);
+}
+
 std::size_t HttpTransfer::onBody(char *data, std::size_t size, std::size_t count, void *self)
 {
     auto *transfer = static_cast<HttpTransfer *>(self);
     const std::size_t bytes = size * count;
     const std::size_t limit = transfer->m_limits.bodyBytes;
-    if (limit > 0 && bytes > limit - std::min(limit, transfer->m_response.body.size())) {
-        // Stop here rather than hold a body without end: anything short of
+    if (limit > 0 && bytes > limit - std::min(limit, transfer->m_bodyBytes)) {
+        // Stop here rather than take a body without end: anything short of
         // the bytes offered makes curl abort the transfer.
         transfer->m_bodyTooLarge = true;
         return 0;
     }
-    transfer->m_response.body.append(data, bytes);
+    if (transfer->m_toSink) {
+        try {
+            if (!transfer->m_sink->write(std::string_view(data, bytes))) {
+                transfer->m_paused = true;
+                return CURL_WRITEFUNC_PAUSE;
+            }
+        } catch (...) {
+            transfer->m_sinkFailure = std::current_exception();
+            return 0;
+        }
+    } else {
+        transfer->m_response.body.append(data, bytes);
+    }
+    transfer->m_bodyBytes += bytes;
     return bytes;
 }
 
@@ -262,10 +310,16 @@ std::size_t HttpTransfer::onHeader(char *data, std::size_t size, std::size_t cou
         transfer->m_response.headers.clear();
         transfer->m_response.body.clear();
         transfer->m_declaredLength.reset();
+        transfer->m_bodyBytes = 0;
+        if (std::exchange(transfer->m_toSink, false))
+            transfer->m_sink->setResume({});
         return line.size();
     }
     if ((line == "\r\n" || line == "\n") && transfer->m_expectsBody) {
-        transfer->reserveBody();
+        if (!transfer->startBody())
+            return 0;
+        if (!transfer->m_toSink)
+            transfer->reserveBody();
         return line.size();
     }
     if (const auto field = headerFieldOf(line)) {

@@ -4,6 +4,8 @@
 #include "platform/http/http_response.h"
 
 #include <array>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,9 @@ private:
     bool acceptLength(std::string_view contentLength);
     // Room for the body that the headers announced, decoded.
     void reserveBody();
+    // The headers are in: the body goes to the sink or into the response.
+    bool startBody();
+    void resumeBody();
     std::string timeoutText() const;
     // The certificates the server's must chain to.
     void trust(const HttpRequest &request);
@@ -52,6 +57,13 @@ private:
     // The system's certificates and the extra ones, for curl to read in place.
     std::string m_caBundle;
     bool m_bodyTooLarge = false;
+    std::shared_ptr<HttpBodySink> m_sink;
+    bool m_toSink = false;
+    bool m_paused = false;
+    // The body's bytes so far, taken by the sink or kept.
+    std::size_t m_bodyBytes = 0;
+    // What the sink raised; it ends the transfer.
+    std::exception_ptr m_sinkFailure;
     HttpResponse m_response;
     std::array<char, 256> m_errorText{};
     int m_curlCode = 0;

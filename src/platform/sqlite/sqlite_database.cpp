@@ -258,6 +258,37 @@ void SqliteDatabase::setUserVersion(int version)
     execute("PRAGMA user_version = " + std::to_string(version));
 }
 
+void SqliteDatabase::beginRows()
+{
+    rollback();
+    execute("BEGIN IMMEDIATE");
+}
+
+std::size_t SqliteDatabase::addRows(std::string_view sql, std::size_t rowCount,
+                                    const std::function<void(std::size_t, SqliteStatement &)> &bindRow)
+{
+    // Outside its transaction each row would land on its own.
+    if (sqlite3_get_autocommit(m_handle))
+        throw DatabaseError("the transaction of the rows being written is gone");
+    StatementUse use = prepared(sql);
+    SqliteStatement &statement = *use;
+    std::size_t changed = 0;
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        bindRow(row, statement);
+        statement.execute();
+        changed += static_cast<std::size_t>(sqlite3_changes(m_handle));
+        statement.rewind();
+    }
+    return changed;
+}
+
+void SqliteDatabase::commitRows()
+{
+    if (sqlite3_get_autocommit(m_handle))
+        throw DatabaseError("the transaction of the rows being written is gone");
+    execute("COMMIT");
+}
+
 void SqliteDatabase::rollback() noexcept
 {
     if (!sqlite3_get_autocommit(m_handle))

@@ -89,6 +89,19 @@ public:
     void writeWithNextRowsOf(std::string table, std::function<void(SqliteDatabase &)> work);
     void dropWorkWithNextRowsOf(const std::string &table);
 
+    // Rows written over several calls in one transaction (a table written
+    // as its list arrives): beginRows(), any number of addRows(), then
+    // commitRows() or rollBackRows(). Nothing else may run in between.
+    // Ends an open transaction with a rollback first; raises DatabaseError.
+    void beginRows();
+    // Runs rowCount statements of sql (an insert or an upsert) through one
+    // prepared statement; yields the rows changed. Raises DatabaseError, also
+    // when no transaction of beginRows() is open any more.
+    std::size_t addRows(std::string_view sql, std::size_t rowCount,
+                        const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
+    void commitRows();
+    void rollBackRows() noexcept { rollback(); }
+
     // Whether the file has a table of that name.
     bool hasTable(std::string_view name);
 

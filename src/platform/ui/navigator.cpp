@@ -1,5 +1,6 @@
 #include "platform/ui/navigator.h"
 
+#include "platform/ui/accessible_group.h"
 #include "platform/ui/modal_dialog.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,9 @@ void keepKeyboardOnTop(QWidget *page)
 Navigator::Navigator(PageBuilder initialRoute, QWidget *parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
+    // A plain unnamed group to screen readers: as a stack of pages ("layered
+    // pane") Orca names it each time the keyboard comes into a page.
+    AccessibleGroup::mark(this, QString());
     // Pages are drawn on our background, whatever the window's own colour.
     setAutoFillBackground(true);
     QWidget *page = initialRoute ? initialRoute() : nullptr;

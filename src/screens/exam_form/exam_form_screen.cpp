@@ -12,6 +12,7 @@
 #include "screens/exam_form/components/storage_warning_banner.h"
 #include "screens/exam_form/components/time_left_marks.h"
 #include "platform/console.h"
+#include "platform/ui/accessible_group.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/spoken_notice.h"
 #include "platform/window/window_manager.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,6 +86,8 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, QWidget *par
     }
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("questionPages"));
+    // Unnamed and plain to screen readers, as the pages' own stack is.
+    AccessibleGroup::mark(m_pages, QString());
     m_builtPages.resize(questionCount(m_exam));
     // One sixth of the width for the list, the rest for the question.
     m_questionList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -205,21 +209,34 @@ void ExamFormScreen::showQuestion(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_builtPages.size()))
         return;
+    m_pages->setCurrentWidget(buildPage(index));
+    // The next page is built ahead, after this one is drawn: a page built as
+    // it is shown tells screen readers of its answer's caret before the
+    // keyboard comes into it, and Orca then takes the move in silence
+    // instead of reading the question.
+    QTimer::singleShot(0, this, [this, next = index + 1] {
+        if (next < static_cast<int>(m_builtPages.size()))
+            buildPage(next);
+    });
+}
+
+ExamFormItemWidget *ExamFormScreen::buildPage(int index)
+{
     QPointer<ExamFormItemWidget> &page = m_builtPages[index];
-    if (!page) {
-        ExamItemModel &item = (*m_exam.examItems)[index];
-        page = new ExamFormItemWidget(item, index, *item.responseLog, m_tabController);
-        connect(page, &ExamFormItemWidget::answerChanged, m_autosave,
-                [autosave = m_autosave, response = &*item.responseLog] { autosave->noteChanged(response); });
-        connect(page, &ExamFormItemWidget::answerChanged, m_questionList,
-                [list = m_questionList, index, response = &*item.responseLog] {
-                    list->setAnswered(index, isAnswered(*response));
-                });
-        connect(page->buttons(), &ExamFormButtons::saveRequested, this, &ExamFormScreen::saveResponse);
-        connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
-        m_pages->addWidget(page);
-    }
-    m_pages->setCurrentWidget(page);
+    if (page)
+        return page;
+    ExamItemModel &item = (*m_exam.examItems)[index];
+    page = new ExamFormItemWidget(item, index, *item.responseLog, m_tabController);
+    connect(page, &ExamFormItemWidget::answerChanged, m_autosave,
+            [autosave = m_autosave, response = &*item.responseLog] { autosave->noteChanged(response); });
+    connect(page, &ExamFormItemWidget::answerChanged, m_questionList,
+            [list = m_questionList, index, response = &*item.responseLog] {
+                list->setAnswered(index, isAnswered(*response));
+            });
+    connect(page->buttons(), &ExamFormButtons::saveRequested, this, &ExamFormScreen::saveResponse);
+    connect(page->buttons(), &ExamFormButtons::submitRequested, this, &ExamFormScreen::confirmSubmission);
+    m_pages->addWidget(page);
+    return page;
 }
 
 void ExamFormScreen::focusCurrentAnswer()

@@ -59,6 +59,8 @@ private:
     void submitAndClose();
     void confirmSubmission();
     void showQuestion(int index);
+    // The page of that question, built on first use.
+    ExamFormItemWidget *buildPage(int index);
     // Typing goes into the current question's answer from now on.
     void focusCurrentAnswer();
     // A dialog over the screen went: with none left, back to the answer.

@@ -10,7 +10,8 @@ class QVBoxLayout;
 
 // The exams of one class for the signed-in student, one card each, with the
 // actions their dates and statuses allow. Makes its own exam container and
-// reads the list once, as it is made.
+// reads the list once, as it is made; a card whose answers the background
+// delivery takes meanwhile is made anew from the container's state.
 class ExamListScreen final : public QWidget {
     Q_OBJECT
 
