@@ -1,6 +1,7 @@
 #include "platform/ui/type_scale.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontInfo>
 #include <QWidget>
 
@@ -17,6 +18,52 @@ void applySize(QWidget *widget, int size)
     widget->setFont(font);
 }
 
+
+// Sets every sized widget's size again when the application's font changes
+// (the desktop's setting, or QApplication::setFont). A widget whose font
+// size is its own hears of no such change: its window does. One for the
+// application, its child, watching what the application dispatches.
+class FontFollower final : public QObject {
+public:
+    static constexpr char Name[] = "typeScaleFontFollower";
+
+    explicit FontFollower(QCoreApplication *application) : QObject(application)
+    {
+        setObjectName(QLatin1StringView(Name));
+        application->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Qt tells each window; each window's sized widgets follow.
+        if (event->type() == QEvent::ApplicationFontChange && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isWindow()) {
+                resize(window);
+                for (QWidget *widget : window->findChildren<QWidget *>())
+                    resize(widget);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void resize(QWidget *widget)
+    {
+        if (const int size = TypeScale::designSizeOf(widget))
+            applySize(widget, size);
+    }
+};
+
+void followApplicationFont()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    // By name: without a meta-object of its own, a cast would take any child.
+    if (application
+        && !application->findChild<QObject *>(QLatin1StringView(FontFollower::Name), Qt::FindDirectChildrenOnly))
+        new FontFollower(application);
+}
 
 } // namespace
 
@@ -49,15 +96,9 @@ int scaled(qreal size)
 
 void setPixelSize(QWidget *widget, int size)
 {
-    const bool following = designSizeOf(widget) > 0;
     widget->setProperty(DesignSizeProperty, size);
     applySize(widget, size);
-    // Set again when the desktop's font changes: a widget whose font size
-    // is its own hears of no other change of the application's font.
-    if (!following) {
-        QObject::connect(qApp, &QGuiApplication::fontChanged, widget,
-                         [widget] { applySize(widget, designSizeOf(widget)); });
-    }
+    followApplicationFont();
 }
 
 int designSizeOf(const QWidget *widget)
