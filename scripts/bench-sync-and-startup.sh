@@ -260,10 +260,11 @@ fi
 
 # ---------------------------------------------------------------- report
 echo
+label() { [ "$1" = large ] && echo "large school" || echo "$1"; }
 print_sync() { # SCHOOL RUNS
   local f=$1_floor
   echo
-  echo "Sync of the $1 over loopback ($2 interleaved runs each)"
+  echo "Sync of the $(label "$1") over loopback ($2 interleaved runs each)"
   header
   row "veltra --sync" "$1_app"
   row "floor: curl + sync_floor_tool" "$f"
@@ -301,7 +302,7 @@ print_startup offscreen "QT_QPA_PLATFORM=offscreen"
 echo
 print_window() { # SCHOOL RUNS
   echo
-  echo "The window process after \"Synced\", $1, offscreen ($2 runs, with the sync runs)"
+  echo "The window process after \"Synced\", $(label "$1"), offscreen ($2 runs, with the sync runs)"
   header
   row "veltra: resident after \"Synced\"" "$1_window.as"
   row "veltra --exit-after-sync, whole run" "$1_window"

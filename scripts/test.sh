@@ -39,7 +39,8 @@ echo "== fuzz targets, a short run each"
 bash scripts/fuzz.sh smoke
 
 echo "== thread sanitizer: the database thread's tests"
-thread_tests=(test_database_thread test_database_helper test_local_store test_exam_form_screen test_exam_form_slow_disk)
+thread_tests=(test_database_thread test_database_helper test_local_store test_exam_form_screen test_exam_form_slow_disk
+  test_streamed_sync)
 bash scripts/build.sh thread "${thread_tests[@]}"
 for test in "${thread_tests[@]}"; do
   scratch=$(mktemp -d)

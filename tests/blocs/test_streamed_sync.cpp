@@ -1,6 +1,7 @@
 #include "blocs/api/api_bloc.h"
 #include "data/database/database_helper.h"
 #include "data/repositories/user_repository.h"
+#include "platform/http/http_client.h"
 #include "platform/process_services.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "support/console_capture.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +73,27 @@ void addFailingBodies()
             << "FormatException: Invalid JSON";
 }
 
+// Holds the database thread in a job until the test opens it.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool isOpen = false;
+
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return isOpen; });
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(mutex);
+            isOpen = true;
+        }
+        opened.notify_all();
+    }
+};
+
 } // namespace
 
 class TestStreamedSync final : public QObject {
@@ -81,13 +105,18 @@ class TestStreamedSync final : public QObject {
     std::unique_ptr<SchoolServerFixture> m_fixture;
 
 private Q_SLOTS:
-    void initTestCase() { m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{}); }
+    void initTestCase()
+    {
+        m_fixture = std::make_unique<SchoolServerFixture>(std::map<std::string, std::string>{});
+        m_fixture->database().execute("CREATE TABLE notes (text TEXT)");
+    }
     void cleanupTestCase() { m_fixture.reset(); }
 
     void init()
     {
         m_fixture->server().clearOverrides();
         m_fixture->database().execute("DELETE FROM users");
+        m_fixture->database().execute("DELETE FROM notes");
     }
 
     void cleanup() { qunsetenv("VELTRA_MAX_RESPONSE_BODY_MIB"); }
@@ -169,6 +198,30 @@ private Q_SLOTS:
                  (std::vector<std::string>{"1|ana", "2|ben"}));
     }
 
+    // A database thread that stops while a table comes holds the body back,
+    // with only a few batches waiting for it, and the table lands whole once
+    // it goes on.
+    void aStuckDatabaseHoldsTheBodyBack()
+    {
+        SchoolServerFixture &fixture = *m_fixture;
+        const std::string body = usersBody(20000, 10);
+        const std::vector<std::string> expected = storeWholeBody(fixture, body);
+        fixture.database().execute("DELETE FROM users");
+        fixture.server().answerWith(Users, 200, body);
+
+        UserRepository repository;
+        // Its first statement (the list's validators) is issued now, before the job that holds the thread.
+        QCoro::Task<StoreCount> sync = repository.fetchAndStoreUsersLocally();
+        auto gate = std::make_shared<Gate>();
+        QCoro::Task<> held = DatabaseHelper::instance().run([gate](SqliteDatabase &) { gate->wait(); });
+        QTRY_COMPARE_WITH_TIMEOUT(HttpClient::instance().pausedTransfers(), 1, 20000);
+        gate->open();
+        QCOMPARE(waitForTask(std::move(sync)).stored, std::size_t(20000));
+        waitForTask(std::move(held));
+        QCOMPARE(storedUsers(fixture), expected);
+        QCOMPARE(HttpClient::instance().pausedTransfers(), 0);
+    }
+
     // A body past the limit fails the fetch as it passes it, and the table keeps what it had.
     void failsAtTheLimitWithTheTableAsItWas()
     {
@@ -190,7 +243,6 @@ private Q_SLOTS:
     {
         SchoolServerFixture &fixture = *m_fixture;
         const std::vector<std::string> before = storeWholeBody(fixture, usersBody(3));
-        fixture.database().execute("CREATE TABLE IF NOT EXISTS notes (text TEXT)");
 
         const std::string many = usersBody(6000, 10);
         fixture.server().trickle(Users, many.substr(0, many.size() - 20), 8192, 2ms);

@@ -1,5 +1,7 @@
 #include "platform/ui/card_grid_layout.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -67,6 +69,40 @@ private Q_SLOTS:
             QCOMPARE(at.y(), (i / columns) * 110);
             QVERIFY(at.width() >= 200);
         }
+    }
+
+    void aScrollAreaScrollsOnlyWhatTheWidthNeeds_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("three a row: two rows fit") << 700 << false;
+        QTest::newRow("one a row: four rows do not") << 300 << true;
+    }
+
+    // Four cards of 200 by 100 in a scroll area 300 high: it scrolls only
+    // where the columns its width holds leave rows below its bottom.
+    void aScrollAreaScrollsOnlyWhatTheWidthNeeds()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, scrolls);
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setWidgetResizable(true);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *grid = new QWidget;
+        auto *layout = new CardGridLayout(3, 10, grid);
+        for (int i = 0; i < 4; ++i) {
+            auto *card = new QWidget(grid);
+            card->setMinimumWidth(200);
+            card->setFixedHeight(100);
+            layout->addWidget(card);
+        }
+        area.setWidget(grid);
+        area.resize(width, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_COMPARE(area.verticalScrollBar()->maximum() > 0, scrolls);
+        QVERIFY(grid->width() <= area.viewport()->width());
     }
 };
 

@@ -75,8 +75,8 @@ QCoro::Task<> ApiBloc::syncAll()
     const bool online = co_await checkInternetConnectivity();
     if (!online)
         throw AppException("No Internet Connection.");
-    // Each step's list is dropped as soon as its step ends: only one table's
-    // body and records are ever held at a time.
+    // Each step writes its table while the body arrives: a few batches of
+    // records are held at a time, never a whole body.
     co_await m_userRepository.fetchAndStoreUsersLocally(reporterFor("users"));
     co_await m_studentRepository.fetchAndStoreStudentsLocally(reporterFor("students"));
     co_await m_classListStudentRepository.fetchAndStoreClassListStudentsLocally(reporterFor("class_list_students"));

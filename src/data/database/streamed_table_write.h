@@ -2,6 +2,7 @@
 
 #include "data/api/record_receiver.h"
 #include "data/database/database_helper.h"
+#include "data/database/distinct_ids.h"
 #include "data/database/record_binding.h"
 #include "data/database/streamed_write_rules.h"
 #include "data/models/record_list.h"
@@ -16,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 // Writes a table's list while it arrives: each batch of records goes to the
@@ -34,8 +34,8 @@ public:
     static constexpr int MostBatchesWaiting = 3;
 
     // Run inside the transaction, before its commit, with the ids of every
-    // record written (sorted, each once).
-    using BeforeCommit = std::function<void(SqliteDatabase &, const std::vector<std::int64_t> &ids)>;
+    // record written.
+    using BeforeCommit = std::function<void(SqliteDatabase &, const DistinctIds &ids)>;
 
     using Rules = StreamedWriteRules;
 
@@ -98,13 +98,10 @@ public:
                 try {
                     if (begin)
                         database.beginRows();
-                    std::vector<std::int64_t> ids = std::move(core->ids);
-                    std::sort(ids.begin(), ids.end());
-                    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
                     if (beforeCommit)
-                        beforeCommit(database, ids);
+                        beforeCommit(database, core->ids);
                     database.commitRows();
-                    return Outcome{core->changed, ids.size()};
+                    return Outcome{core->changed, core->ids.count()};
                 } catch (const std::exception &error) {
                     database.rollBackRows();
                     throwWithCause(error, rules->failurePrefix);
@@ -134,8 +131,7 @@ public:
 private:
     // Database thread only.
     struct Core {
-        std::vector<std::int64_t> ids;
-        std::unordered_set<std::int64_t> seen;
+        DistinctIds ids;
         std::size_t changed = 0;
         bool failed = false;
 
@@ -144,10 +140,9 @@ private:
             std::vector<const R *> written;
             written.reserve(records.size());
             for (const R &record : records) {
-                const std::int64_t id = idOf(record);
-                if (rules.firstOfAnIdWins && !seen.insert(id).second)
+                const bool first = ids.insert(idOf(record));
+                if (rules.firstOfAnIdWins && !first)
                     continue;
-                ids.push_back(id);
                 written.push_back(&record);
             }
             changed += database.addRows(rules.sql, written.size(), [&written](std::size_t row, SqliteStatement &statement) {

@@ -1,10 +1,12 @@
 #include "data/database/user_dao.h"
 
 #include "data/database/bulk_insert.h"
+#include "data/database/distinct_ids.h"
 #include "data/database/table_schema.h"
 #include "platform/errors/nested_failure.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -32,18 +34,25 @@ QCoro::Task<std::size_t> UserDao::insertUsers(const std::vector<UserModel> &reco
     return insertAllRaisingCause(Table, records, ConflictPolicy::Replace);
 }
 
-void UserDao::removeUsersNotIn(SqliteDatabase &database, const std::vector<std::int64_t> &listed)
+void UserDao::removeUsersNotIn(SqliteDatabase &database, const DistinctIds &listed)
 {
-    std::vector<SqlValue> gone;
-    for (const SqlRow &row : database.rawQuery("SELECT id FROM users")) {
-        const SqlValue &id = row.values().front();
-        // An id that is not a whole number can never be listed: it goes too.
-        const auto *number = std::get_if<std::int64_t>(&id);
-        if (!number || !std::binary_search(listed.begin(), listed.end(), *number))
-            gone.push_back(id);
+    // Page by page: a district's users, read at once, would be tens of megabytes of rows.
+    constexpr std::int64_t PageRows = 4096;
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+        const std::vector<SqlRow> page = database.rawQuery(
+            "SELECT rowid, id FROM users WHERE rowid > ? ORDER BY rowid LIMIT ?", {after, PageRows});
+        for (const SqlRow &row : page) {
+            const SqlValue &id = row.values()[1];
+            // An id that is not a whole number can never be listed: it goes too.
+            const auto *number = std::get_if<std::int64_t>(&id);
+            if (!number || !listed.contains(*number))
+                database.execute("DELETE FROM users WHERE rowid = ?", {row.values()[0]});
+        }
+        if (static_cast<std::int64_t>(page.size()) < PageRows)
+            return;
+        after = std::get<std::int64_t>(page.back().values()[0]);
     }
-    for (const SqlValue &id : gone)
-        database.execute("DELETE FROM users WHERE id = ?", {id});
 }
 
 QCoro::Task<> UserDao::removeUsersNotIn(const std::vector<UserModel> &records, std::vector<std::int64_t> alsoListed)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class DistinctIds;
 class SqliteDatabase;
 
 // Data access for table users.
@@ -33,9 +34,9 @@ public:
     // failure is raised as an AppException whose message is the cause.
     QCoro::Task<> removeUsersNotIn(const std::vector<UserModel> &records, std::vector<std::int64_t> alsoListed = {});
 
-    // The same inside a transaction already open: listed holds the ids of
-    // the list's users, sorted, each once.
-    static void removeUsersNotIn(SqliteDatabase &database, const std::vector<std::int64_t> &listed);
+    // The same inside a transaction already open, listed holding the ids of
+    // the list's users.
+    static void removeUsersNotIn(SqliteDatabase &database, const DistinctIds &listed);
 
 private:
     UserDao() = default;

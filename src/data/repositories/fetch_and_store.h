@@ -33,7 +33,7 @@ template <typename R, typename Fetch>
 QCoro::Task<StoreCount> fetchAndStore(
     std::string table, Fetch fetch, StreamedWriteRules rules, std::string prefix,
     StoreCountListener onStored,
-    std::function<void(SqliteDatabase &, const std::vector<std::int64_t> &ids, const std::vector<UnreadableRecord> &)>
+    std::function<void(SqliteDatabase &, const DistinctIds &ids, const std::vector<UnreadableRecord> &)>
         beforeCommit = {})
 {
     try {
@@ -56,7 +56,7 @@ QCoro::Task<StoreCount> fetchAndStore(
         // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
         typename StreamedTableWrite<R>::BeforeCommit lastInTransaction =
             [table, validators = list.validators, unreadable = list.unreadable,
-             beforeCommit = std::move(beforeCommit)](SqliteDatabase &database, const std::vector<std::int64_t> &ids) {
+             beforeCommit = std::move(beforeCommit)](SqliteDatabase &database, const DistinctIds &ids) {
                 if (beforeCommit)
                     beforeCommit(database, ids, unreadable);
                 SyncValidatorsDao::write(database, table, validators);

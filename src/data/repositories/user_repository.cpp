@@ -1,9 +1,9 @@
 #include "data/repositories/user_repository.h"
 
+#include "data/database/distinct_ids.h"
 #include "data/database/user_dao.h"
 #include "data/repositories/fetch_and_store.h"
 
-#include <algorithm>
 
 UserRepository::UserRepository() : m_dao(UserDao::instance()) {}
 
@@ -15,7 +15,7 @@ QCoro::Task<StoreCount> UserRepository::fetchAndStoreUsersLocally(StoreCountList
         removeUnlisted);
 }
 
-void UserRepository::removeUnlisted(SqliteDatabase &database, const std::vector<std::int64_t> &ids,
+void UserRepository::removeUnlisted(SqliteDatabase &database, const DistinctIds &ids,
                                     const std::vector<UnreadableRecord> &unreadable)
 {
     // Only a list that was fetched whole and stored may remove anyone, and
@@ -24,14 +24,13 @@ void UserRepository::removeUnlisted(SqliteDatabase &database, const std::vector<
     // A user whose record could not be read is still on the server: kept.
     // When such a record's id could not be read either, nobody can be told
     // apart from it, and nobody is removed.
-    if (ids.empty())
+    if (ids.count() == 0)
         return;
-    std::vector<std::int64_t> listed = ids;
+    DistinctIds listed = ids;
     for (const UnreadableRecord &record : unreadable) {
         if (!record.id)
             return;
-        listed.push_back(*record.id);
+        listed.insert(*record.id);
     }
-    std::sort(listed.begin(), listed.end());
     UserDao::removeUsersNotIn(database, listed);
 }

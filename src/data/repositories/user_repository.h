@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class DistinctIds;
 class SqliteDatabase;
 class UserDao;
 
@@ -25,7 +26,7 @@ public:
 private:
     // Inside the list's transaction, once its rows are written: removes the
     // stored users it no longer holds.
-    static void removeUnlisted(SqliteDatabase &database, const std::vector<std::int64_t> &ids,
+    static void removeUnlisted(SqliteDatabase &database, const DistinctIds &ids,
                                const std::vector<UnreadableRecord> &unreadable);
 
     UserDao &m_dao;

@@ -148,6 +148,12 @@ void HttpClient::releaseRequests()
     scheduleResumes();
 }
 
+int HttpClient::pausedTransfers() const
+{
+    return static_cast<int>(std::ranges::count_if(
+        m_transfers, [](const ActiveTransfer *active) { return !active->hasEnded() && active->transfer().isPaused(); }));
+}
+
 void HttpClient::open()
 {
     m_curl = &CurlLibrary::instance();

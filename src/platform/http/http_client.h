@@ -48,6 +48,9 @@ public:
     void holdRequests();
     void releaseRequests();
 
+    // Transfers whose body waits until its sink takes more (see HttpBodySink).
+    int pausedTransfers() const;
+
 private:
     friend class ProcessServices;
     class ActiveTransfer;

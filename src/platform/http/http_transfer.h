@@ -24,6 +24,8 @@ public:
     HttpTransfer &operator=(const HttpTransfer &) = delete;
 
     CURL *handle() const { return m_handle; }
+    // Its body waits for the sink to take more.
+    bool isPaused() const { return m_paused; }
 
     // Called by the client when curl reports the transfer done.
     void finish(int curlCode);

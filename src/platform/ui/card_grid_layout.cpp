@@ -99,9 +99,16 @@ QSize CardGridLayout::sizeHint() const
 
 QSize CardGridLayout::minimumSize() const
 {
+    // One card wide and one row high: the height the width gives is
+    // heightForWidth's, or a scroll area around the grid would always
+    // make room for a single column.
     const QMargins margins = contentsMargins();
-    const int width = leastCardWidth() + margins.left() + margins.right();
-    return QSize(width, heightForWidth(width));
+    int rowHeight = 0;
+    for (const QLayoutItem *item : m_items) {
+        if (!item->isEmpty())
+            rowHeight = std::max(rowHeight, item->minimumSize().height());
+    }
+    return QSize(leastCardWidth() + margins.left() + margins.right(), rowHeight + margins.top() + margins.bottom());
 }
 
 void CardGridLayout::setGeometry(const QRect &rect)
