@@ -49,6 +49,8 @@ QString essay(const QString &tail)
 class TestStorageFaults final : public QObject {
     Q_OBJECT
 
+    static constexpr int NeverMs = 24 * 3600 * 1000;
+
     ProcessServices m_services;
 
 private Q_SLOTS:
@@ -61,6 +63,11 @@ private Q_SLOTS:
         ExamFixtures::storeExam(3);
         m_screen = ScreenArrange::openExamScreen(*m_shell);
         QVERIFY(m_screen);
+        // The autosave writes when a test says (fireAutosave) or a failed
+        // save asks it to, never on a timer of its own: how many tries the
+        // disk refuses is then the same however slow this machine is.
+        autosaveOf(m_screen)->setInterval(NeverMs);
+        autosaveOf(m_screen)->setRetryInterval(NeverMs);
     }
 
     void cleanup()
