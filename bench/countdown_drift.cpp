@@ -41,16 +41,15 @@ struct Drift {
     const char *name;
     qint64 previousTickAt = 0;
     int ticks = 0;
-    double worst = 0;          // the largest |shown - real|, in seconds
-    double worstSteady = 0;    // the same, leaving out each first tick after a pause
+    double worst = 0;       // the largest |shown - real|, in seconds
+    double worstSteady = 0; // the same, leaving out each first tick after a pause
     int pauses = 0;
 };
 
 ExamModel examEndingAt(const QDateTime &end)
 {
-    const std::string json = R"([{"id":7,"classlist_id":5,"start_date_time":")"
-                             + textOfDateTime(end.addSecs(-3600)) + R"(","end_date_time":")" + textOfDateTime(end)
-                             + R"("}])";
+    const std::string json = R"([{"id":7,"classlist_id":5,"start_date_time":")" + textOfDateTime(end.addSecs(-3600))
+                             + R"(","end_date_time":")" + textOfDateTime(end) + R"("}])";
     return JsonRecords::parseList<ExamModel>(json).front();
 }
 

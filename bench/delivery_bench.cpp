@@ -46,11 +46,11 @@ void storeWaitingExams()
     std::string items = "[";
     for (int exam = 1; exam <= LargeExam; ++exam) {
         exams += (exam > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(exam)
-            + R"(,"classlist_id":5,"term":"Exam )" + std::to_string(exam) + R"("})";
+                 + R"(,"classlist_id":5,"term":"Exam )" + std::to_string(exam) + R"("})";
         const int questions = exam == LargeExam ? 1 : Questions;
         for (int question = 0; question < questions; ++question) {
-            items += (items.size() > 1 ? "," : "") + std::string(R"({"id":)")
-                + std::to_string(exam * 1000 + question) + R"(,"exam_id":)" + std::to_string(exam) + "}";
+            items += (items.size() > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(exam * 1000 + question)
+                     + R"(,"exam_id":)" + std::to_string(exam) + "}";
         }
     }
     await(ClassListDao::instance().insertClassList(

@@ -54,13 +54,13 @@ void storeClass()
     std::string items = "[";
     for (int exam = 1; exam <= Exams; ++exam) {
         exams += (exam > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(exam)
-            + R"(,"classlist_id":5,"term":"Exam )" + std::to_string(exam)
-            + R"(","time_limit":60,"start_date_time":")" + start + R"(","end_date_time":")" + end + R"("})";
+                 + R"(,"classlist_id":5,"term":"Exam )" + std::to_string(exam)
+                 + R"(","time_limit":60,"start_date_time":")" + start + R"(","end_date_time":")" + end + R"("})";
         for (int question = 0; question < Questions; ++question) {
             const int id = exam * 1000 + question;
-            items += (items.size() > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id)
-                + R"(,"exam_id":)" + std::to_string(exam) + R"(,"points":2,"description":"Question )"
-                + std::to_string(question + 1) + R"("})";
+            items += (items.size() > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id) + R"(,"exam_id":)"
+                     + std::to_string(exam) + R"(,"points":2,"description":"Question )" + std::to_string(question + 1)
+                     + R"("})";
         }
     }
     await(ClassListDao::instance().insertClassList(

@@ -73,8 +73,8 @@ std::string itemsJson()
     std::string json = "[";
     for (int index = 0; index < Questions; ++index) {
         json += (index ? "," : "") + std::string(R"({"id":)") + std::to_string(1000 + index)
-            + R"(,"exam_id":7,"points":2,"description":"Explain, in a few sentences, topic )"
-            + std::to_string(index + 1) + R"(."})";
+                + R"(,"exam_id":7,"points":2,"description":"Explain, in a few sentences, topic )"
+                + std::to_string(index + 1) + R"(."})";
     }
     return json + "]";
 }
@@ -138,7 +138,7 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Runs the loop until the widget has been painted once more.
@@ -169,7 +169,7 @@ private:
 bool saveHasEnded(const ExamFormBloc &bloc)
 {
     return std::holds_alternative<ExamSavingResponsesSuccessState>(bloc.state())
-        || std::holds_alternative<ExamSavingResponsesFailedState>(bloc.state());
+           || std::holds_alternative<ExamSavingResponsesFailedState>(bloc.state());
 }
 
 } // namespace
@@ -210,9 +210,10 @@ int main(int argc, char *argv[])
             database.rawQuery(journal == u"wal" ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
             database.execute("PRAGMA synchronous = FULL");
             std::printf("journal: %s, synchronous: %s\n",
-                        std::get<std::string>(database.rawQuery("PRAGMA journal_mode").front().values().front()).c_str(),
-                        std::to_string(std::get<std::int64_t>(
-                                           database.rawQuery("PRAGMA synchronous").front().values().front()))
+                        std::get<std::string>(database.rawQuery("PRAGMA journal_mode").front().values().front())
+                            .c_str(),
+                        std::to_string(
+                            std::get<std::int64_t>(database.rawQuery("PRAGMA synchronous").front().values().front()))
                             .c_str());
         }));
     }
@@ -305,9 +306,8 @@ int main(int argc, char *argv[])
     field->setFocus();
     if (answerKb > 0) {
         // Prose: words, and a paragraph every few lines.
-        const QString paragraph = QStringLiteral("The cell membrane controls what enters and leaves the cell. ")
-                                      .repeated(8)
-            + u'\n';
+        const QString paragraph =
+            QStringLiteral("The cell membrane controls what enters and leaves the cell. ").repeated(8) + u'\n';
         field->setPlainText(paragraph.repeated(answerKb * 1024 / int(paragraph.size()) + 1).left(answerKb * 1024));
         field->moveCursor(QTextCursor::End);
     }
@@ -362,7 +362,8 @@ int main(int argc, char *argv[])
 
     std::printf("open to first frame: median %.2f ms, min %.2f ms (%d runs)\n", median(openMs),
                 *std::min_element(openMs.begin(), openMs.end()), openRuns);
-    std::printf("next, loop blocked click to painted: median %.2f ms, p99 %.2f ms, max %.2f ms (%d clicks, %d log rows)\n",
+    std::printf("next, loop blocked click to painted: median %.2f ms, p99 %.2f ms, max %.2f ms (%d clicks, %d log "
+                "rows)\n",
                 median(blockedMs), percentile(blockedMs, 0.99), *std::max_element(blockedMs.begin(), blockedMs.end()),
                 Questions - 1, LogRows);
     std::printf("next, click to save reported: median %.2f ms\n", median(savedMs));

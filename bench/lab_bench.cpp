@@ -11,8 +11,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,7 +70,8 @@ int main(int argc, char *argv[])
             environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), home.filePath(QStringLiteral("none")));
             environment.insert(QStringLiteral("VELTRA_SERVER_BASE_URL"), nginx.baseUrl(TestCertificates::Kind::School));
             environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), certificates.schoolAuthority());
-            environment.insert(QStringLiteral("VELTRA_API_KEY"), QString::fromLatin1(SchoolServer::DefaultApiKey.data()));
+            environment.insert(QStringLiteral("VELTRA_API_KEY"),
+                               QString::fromLatin1(SchoolServer::DefaultApiKey.data()));
             environment.insert(QStringLiteral("VELTRA_CONNECTIVITY_PROBE_URL"),
                                QString::fromStdString(upstream.baseUrl()) + QStringLiteral("/probe"));
             auto veltra = std::make_unique<QProcess>();
@@ -103,10 +104,11 @@ int main(int argc, char *argv[])
         std::string statuses;
         for (const auto &[status, count] : result.statuses)
             statuses += " " + std::to_string(count) + "x" + std::to_string(status);
-        std::printf("%s: %d of %d synced in %.2f s; nginx sent %lld bytes (%.1f KB a machine, %.2f %% of the JSON);%s\n",
-                    name, result.synced, machines, result.milliseconds / 1000.0, result.bytes,
-                    result.bytes / 1024.0 / machines, 100.0 * result.bytes / (double(json) * machines),
-                    statuses.c_str());
+        std::
+            printf("%s: %d of %d synced in %.2f s; nginx sent %lld bytes (%.1f KB a machine, %.2f %% of the JSON);%s\n",
+                   name, result.synced, machines, result.milliseconds / 1000.0, result.bytes,
+                   result.bytes / 1024.0 / machines, 100.0 * result.bytes / (double(json) * machines),
+                   statuses.c_str());
     }
     upstream.stop();
     return 0;

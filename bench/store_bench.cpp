@@ -68,8 +68,8 @@ const Bodies &largeSchool()
 
 std::int64_t rowCount(const Sizes &s)
 {
-    return std::int64_t{s.users} + s.students + s.enrolments + s.classes + s.exams + s.examItems + s.periods
-           + s.years + s.credentials;
+    return std::int64_t{s.users} + s.students + s.enrolments + s.classes + s.exams + s.examItems + s.periods + s.years
+           + s.credentials;
 }
 
 std::int64_t byteCount(const Bodies &bodies)
@@ -162,8 +162,8 @@ class RawConnection final {
 public:
     explicit RawConnection(const QString &path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr)
             != SQLITE_OK)
             throw std::runtime_error("cannot open " + path.toStdString());
     }
@@ -205,7 +205,13 @@ void addAnswersLog(const QString &path, int answers)
                        "INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses)"
                        " VALUES (?, ?, ?, ?, ?)",
                        -1, &insert, nullptr);
-    static constexpr const char *Texts[] = {"A", "B", "C", "D", "True", "False", "It increases steadily",
+    static constexpr const char *Texts[] = {"A",
+                                            "B",
+                                            "C",
+                                            "D",
+                                            "True",
+                                            "False",
+                                            "It increases steadily",
                                             "Photosynthesis turns light into chemical energy."};
     std::mt19937_64 random(42);
     const auto addRow = [&](std::int64_t user, std::int64_t classId, std::int64_t exam, std::int64_t item) {

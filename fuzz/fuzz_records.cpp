@@ -46,8 +46,9 @@ std::optional<std::string> readInChunks(const std::string &body)
     std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>()(body)));
     const std::size_t pieceBytes = 1 + random() % 64;
     std::vector<R> records;
-    RecordStream<R> stream(
-        [&records](std::vector<R> &&batch) { records.insert(records.end(), batch.begin(), batch.end()); }, pieceBytes);
+    RecordStream<R> stream([&records](
+                               std::vector<R> &&batch) { records.insert(records.end(), batch.begin(), batch.end()); },
+                           pieceBytes);
     try {
         for (std::size_t at = 0; at < body.size();) {
             const std::size_t chunk = 1 + random() % 32;
@@ -73,7 +74,7 @@ void readAs(const std::string &body)
     } catch (const Failure &) {
         if (inChunks)
             std::abort(); // read in chunks, a body that fails whole was taken
-        return; // not a JSON array: the whole table fails, as it should
+        return;           // not a JSON array: the whole table fails, as it should
     }
     if (!inChunks || *inChunks != describe(list.records, list.unreadable))
         std::abort(); // read in chunks, the body gave other records than whole
@@ -101,15 +102,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::string body(reinterpret_cast<const char *>(data) + 1, size - 1);
     switch (data[0] % 9) {
-    case 0: readAs<UserModel>(body); break;
-    case 1: readAs<StudentModel>(body); break;
-    case 2: readAs<ClassListStudentModel>(body); break;
-    case 3: readAs<ClassListModel>(body); break;
-    case 4: readAs<ExamModel>(body); break;
-    case 5: readAs<ExamItemModel>(body); break;
-    case 6: readAs<SchoolPeriodModel>(body); break;
-    case 7: readAs<SchoolYearModel>(body); break;
-    case 8: readAs<StudentCredentialModel>(body); break;
+    case 0:
+        readAs<UserModel>(body);
+        break;
+    case 1:
+        readAs<StudentModel>(body);
+        break;
+    case 2:
+        readAs<ClassListStudentModel>(body);
+        break;
+    case 3:
+        readAs<ClassListModel>(body);
+        break;
+    case 4:
+        readAs<ExamModel>(body);
+        break;
+    case 5:
+        readAs<ExamItemModel>(body);
+        break;
+    case 6:
+        readAs<SchoolPeriodModel>(body);
+        break;
+    case 7:
+        readAs<SchoolYearModel>(body);
+        break;
+    case 8:
+        readAs<StudentCredentialModel>(body);
+        break;
     }
     return 0;
 }

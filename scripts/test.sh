@@ -12,6 +12,9 @@ bash scripts/check-layers.sh
 
 bash scripts/install-deps.sh
 
+echo "== format: every C++ file as clang-format writes it"
+bash scripts/check-format.sh
+
 run_suite() {
   local dir=$1
   # A private D-Bus session and scratch home keep the tests away from the

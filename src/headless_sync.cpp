@@ -25,7 +25,7 @@ bool outputIsTheConsole()
     struct stat output {};
     struct stat console {};
     return ::fstat(STDOUT_FILENO, &output) == 0 && ::fstat(STDERR_FILENO, &console) == 0
-        && output.st_dev == console.st_dev && output.st_ino == console.st_ino;
+           && output.st_dev == console.st_dev && output.st_ino == console.st_ino;
 }
 
 void printLine(const std::string &line)
@@ -42,7 +42,7 @@ std::string storedLine(std::string_view table, const StoreCount &count)
     if (count.unchanged)
         return std::string(table) + ": unchanged since the last sync";
     std::string line = std::string(table) + ": " + std::to_string(count.stored) + " rows changed, "
-        + std::to_string(count.upToDate) + " already up to date";
+                       + std::to_string(count.upToDate) + " already up to date";
     if (count.notStored() > 0)
         line += ", " + std::to_string(count.notStored()) + " not stored";
     return line;

@@ -162,6 +162,6 @@ int main(int argc, char *argv[])
     if (parsed && parser.isSet(CheckDisplayOption))
         return SelfCheck::reportDisplay(argc, argv);
     const bool windowed = !parser.isSet(SyncOption) && !parser.isSet(CheckOption) && !parser.isSet(SendPendingOption)
-        && !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version"));
+                          && !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version"));
     return windowed ? runWithWindow(argc, argv, parser) : runWithoutWindow(argc, argv, parser, parsed);
 }

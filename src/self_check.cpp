@@ -30,11 +30,11 @@
 #include <QScreen>
 #include <QStorageInfo>
 
-#include <chrono>
-#include <cstdlib>
-#include <cstdio>
-#include <optional>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -56,7 +56,7 @@ constexpr const char *StoreCheckAccount = "veltra-check";
 
 struct CheckLine {
     bool ok = false;
-    std::string text; // "<what>: <found>", or for a failure "<what>: <problem>: <what to do>"
+    std::string text;     // "<what>: <found>", or for a failure "<what>: <problem>: <what to do>"
     bool warning = false; // ok, with something staff should set right
 };
 
@@ -247,14 +247,14 @@ std::string writeProblemOf(const std::string &path)
         }
         const bool readOnlyMount = QStorageInfo(QString::fromStdString(path)).isReadOnly() || error == EROFS;
         return std::string(std::strerror(error)) + mode + (readOnlyMount ? ", on a read-only mount" : "")
-            + (readOnlyMount ? "): mount it read-write, or set VELTRA_DATA_DIR to a folder this account can write"
-                             : "): make it writable by this account (chmod 600 " + path + ")");
+               + (readOnlyMount ? "): mount it read-write, or set VELTRA_DATA_DIR to a folder this account can write"
+                                : "): make it writable by this account (chmod 600 " + path + ")");
     }
     ::close(file);
     const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
-        return std::string("its folder takes no journal: ") + std::strerror(errno)
-            + "): make " + folder.toStdString() + " writable by this account";
+        return std::string("its folder takes no journal: ") + std::strerror(errno) + "): make " + folder.toStdString()
+               + " writable by this account";
     }
     return {};
 }
@@ -272,10 +272,10 @@ std::string rescuedAnswers()
     const std::size_t answers = RescueFile::read().size();
     const std::size_t states = RescueFile::readAttempts().size();
     return "a rescue file waits to be merged into veltra.db (answers: " + std::to_string(answers)
-        + (states > 0 ? ", exam states: " + std::to_string(states) : std::string()) + ", kept aside while the "
-        + "database refused them): " + files.join(u", ").toStdString()
-        + ": run veltra --send-pending, which merges it first and sends what waits; until then keep "
-        + (files.size() == 1 ? "that file" : "those files");
+           + (states > 0 ? ", exam states: " + std::to_string(states) : std::string()) + ", kept aside while the "
+           + "database refused them): " + files.join(u", ").toStdString()
+           + ": run veltra --send-pending, which merges it first and sends what waits; until then keep "
+           + (files.size() == 1 ? "that file" : "those files");
 }
 
 struct DatabaseFindings {
@@ -333,39 +333,43 @@ DatabaseFindings checkDatabase()
         const std::string counts = "accounts: " + std::to_string(accounts) + ", exams: " + std::to_string(exams);
         const std::string writeProblem = writeProblemOf(path);
         findings.database = !writeProblem.empty()
-            ? failed(what + version + ", integrity ok, but it cannot be written (" + writeProblem
-                     + "; until then every answer goes to a rescue file")
-            : accounts > 0 ? ok(what + version + ", integrity ok, " + counts)
-                           : failed(what + version + ", integrity ok, but no accounts: run veltra --sync");
+                                ? failed(what + version + ", integrity ok, but it cannot be written (" + writeProblem
+                                         + "; until then every answer goes to a rescue file")
+                            : accounts > 0
+                                ? ok(what + version + ", integrity ok, " + counts)
+                                : failed(what + version + ", integrity ok, but no accounts: run veltra --sync");
         // Taken here by some student, and not known to have reached the
         // server. A file no version with attempts has opened yet keeps that
         // state in the exams rows; its next start moves it.
         const std::string notSubmitted = std::to_string(storedValue(TransmissionStatus::submitted));
         const auto rows = database->hasTable("exam_attempts")
-            ? database->rawQuery("SELECT DISTINCT exam_attempts.exam_id FROM exam_attempts JOIN exams ON exams.id = "
-                                 "exam_attempts.exam_id WHERE exam_attempts.exam_status_id = 1 AND "
-                                 "(exam_attempts.transmission_status_id IS NULL OR "
-                                 "exam_attempts.transmission_status_id <> " + notSubmitted + ") ORDER BY 1")
-            : database->rawQuery("SELECT id FROM exams WHERE exam_status_id = 1 AND (transmission_status_id IS NULL "
-                                 "OR transmission_status_id <> " + notSubmitted + ") ORDER BY id");
+                              ? database->rawQuery(
+                                  "SELECT DISTINCT exam_attempts.exam_id FROM exam_attempts JOIN exams ON exams.id = "
+                                  "exam_attempts.exam_id WHERE exam_attempts.exam_status_id = 1 AND "
+                                  "(exam_attempts.transmission_status_id IS NULL OR "
+                                  "exam_attempts.transmission_status_id <> "
+                                  + notSubmitted + ") ORDER BY 1")
+                              : database->rawQuery(
+                                  "SELECT id FROM exams WHERE exam_status_id = 1 AND (transmission_status_id IS NULL "
+                                  "OR transmission_status_id <> "
+                                  + notSubmitted + ") ORDER BY id");
         const std::string rescued = rescuedAnswers();
         if (rows.empty()) {
             findings.pending = rescued.empty()
-                ? ok("pending answers: none, every exam taken here reached the school's server")
-                : failed("pending answers: " + rescued);
+                                   ? ok("pending answers: none, every exam taken here reached the school's server")
+                                   : failed("pending answers: " + rescued);
         } else {
             std::string ids;
             for (const SqlRow &row : rows) {
                 const SqlValue &id = row.values().front();
                 ids += (ids.empty() ? "" : ", ")
-                    + (std::holds_alternative<std::int64_t>(id) ? std::to_string(std::get<std::int64_t>(id)) : "?");
+                       + (std::holds_alternative<std::int64_t>(id) ? std::to_string(std::get<std::int64_t>(id)) : "?");
             }
-            findings.pending = failed("pending answers: exams whose answers are only on this machine: "
-                                      + std::to_string(rows.size()) + " (exam ids " + ids
-                                      + "): run veltra --send-pending; should the school's server still not take "
-                                      + "them, have each student sign in and press Resubmit on the exam's card "
-                                      + "while the exam is open; until then keep veltra.db"
-                                      + (rescued.empty() ? "" : "; and " + rescued));
+            findings.pending = failed(
+                "pending answers: exams whose answers are only on this machine: " + std::to_string(rows.size())
+                + " (exam ids " + ids + "): run veltra --send-pending; should the school's server still not take "
+                + "them, have each student sign in and press Resubmit on the exam's card "
+                + "while the exam is open; until then keep veltra.db" + (rescued.empty() ? "" : "; and " + rescued));
         }
     } catch (const Failure &error) {
         const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
@@ -374,8 +378,8 @@ DatabaseFindings checkDatabase()
             findings.pending = unknownPending;
             return findings;
         }
-        findings.database = failed(what + version + ", integrity ok, but its tables cannot be read ("
-                                   + error.textForm() + "): run veltra --sync");
+        findings.database = failed(what + version + ", integrity ok, but its tables cannot be read (" + error.textForm()
+                                   + "): run veltra --sync");
         findings.pending = unknownPending;
     }
     return findings;
@@ -443,8 +447,7 @@ QCoro::Task<CheckLine> checkProbe()
                          + ", which Veltra takes for no Internet: set "
                          + keyAndSource(SettingTable::ConnectivityProbeUrl) + " to a site that answers 200");
     } catch (const std::exception &error) {
-        co_return failed(what + "no answer (" + textFormOf(error)
-                         + "): check this machine's network, or "
+        co_return failed(what + "no answer (" + textFormOf(error) + "): check this machine's network, or "
                          + keyAndSource(SettingTable::ConnectivityProbeUrl));
     }
 }
@@ -456,7 +459,7 @@ std::string adviceFor(int status)
         return "the server refused the key: correct " + keyAndSource(SettingTable::ApiKey);
     if (status == 404)
         return "no such address: " + keyAndSource(SettingTable::ServerBaseUrl)
-            + " must be the scheme and host only, without a path or a trailing slash";
+               + " must be the scheme and host only, without a path or a trailing slash";
     if (status >= 500)
         return "the school's server has a problem of its own: tell whoever runs it";
     return "an answer Veltra cannot use: check " + keyAndSource(SettingTable::ServerBaseUrl);
@@ -528,11 +531,12 @@ QCoro::Task<CheckLine> checkSecureStore()
 QCoro::Task<CheckLine> checkDisplay()
 {
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty() ? qEnvironmentVariable("DISPLAY")
-                                                                               : qEnvironmentVariable("WAYLAND_DISPLAY");
+                                                                              : qEnvironmentVariable("WAYLAND_DISPLAY");
     if (display.isEmpty() && qEnvironmentVariable("QT_QPA_PLATFORM").isEmpty())
         co_return ok("display: none in this session, not checked (run veltra --check on the desktop to check it)");
-    const std::string what = "display " + (display.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : display)
-                                              .toStdString() + ": ";
+    const std::string what = "display "
+                             + (display.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : display).toStdString()
+                             + ": ";
     QProcess copy;
     copy.setProgram(QCoreApplication::applicationFilePath());
     copy.setArguments({QStringLiteral("--") + QLatin1String(SelfCheck::DisplayOption)});
@@ -583,8 +587,9 @@ QCoro::Task<int> SelfCheck::run()
         co_return 0;
     }
     const auto checks = std::ranges::count_if(lines, [](const CheckLine &line) { return !line.warning; });
-    std::fputs(("Not ready: " + std::to_string(failures) + " of " + std::to_string(checks)
-                + " checks FAILED\n").c_str(), stdout);
+    std::fputs(("Not ready: " + std::to_string(failures) + " of " + std::to_string(checks) + " checks FAILED\n")
+                   .c_str(),
+               stdout);
     co_return 1;
 }
 
@@ -598,8 +603,9 @@ int SelfCheck::reportDisplay(int &argc, char *argv[])
     }
     const QSize size = screen->size();
     const auto screens = QGuiApplication::screens().size();
-    const std::string found = QGuiApplication::platformName().toStdString() + ", " + std::to_string(size.width())
-        + "x" + std::to_string(size.height()) + (screens == 1 ? "" : " (the first of " + std::to_string(screens) + " screens)");
+    const std::string found = QGuiApplication::platformName().toStdString() + ", " + std::to_string(size.width()) + "x"
+                              + std::to_string(size.height())
+                              + (screens == 1 ? "" : " (the first of " + std::to_string(screens) + " screens)");
     std::fputs((found + "\n").c_str(), stdout);
     return 0;
 }

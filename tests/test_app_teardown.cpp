@@ -1,9 +1,9 @@
 #include "blocs/api/api_bloc.h"
 #include "platform/http/http_client.h"
 #include "platform/process_services.h"
+#include "support/child_process.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
-#include "support/child_process.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -61,7 +61,8 @@ private Q_SLOTS:
             << "sync"
             << "Failed to sync from the api: Exception: Failed to fetch users: HttpException: The request was "
                "cancelled: the application is closing";
-        QTest::newRow("HTTP client") << "client" << "";
+        QTest::newRow("HTTP client") << "client"
+                                     << "";
     }
 
     void applicationGoesWithARequestInFlight()

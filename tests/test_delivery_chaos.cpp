@@ -45,18 +45,20 @@ struct Client {
 
     void seed()
     {
-        waitForTask(ClassListDao::instance().insertClassList(
-            JsonRecords::parseList<ClassListModel>(School.at("class_list"))));
+        waitForTask(
+            ClassListDao::instance().insertClassList(JsonRecords::parseList<ClassListModel>(School.at("class_list"))));
         waitForTask(ExamDao::instance().insertExams(JsonRecords::parseList<ExamModel>(School.at("exams"))));
         waitForTask(
             ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(School.at("exam_items"))));
         const std::string user = std::to_string(index + 1);
         database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
-                          "VALUES (7, " + user + ", 1, 0), (8, " + user + ", 1, 0)");
+                          "VALUES (7, "
+                          + user + ", 1, 0), (8, " + user + ", 1, 0)");
         for (const auto &[exam, item] : std::vector<std::pair<int, int>>{{7, 70}, {7, 71}, {8, 80}}) {
             database->execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
-                              "VALUES (" + user + ", 5, " + std::to_string(exam) + ", " + std::to_string(item)
-                              + ", '" + answerOf(index, item) + "')");
+                              "VALUES ("
+                              + user + ", 5, " + std::to_string(exam) + ", " + std::to_string(item) + ", '"
+                              + answerOf(index, item) + "')");
         }
     }
 
@@ -160,7 +162,8 @@ private Q_SLOTS:
         for (const Client &client : clients) {
             for (const auto &[exam, row] : client.stored()) {
                 // Submitted only with a receipt of a body the server took...
-                QVERIFY2(taken.contains(row.second), qPrintable(QStringLiteral("client %1 exam %2").arg(client.index).arg(exam)));
+                QVERIFY2(taken.contains(row.second),
+                         qPrintable(QStringLiteral("client %1 exam %2").arg(client.index).arg(exam)));
                 // ...and that body holds the client's final answers.
                 const auto found = std::ranges::find(hashes, row.second) - hashes.begin();
                 const auto answers = nlohmann::json::parse(bodies[found]);

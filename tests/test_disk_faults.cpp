@@ -6,9 +6,9 @@
 #include "platform/clock.h"
 #include "platform/errors/database_error.h"
 #include "platform/errors/nested_failure.h"
-#include "platform/ui/modal_dialog.h"
 #include "platform/process_services.h"
 #include "platform/sqlite/sqlite_database.h"
+#include "platform/ui/modal_dialog.h"
 #include "school_data_generator.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_list_widget.h"
@@ -99,7 +99,8 @@ int runChild(int argc, char *argv[])
             Typing::typeText(field, Essay);
             QTest::mouseClick(questionListOf(screen)->submitEntry(), Qt::LeftButton);
             const QList<ModalDialog *> dialogs = ModalDialog::openDialogs(&window);
-            auto *confirm = dialogs.isEmpty() ? nullptr : qobject_cast<ConfirmSubmitDialog *>(dialogs.last()->content());
+            auto *confirm = dialogs.isEmpty() ? nullptr
+                                              : qobject_cast<ConfirmSubmitDialog *>(dialogs.last()->content());
             if (!confirm) {
                 say("no confirmation dialog");
                 return;
@@ -154,11 +155,11 @@ int keyCount(const QString &text)
 // start, and fiu-ctrl's control while it runs), the fail-open shim, or both.
 struct Fault {
     bool underFiu = false;
-    QStringList fiuCommands;  // "enable name=posix/io/rw/pread*,failinfo=5"
-    QString failOpenPath;     // the shim fails the opens of this path
+    QStringList fiuCommands; // "enable name=posix/io/rw/pread*,failinfo=5"
+    QString failOpenPath;    // the shim fails the opens of this path
     int failOpenErrno = EIO;
-    int failOpenSkip = 0;     // opens that succeed before the first that fails
-    int failOpenCount = 1;    // -1: every one
+    int failOpenSkip = 0;  // opens that succeed before the first that fails
+    int failOpenCount = 1; // -1: every one
     bool failOpenReadWriteOnly = false;
 };
 
@@ -197,7 +198,7 @@ void arrange(QProcess &process, const QString &program, const QStringList &argum
             // The shim joins fiu's libraries: env adds it, then execs the program.
             inner = QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
                                 QStringLiteral("LD_PRELOAD=\"$VELTRA_EXTRA_PRELOAD $LD_PRELOAD\" exec \"$0\" \"$@\"")}
-                + inner;
+                    + inner;
         }
         process.setProgram(QStringLiteral("fiu-run"));
         process.setArguments(fiuArguments + inner);
@@ -390,13 +391,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output");
 
         const QString lasting = QStringLiteral("The lock file %D/veltra.lock cannot be opened: Input/output error");
-        QTest::newRow("one EIO, the window") << 1 << "--exit-after-first-frame" << 0 << "" << "first-frame ";
-        QTest::newRow("one EIO, a sync") << 1 << "--sync" << 0 << "" << "";
+        QTest::newRow("one EIO, the window") << 1 << "--exit-after-first-frame" << 0 << ""
+                                             << "first-frame ";
+        QTest::newRow("one EIO, a sync") << 1 << "--sync" << 0 << ""
+                                         << "";
         QTest::newRow("lasting, the window") << -1 << "--exit-after-first-frame" << 0 << lasting << "first-frame ";
         QTest::newRow("lasting, a sync")
             << -1 << "--sync" << 1
-            << lasting + ": make it writable by this account, or set VELTRA_DATA_DIR to a folder it can write, then "
-                         "run this again."
+            << lasting
+                   + ": make it writable by this account, or set VELTRA_DATA_DIR to a folder it can write, then "
+                     "run this again."
             << "";
         QTest::newRow("lasting, the check")
             << -1 << "--check" << 1 << ""
@@ -428,7 +432,8 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.output + run.errors));
         if (!console.isEmpty()) {
             const QString line = QString(console).replace(QStringLiteral("%D"), directory);
-            QVERIFY2(run.errors.split(u'\n').contains(line), qPrintable(run.errors + QStringLiteral("\n  expected: ") + line));
+            QVERIFY2(run.errors.split(u'\n').contains(line),
+                     qPrintable(run.errors + QStringLiteral("\n  expected: ") + line));
         }
         if (!output.isEmpty()) {
             const QString text = QString(output).replace(QStringLiteral("%D"), directory);
@@ -445,16 +450,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("databaseLine");
         QTest::addColumn<QString>("pendingLine");
 
-        const QString unknown = QStringLiteral("FAILED  pending answers: unknown, the database cannot be read: see above");
+        const QString unknown = QStringLiteral(
+            "FAILED  pending answers: unknown, the database cannot be read: see above");
         const QString advice = QStringLiteral(
             ": the disk may be failing: copy veltra.db somewhere safe (it may hold answers not yet sent), then run "
             "veltra --check again");
         QTest::newRow("every read fails")
             << "reads"
-            << "FAILED  database %D/veltra.db: cannot be read: disk I/O error (%D/veltra.db)" + advice
-            << unknown;
+            << "FAILED  database %D/veltra.db: cannot be read: disk I/O error (%D/veltra.db)" + advice << unknown;
         QTest::newRow("one read in five fails")
-            << "some reads" << "FAILED  database %D/veltra.db: cannot be read: disk I/O error*" + advice << unknown;
+            << "some reads"
+            << "FAILED  database %D/veltra.db: cannot be read: disk I/O error*" + advice << unknown;
         QTest::newRow("mode 0400")
             << "read-only file"
             << "FAILED  database %D/veltra.db: version 10, integrity ok, but it cannot be written (Permission denied, "
@@ -517,7 +523,8 @@ private Q_SLOTS:
             }
             return parts.size() > 1 ? line.endsWith(parts.last()) : line == pattern;
         };
-        QVERIFY2(matches(lines[2], databaseLine), qPrintable(lines[2] + QStringLiteral("\n  expected: ") + databaseLine));
+        QVERIFY2(matches(lines[2], databaseLine),
+                 qPrintable(lines[2] + QStringLiteral("\n  expected: ") + databaseLine));
         QVERIFY2(matches(lines[3], pendingLine), qPrintable(lines[3] + QStringLiteral("\n  expected: ") + pendingLine));
         if (fault != u"rescue file")
             QVERIFY2(!callsASoundFileBroken(check.output + check.errors), qPrintable(check.output));
@@ -684,7 +691,9 @@ private Q_SLOTS:
                 const std::int64_t count = std::get<std::int64_t>(rows.front().values().front());
                 QVERIFY2(count == rowsOf(before, table) || count == rowsOf(after, table),
                          qPrintable(QStringLiteral("%1: %2 rows after a kill at %3 tables served")
-                                        .arg(QString::fromStdString(table)).arg(count).arg(served)));
+                                        .arg(QString::fromStdString(table))
+                                        .arg(count)
+                                        .arg(served)));
             }
         }
         const Run complete = runVeltra({QStringLiteral("--sync")});

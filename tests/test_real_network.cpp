@@ -36,8 +36,8 @@ struct Run {
 std::map<std::string, std::string> tenthOfALargeSchool()
 {
     SchoolDataGenerator::Sizes sizes = SchoolDataGenerator::Sizes::large();
-    for (int *size : {&sizes.users, &sizes.students, &sizes.classes, &sizes.enrolments, &sizes.exams,
-                      &sizes.examItems, &sizes.credentials})
+    for (int *size : {&sizes.users, &sizes.students, &sizes.classes, &sizes.enrolments, &sizes.exams, &sizes.examItems,
+                      &sizes.credentials})
         *size /= 10;
     return SchoolDataGenerator(sizes).generate();
 }
@@ -189,7 +189,8 @@ private Q_SLOTS:
                                           .arg(m_certificates.schoolAuthority())),
                  qPrintable(check.lines.join(u'\n')));
         QVERIFY2(check.lines.contains(QStringLiteral("ok      school's server %1: the key is accepted (school years "
-                                                     "listed: 1)").arg(m_nginx->baseUrl(Kind::School))),
+                                                     "listed: 1)")
+                                          .arg(m_nginx->baseUrl(Kind::School))),
                  qPrintable(check.lines.join(u'\n')));
     }
 
@@ -197,28 +198,50 @@ private Q_SLOTS:
     // school's name resolves only at the proxy, so the direct route fails.
     void goesTheWayTheProxySettingsSay_data()
     {
-        QTest::addColumn<QString>("proxyUrl");    // "squid", "direct" or "" for unset
-        QTest::addColumn<QString>("httpsProxy");  // the same, for the environment's
+        QTest::addColumn<QString>("proxyUrl");   // "squid", "direct" or "" for unset
+        QTest::addColumn<QString>("httpsProxy"); // the same, for the environment's
         QTest::addColumn<QString>("noProxy");
         QTest::addColumn<QString>("desktopProxy"); // GNOME's setting: "squid", or "" for none
         QTest::addColumn<bool>("throughTheProxy");
         QTest::addColumn<QString>("checkSays"); // --check's proxy line, %P for squid; "" not asked
 
         QTest::newRow("https_proxy from the environment")
-            << "" << "squid" << "" << "" << true << "ok      proxy: %P from the environment (https_proxy)";
-        QTest::newRow("proxyUrl") << "squid" << "" << "" << "" << true
-                                  << "ok      proxy: %P from proxyUrl in VELTRA_PROXY_URL";
-        QTest::newRow("proxyUrl over the environment's") << "squid" << "http://127.0.0.1:9" << "" << "" << true << "";
+            << ""
+            << "squid"
+            << ""
+            << "" << true << "ok      proxy: %P from the environment (https_proxy)";
+        QTest::newRow("proxyUrl") << "squid"
+                                  << ""
+                                  << ""
+                                  << "" << true << "ok      proxy: %P from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("proxyUrl over the environment's") << "squid"
+                                                         << "http://127.0.0.1:9"
+                                                         << ""
+                                                         << "" << true << "";
         QTest::newRow("no_proxy goes direct")
-            << "" << "squid" << "school.test" << "" << false
-            << "ok      proxy: %P from the environment (https_proxy), except for the hosts in no_proxy";
+            << ""
+            << "squid"
+            << "school.test"
+            << "" << false << "ok      proxy: %P from the environment (https_proxy), except for the hosts in no_proxy";
         QTest::newRow("proxyUrl direct over the environment's")
-            << "direct" << "squid" << "" << "" << false << "ok      proxy: none, direct from proxyUrl in VELTRA_PROXY_URL";
+            << "direct"
+            << "squid"
+            << ""
+            << "" << false << "ok      proxy: none, direct from proxyUrl in VELTRA_PROXY_URL";
         QTest::newRow("the desktop's (GNOME) setting")
-            << "" << "" << "" << "squid" << true << "ok      proxy: %P from the desktop's proxy settings";
-        QTest::newRow("the environment over the desktop's") << "" << "http://127.0.0.1:9" << "" << "squid" << false << "";
+            << ""
+            << ""
+            << ""
+            << "squid" << true << "ok      proxy: %P from the desktop's proxy settings";
+        QTest::newRow("the environment over the desktop's") << ""
+                                                            << "http://127.0.0.1:9"
+                                                            << ""
+                                                            << "squid" << false << "";
         QTest::newRow("none at all goes direct")
-            << "" << "" << "" << "" << false << "ok      proxy: none, direct from the desktop's proxy settings";
+            << ""
+            << ""
+            << ""
+            << "" << false << "ok      proxy: none, direct from the desktop's proxy settings";
     }
 
     void goesTheWayTheProxySettingsSay()

@@ -139,12 +139,14 @@ private Q_SLOTS:
                            "then keep veltra.db"};
         QTest::newRow("no secure store")
             << "no secure store"
-            << QStringList{"FAILED  secure store: none available (waited up to 2 s), so \"Remember me\" cannot keep a sign-in: "
-                           "start a Secret Service (gnome-keyring) in the desktop session, or set rememberSignIn = "
-                           "off for shared lab accounts"};
+            << QStringList{
+                   "FAILED  secure store: none available (waited up to 2 s), so \"Remember me\" cannot keep a sign-in: "
+                   "start a Secret Service (gnome-keyring) in the desktop session, or set rememberSignIn = "
+                   "off for shared lab accounts"};
         QTest::newRow("malformed machine's file: said once")
             << "malformed system file"
-            << QStringList{"FAILED  settings: Exception: Cannot read %D/xdg/veltra/veltra.ini line 2: expected key = value",
+            << QStringList{"FAILED  settings: Exception: Cannot read %D/xdg/veltra/veltra.ini line 2: expected key = "
+                           "value",
                            "FAILED  school's certificates: not checked: correct the settings first",
                            "FAILED  proxy: not checked: correct the settings first",
                            "FAILED  connectivity probe: not checked: correct the settings first",
@@ -166,7 +168,8 @@ private Q_SLOTS:
                            "FAILED  school's server: not checked: correct the settings first"};
         QTest::newRow("school's certificate file without a certificate")
             << "CA file empty"
-            << QStringList{"FAILED  settings: Exception: Setting serverCaFile: %D/school-ca.pem holds no certificate (a "
+            << QStringList{"FAILED  settings: Exception: Setting serverCaFile: %D/school-ca.pem holds no certificate "
+                           "(a "
                            "PEM file with a -----BEGIN CERTIFICATE----- line): correct serverCaFile in "
                            "VELTRA_SERVER_CA_FILE",
                            "FAILED  school's certificates: not checked: correct the settings first",
@@ -202,7 +205,8 @@ private Q_SLOTS:
         if (fault == u"wrong key")
             environment.insert(QStringLiteral("VELTRA_API_KEY"), QStringLiteral("wrong-key-00"));
         else if (fault == u"probe down")
-            environment.insert(QStringLiteral("VELTRA_CONNECTIVITY_PROBE_URL"), QStringLiteral("http://127.0.0.1:9/probe"));
+            environment.insert(QStringLiteral("VELTRA_CONNECTIVITY_PROBE_URL"),
+                               QStringLiteral("http://127.0.0.1:9/probe"));
         else if (fault == u"probe 204")
             fixture.server().answerWith("/probe", 204, "");
         else if (fault == u"server down")
@@ -219,7 +223,8 @@ private Q_SLOTS:
         } else if (fault == u"http server")
             environment.insert(QStringLiteral("VELTRA_SERVER_BASE_URL"), QStringLiteral("http://school.example"));
         else if (fault == u"no CA file" || fault == u"CA file empty") {
-            environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"), dataDirectory + QStringLiteral("/school-ca.pem"));
+            environment.insert(QStringLiteral("VELTRA_SERVER_CA_FILE"),
+                               dataDirectory + QStringLiteral("/school-ca.pem"));
             if (fault == u"CA file empty") {
                 QFile file(dataDirectory + QStringLiteral("/school-ca.pem"));
                 QVERIFY(file.open(QIODevice::WriteOnly));
@@ -240,8 +245,9 @@ private Q_SLOTS:
             database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
                               "VALUES (7, 1, 1, 0)");
             if (fault == u"pending, deleted") {
-                database->execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
-                                  "VALUES (7, 2, 1, 0)");
+                database->execute(
+                    "INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
+                    "VALUES (7, 2, 1, 0)");
                 database->execute("UPDATE exams SET deleted_at = '2026-12-14T12:00:00' WHERE id = 7");
             }
         }
@@ -252,9 +258,9 @@ private Q_SLOTS:
         const QString output = check.lines.join(u'\n');
 
         // One line per thing, in this order, then the summary.
-        const QStringList things{"settings",        "data directory",        "database", "pending answers",
-                                 "school's certificates", "proxy", "connectivity probe", "school's server",
-                                 "secure store",    "display"};
+        const QStringList
+            things{"settings", "data directory",     "database",        "pending answers", "school's certificates",
+                   "proxy",    "connectivity probe", "school's server", "secure store",    "display"};
         QCOMPARE(check.lines.size(), things.size() + 1);
         QStringList failed;
         for (qsizetype i = 0; i < things.size(); ++i) {
@@ -267,12 +273,15 @@ private Q_SLOTS:
         }
         QCOMPARE(failed.size(), failedLines.size());
         for (qsizetype i = 0; i < failed.size(); ++i) {
-            const QString pattern = QString(failedLines[i]).replace(QStringLiteral("%S"), server).replace(QStringLiteral("%D"), dataDirectory);
+            const QString pattern = QString(failedLines[i])
+                                        .replace(QStringLiteral("%S"), server)
+                                        .replace(QStringLiteral("%D"), dataDirectory);
             QVERIFY2(matches(failed[i], pattern), qPrintable(failed[i] + QStringLiteral("\n  expected: ") + pattern));
         }
         QCOMPARE(check.exitCode, failed.isEmpty() ? 0 : 1);
-        QCOMPARE(check.lines.last(), failed.isEmpty() ? QStringLiteral("Ready")
-                                                      : QStringLiteral("Not ready: %1 of 10 checks FAILED").arg(failed.size()));
+        QCOMPARE(check.lines.last(), failed.isEmpty()
+                                         ? QStringLiteral("Ready")
+                                         : QStringLiteral("Not ready: %1 of 10 checks FAILED").arg(failed.size()));
 
         // It changes nothing, shows no key, and asks the server one small thing.
         QCOMPARE(contentsOf(fixture.database().directory()), before);
@@ -319,7 +328,8 @@ private Q_SLOTS:
         };
         QCOMPARE(check.lines.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
-            QVERIFY2(matches(check.lines[i], expected[i]), qPrintable(check.lines[i] + QStringLiteral("\n  expected: ") + expected[i]));
+            QVERIFY2(matches(check.lines[i], expected[i]),
+                     qPrintable(check.lines[i] + QStringLiteral("\n  expected: ") + expected[i]));
     }
 
     void saysWhenTheServersClockIsOff_data()

@@ -256,7 +256,8 @@ private Q_SLOTS:
             const QString errors = QString::fromUtf8(veltra.readAllStandardError());
             lines = output.trimmed().split(u'\n');
             // Neither answers nor the key ever show.
-            const bool quiet = !(output + errors).contains(u"Photosynthesis") && !(output + errors).contains(u"demo-key-123");
+            const bool quiet = !(output + errors).contains(u"Photosynthesis")
+                               && !(output + errors).contains(u"demo-key-123");
             return quiet ? veltra.exitCode() : -2;
         };
 

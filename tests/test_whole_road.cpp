@@ -1,13 +1,13 @@
 #include "app_startup.h"
 #include "app_window.h"
+#include "blocs/exam_timer/exam_timer_bloc.h"
 #include "data/models/date_time_text.h"
 #include "platform/clock.h"
-#include "blocs/exam_timer/exam_timer_bloc.h"
-#include "screens/exam_form/exam_form_screen.h"
 #include "school_data_generator.h"
+#include "screens/exam_form/exam_form_screen.h"
+#include "support/child_process.h"
 #include "support/school_server_fixture.h"
 #include "veltra_app.h"
-#include "support/child_process.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -127,8 +127,9 @@ struct Student {
 // Start, sync, sign in and open the demo class's exam list.
 bool openMathematicsExams(StartedApp &app, const Student &student)
 {
-    if (!reached("sync dialog reads Synced", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Synced")); },
-                 30000)
+    if (!reached(
+            "sync dialog reads Synced", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Synced")); },
+            30000)
         || !press(dialog(app.window(), QStringLiteral("Syncing")), QStringLiteral("Close")))
         return false;
     // The form first asks the secure store for a remembered sign-in.
@@ -141,10 +142,10 @@ bool openMathematicsExams(StartedApp &app, const Student &student)
     if (!reached("class list", [&] { return app.shows(QAccessible::Button, QStringLiteral("View")); })
         || !press(app.accessible(), QStringLiteral("View")))
         return false;
-    return reached("exam card", [&] { return findAccessible(app.accessible(), QAccessible::Button,
-                                                            QStringLiteral("Start Exam"))
-                                          || findAccessible(app.accessible(), QAccessible::Button,
-                                                            QStringLiteral("Submitted")); });
+    return reached("exam card", [&] {
+        return findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Start Exam"))
+               || findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Submitted"));
+    });
 }
 
 // The countdown starts from the whole time until the exam's end: nothing of
@@ -173,12 +174,13 @@ int takeTheExam(const Student &student)
     if (!press(app.accessible(), QStringLiteral("Start Exam")))
         return 1;
     QAccessibleInterface *declaration = nullptr;
-    if (!reached("declaration", [&] {
-            for (auto *button : app.window().findChildren<QWidget *>(QStringLiteral("declarationDialog")))
-                if (button->isVisible())
-                    declaration = accessibleOf(*button);
-            return declaration != nullptr;
-        })
+    if (!reached("declaration",
+                 [&] {
+                     for (auto *button : app.window().findChildren<QWidget *>(QStringLiteral("declarationDialog")))
+                         if (button->isVisible())
+                             declaration = accessibleOf(*button);
+                     return declaration != nullptr;
+                 })
         || !fill(declaration, QStringLiteral("Exam password"), QStringLiteral("exam1"))
         || !press(declaration, QStringLiteral("Agree & Start Exam")))
         return 2;
@@ -194,7 +196,8 @@ int takeTheExam(const Student &student)
             std::fprintf(stderr, "\"Next\" does not move on\n");
             return 3;
         }
-        QAccessibleInterface *answer = findAccessible(app.accessible(), QAccessible::EditableText, QStringLiteral("Answer"));
+        QAccessibleInterface *answer = findAccessible(app.accessible(), QAccessible::EditableText,
+                                                      QStringLiteral("Answer"));
         press(app.accessible(), QStringLiteral("Next"));
         if (!reached("the next question", [&] {
                 return findAccessible(app.accessible(), QAccessible::EditableText, QStringLiteral("Answer")) != answer;
@@ -202,10 +205,13 @@ int takeTheExam(const Student &student)
             return 3;
     }
     if (!press(app.accessible(), QStringLiteral("Submit"))
-        || !reached("submit confirmation", [&] { return dialog(app.window(), QStringLiteral("Are you going to submit your response?")); })
-        || !press(dialog(app.window(), QStringLiteral("Are you going to submit your response?")), QStringLiteral("Submit")))
+        || !reached("submit confirmation",
+                    [&] { return dialog(app.window(), QStringLiteral("Are you going to submit your response?")); })
+        || !press(dialog(app.window(), QStringLiteral("Are you going to submit your response?")),
+                  QStringLiteral("Submit")))
         return 4;
-    if (!reached("Submitted", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Submitted")); }, 30000))
+    if (!reached(
+            "Submitted", [&] { return app.shows(QAccessible::StaticText, QStringLiteral("Submitted")); }, 30000))
         return 5;
     return 0;
 }
@@ -216,7 +222,8 @@ int findTheExamSubmitted(const Student &student, const QString &receipt)
     StartedApp app;
     if (!openMathematicsExams(app, student))
         return 1;
-    QAccessibleInterface *submitted = findAccessible(app.accessible(), QAccessible::Button, QStringLiteral("Submitted"));
+    QAccessibleInterface *submitted = findAccessible(app.accessible(), QAccessible::Button,
+                                                     QStringLiteral("Submitted"));
     if (!submitted)
         return 6;
     if (!submitted->state().disabled)
@@ -243,7 +250,7 @@ int runChild(int argc, char *argv[])
     QApplication app(argc, argv);
     const Student student{QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])};
     return std::strcmp(argv[2], "take") == 0 ? takeTheExam(student)
-                                              : findTheExamSubmitted(student, QString::fromLocal8Bit(argv[5]));
+                                             : findTheExamSubmitted(student, QString::fromLocal8Bit(argv[5]));
 }
 
 // A student's whole road, walked through the accessibility interface alone:

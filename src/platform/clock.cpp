@@ -18,7 +18,8 @@ QDateTime Clock::now()
 {
     if (!schoolClock().hasReading())
         return deviceNow();
-    const qint64 school = schoolClock().nowMilliseconds(deviceNow().toMSecsSinceEpoch(), elapsedMilliseconds(), bootId());
+    const qint64 school = schoolClock().nowMilliseconds(deviceNow().toMSecsSinceEpoch(), elapsedMilliseconds(),
+                                                        bootId());
     return QDateTime::fromMSecsSinceEpoch(school);
 }
 

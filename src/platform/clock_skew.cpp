@@ -21,5 +21,5 @@ std::string durationText(qint64 milliseconds)
 std::string clockSkewText(qint64 skewMilliseconds)
 {
     return "The device clock is " + durationText(std::abs(skewMilliseconds))
-        + (skewMilliseconds < 0 ? " behind" : " ahead of") + " the school's server";
+           + (skewMilliseconds < 0 ? " behind" : " ahead of") + " the school's server";
 }

@@ -82,8 +82,8 @@ bool InstanceLock::tryLock()
     // Who holds it, for a person looking. Nothing reads it back, so a failed
     // write leaves the lock held all the same.
     const QByteArray holder = QByteArray::number(::getpid()) + '\n';
-    [[maybe_unused]] const bool noted =
-        ::ftruncate(m_lockFile, 0) == 0 && ::write(m_lockFile, holder.constData(), holder.size()) == holder.size();
+    [[maybe_unused]] const bool noted = ::ftruncate(m_lockFile, 0) == 0
+                                        && ::write(m_lockFile, holder.constData(), holder.size()) == holder.size();
     return true;
 }
 
@@ -127,8 +127,9 @@ std::string InstanceLock::describeProblem(const char *step, int error) const
         folder = QFileInfo(folder).path();
     const int folderError = ::access(QFile::encodeName(folder).constData(), W_OK) == 0 ? 0 : errno;
     if (folderError != 0 || !made) {
-        return "The data folder " + m_dataDirectory.toStdString() + (made ? " cannot be written: " : " cannot be made: ")
-            + std::strerror(folderError != 0 ? folderError : error);
+        return "The data folder " + m_dataDirectory.toStdString()
+               + (made ? " cannot be written: " : " cannot be made: ")
+               + std::strerror(folderError != 0 ? folderError : error);
     }
     return "The lock file " + lockPath().toStdString() + " cannot be " + step + ": " + std::strerror(error);
 }
@@ -139,7 +140,7 @@ QString InstanceLock::serverName() const
     // tells this account's from another's with the same data path.
     const QByteArray key = m_dataDirectory.toUtf8() + '\n' + QByteArray::number(::getuid());
     return QStringLiteral("veltra-")
-        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+           + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
 }
 
 QByteArray InstanceLock::socketPath() const
@@ -165,7 +166,8 @@ void InstanceLock::listenForRaiseRequests()
     ::unlink(path.constData());
     // Made for this account only: other accounts of a lab PC cannot connect.
     const mode_t previousMask = ::umask(0077);
-    const bool bound = listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const bool bound = listener >= 0
+                       && ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     ::umask(previousMask);
     if (!bound || ::listen(listener, 4) != 0) {
         printToConsole(std::string("Cannot listen for later starts: ") + std::strerror(errno));
@@ -224,7 +226,7 @@ bool InstanceLock::askRunningInstanceToRaise() const
     ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     bool asked = ::connect(connection, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
-        && ::write(connection, RaiseRequest.constData(), RaiseRequest.size()) == RaiseRequest.size();
+                 && ::write(connection, RaiseRequest.constData(), RaiseRequest.size()) == RaiseRequest.size();
     if (asked) {
         // The running window closes the connection once it has the request.
         char answer;

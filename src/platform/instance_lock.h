@@ -13,8 +13,8 @@ class QSocketNotifier;
 // flock on veltra.lock in the data directory for as long as it runs, and
 // removes the file as it quits. The kernel drops the lock with the process,
 // so a file left by one that died (a crash, a kill, a power cut) blocks
-// nothing, and taking the lock costs no disk flush before the first frame. The windowed app also listens, under a name derived from
-// the data directory, for a later start asking it to come to the front.
+// nothing, and taking the lock costs no disk flush before the first frame. The windowed app also listens, under a name
+// derived from the data directory, for a later start asking it to come to the front.
 class InstanceLock final : public QObject {
     Q_OBJECT
 

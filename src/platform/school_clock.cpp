@@ -9,8 +9,7 @@ constexpr qint64 DateResolutionMilliseconds = 1000;
 
 } // namespace
 
-qint64 SchoolClock::nowMilliseconds(qint64 deviceMilliseconds, qint64 elapsedMilliseconds,
-                                    const QString &bootId) const
+qint64 SchoolClock::nowMilliseconds(qint64 deviceMilliseconds, qint64 elapsedMilliseconds, const QString &bootId) const
 {
     const std::optional<Anchor> &anchor = m_saved.anchor;
     if (anchor && anchor->bootId == bootId && elapsedMilliseconds >= anchor->elapsedMilliseconds)
@@ -27,8 +26,8 @@ void SchoolClock::observeServerDate(qint64 dateMilliseconds, qint64 sentElapsed,
 {
     // Stamped after the request left and before the answer arrived, at a
     // time from dateMilliseconds to the end of that second.
-    OffsetBounds bounds{dateMilliseconds - receivedElapsed,
-                        dateMilliseconds + DateResolutionMilliseconds - sentElapsed, bootId};
+    OffsetBounds bounds{dateMilliseconds - receivedElapsed, dateMilliseconds + DateResolutionMilliseconds - sentElapsed,
+                        bootId};
     if (m_bounds && m_bounds->bootId == bootId) {
         const qint64 low = std::max(m_bounds->low, bounds.low);
         const qint64 high = std::min(m_bounds->high, bounds.high);

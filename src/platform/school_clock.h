@@ -38,8 +38,7 @@ public:
     // sentElapsed and answered by receivedElapsed. The server stamped it in
     // between, so its clock then lay within that second: each answer bounds
     // the server's clock, and the answers of one run narrow it down together.
-    void observeServerDate(qint64 dateMilliseconds, qint64 sentElapsed, qint64 receivedElapsed,
-                           const QString &bootId);
+    void observeServerDate(qint64 dateMilliseconds, qint64 sentElapsed, qint64 receivedElapsed, const QString &bootId);
 
     // Whether anything is known beyond the device clock.
     bool hasReading() const { return m_saved.anchor || m_saved.highWaterMilliseconds > 0; }

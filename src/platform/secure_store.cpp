@@ -74,9 +74,10 @@ QCoro::Task<std::optional<std::string>> whyItWouldPrompt()
     // Arguments in named lists: GCC 12 cannot keep a braced list alive across a co_await.
     QStringList aliasArguments;
     aliasArguments << QString::fromLatin1("string:default");
-    const std::optional<QString> alias =
-        co_await askSecretService(QString::fromLatin1("/org/freedesktop/secrets"),
-                                  QString::fromLatin1("org.freedesktop.Secret.Service.ReadAlias"), aliasArguments);
+    const std::optional<QString> alias = co_await askSecretService(QString::fromLatin1("/org/freedesktop/secrets"),
+                                                                   QString::fromLatin1(
+                                                                       "org.freedesktop.Secret.Service.ReadAlias"),
+                                                                   aliasArguments);
     if (!alias)
         co_return std::string("no Secret Service answers on the desktop session bus");
     // "   object path "/org/freedesktop/secrets/collection/login""
@@ -84,9 +85,11 @@ QCoro::Task<std::optional<std::string>> whyItWouldPrompt()
     if (collection.isEmpty() || collection == QLatin1String("/"))
         co_return std::string("the desktop has no default keyring, and making one would ask for a password");
     QStringList lockedArguments;
-    lockedArguments << QString::fromLatin1("string:org.freedesktop.Secret.Collection") << QString::fromLatin1("string:Locked");
+    lockedArguments << QString::fromLatin1("string:org.freedesktop.Secret.Collection")
+                    << QString::fromLatin1("string:Locked");
     const std::optional<QString> locked =
-        co_await askSecretService(collection, QString::fromLatin1("org.freedesktop.DBus.Properties.Get"), lockedArguments);
+        co_await askSecretService(collection, QString::fromLatin1("org.freedesktop.DBus.Properties.Get"),
+                                  lockedArguments);
     if (!locked || !locked->contains(QString::fromLatin1("boolean")))
         co_return std::string("the default keyring does not say whether it is locked");
     if (locked->contains(QString::fromLatin1("boolean true")))
@@ -113,8 +116,7 @@ QCoro::Task<bool> askableWithoutPrompt(const char *operation)
 void reportFailure(const QKeychain::Job &job, const char *operation)
 {
     // The error text names the store's own trouble, never the secret.
-    printToConsole(std::string("The secure store refused the ") + operation + ": "
-                   + job.errorString().toStdString());
+    printToConsole(std::string("The secure store refused the ") + operation + ": " + job.errorString().toStdString());
 }
 
 QString serviceName()

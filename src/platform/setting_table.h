@@ -26,14 +26,13 @@ public:
     static constexpr Setting ProbeTimeoutSeconds{"probeTimeoutSeconds", "VELTRA_PROBE_TIMEOUT_SECONDS",
                                                  Kind::WholeNumber, 10,
                                                  "a probe without an answer by then counts as offline"};
-    static constexpr Setting FetchStallSeconds{"fetchStallSeconds", "VELTRA_FETCH_STALL_SECONDS", Kind::WholeNumber,
-                                               30, "a table's fetch that moved slower than 1 KB/s this long fails"};
+    static constexpr Setting FetchStallSeconds{"fetchStallSeconds", "VELTRA_FETCH_STALL_SECONDS", Kind::WholeNumber, 30,
+                                               "a table's fetch that moved slower than 1 KB/s this long fails"};
     static constexpr Setting SubmissionTimeoutSeconds{"submissionTimeoutSeconds", "VELTRA_SUBMISSION_TIMEOUT_SECONDS",
                                                       Kind::WholeNumber, 30,
                                                       "a submission not through by then stays pending"};
-    static constexpr Setting MaxResponseBodyMiB{"maxResponseBodyMiB", "VELTRA_MAX_RESPONSE_BODY_MIB",
-                                                Kind::WholeNumber, 512,
-                                                "the largest response body taken, in MiB as decoded"};
+    static constexpr Setting MaxResponseBodyMiB{"maxResponseBodyMiB", "VELTRA_MAX_RESPONSE_BODY_MIB", Kind::WholeNumber,
+                                                512, "the largest response body taken, in MiB as decoded"};
     static constexpr Setting RememberSignIn{"rememberSignIn", "VELTRA_REMEMBER_SIGN_IN", Kind::Switch, 1,
                                             "whether \"Remember me\" is offered; off on lab machines that many "
                                             "students share under one account, where what was remembered is "
@@ -46,15 +45,23 @@ public:
                                                   "waiting answers go again after a random wait of up to this "
                                                   "long, the limit doubling with each failed round"};
     static constexpr Setting DeliveryRetryMaxSeconds{"deliveryRetryMaxSeconds", "VELTRA_DELIVERY_RETRY_MAX_SECONDS",
-                                                     Kind::WholeNumber, 300,
-                                                     "the largest limit of that wait"};
+                                                     Kind::WholeNumber, 300, "the largest limit of that wait"};
 
     // Every setting, in the order veltra --check names them.
     static constexpr std::array<const Setting *, 13> all()
     {
-        return {&ServerBaseUrl,         &ApiKey,          &ConnectivityProbeUrl,     &ServerCaFile,
-                &ProxyUrl,              &ProbeTimeoutSeconds, &FetchStallSeconds,    &SubmissionTimeoutSeconds,
-                &MaxResponseBodyMiB,    &RememberSignIn,  &SecureStoreTimeoutSeconds, &DeliveryRetrySeconds,
+        return {&ServerBaseUrl,
+                &ApiKey,
+                &ConnectivityProbeUrl,
+                &ServerCaFile,
+                &ProxyUrl,
+                &ProbeTimeoutSeconds,
+                &FetchStallSeconds,
+                &SubmissionTimeoutSeconds,
+                &MaxResponseBodyMiB,
+                &RememberSignIn,
+                &SecureStoreTimeoutSeconds,
+                &DeliveryRetrySeconds,
                 &DeliveryRetryMaxSeconds};
     }
 };

@@ -55,8 +55,8 @@ QString valueInFile(const QString &path, const char *key)
         }
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 1) {
-            throw AppException(std::string("Cannot read ") + path.toStdString() + " line "
-                               + std::to_string(number + 1) + ": expected key = value");
+            throw AppException(std::string("Cannot read ") + path.toStdString() + " line " + std::to_string(number + 1)
+                               + ": expected key = value");
         }
         if (!inGeneral || line.left(equals).trimmed() != QLatin1String(key))
             continue;
@@ -238,8 +238,8 @@ QString Settings::readText(const Setting &setting)
     const WrittenValue written = readWritten(key, environmentVariable);
     const QString &value = written.text;
     if (value.isEmpty()) {
-        throw AppException(std::string("Missing setting ") + key + ": set " + environmentVariable + " or add "
-                           + key + " to " + settingsFilePath().toStdString() + " or "
+        throw AppException(std::string("Missing setting ") + key + ": set " + environmentVariable + " or add " + key
+                           + " to " + settingsFilePath().toStdString() + " or "
                            + systemSettingsFilePath().toStdString());
     }
     // A line break copied along with a key would become a request header of its own.
@@ -307,8 +307,8 @@ QString Settings::readProxyAddress(const Setting &setting)
     if (holdsControlCharacter(value) || !url.isValid() || url.host().isEmpty() || !known) {
         throw AppException(std::string("Setting ") + setting.key
                            + " must be a proxy's address such as http://proxy.school.example:3128, or direct for "
-                             "none, not \"" + value.left(80).toStdString() + "\": correct it in "
-                           + written.source.toStdString());
+                             "none, not \""
+                           + value.left(80).toStdString() + "\": correct it in " + written.source.toStdString());
     }
     return value;
 }

@@ -130,7 +130,8 @@ void AppBarWidget::spaceLetters()
     QFont font = m_title->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     const qreal space = QFontMetricsF(font).horizontalAdvance(u' ');
-    if (m_title->font().letterSpacingType() == QFont::AbsoluteSpacing && qFuzzyCompare(m_title->font().letterSpacing(), space))
+    if (m_title->font().letterSpacingType() == QFont::AbsoluteSpacing
+        && qFuzzyCompare(m_title->font().letterSpacing(), space))
         return;
     font.setLetterSpacing(QFont::AbsoluteSpacing, space);
     m_title->setFont(font);

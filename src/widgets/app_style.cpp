@@ -101,8 +101,8 @@ ButtonColours coloursOf(ButtonLook look, QStyle::State state, const QPalette &pa
     case ButtonLook::Text:
         // Text: flat blue text, tinted on hover, press and focus; focus also rings it.
         colours.text = !enabled                          ? Theme::disabledText(palette)
-            : (pressed || hovered || focused) ? Theme::accentOnTint(palette)
-                                              : Theme::accent(palette);
+                       : (pressed || hovered || focused) ? Theme::accentOnTint(palette)
+                                                         : Theme::accent(palette);
         if (enabled && pressed)
             colours.fill = withAlpha(Theme::accent(palette), 20);
         else if (enabled && (hovered || focused))
@@ -230,8 +230,7 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;
 
 private:
-    void drawButton(ButtonLook look, const QStyleOptionButton *option, QPainter *painter,
-                    const QWidget *widget) const;
+    void drawButton(ButtonLook look, const QStyleOptionButton *option, QPainter *painter, const QWidget *widget) const;
     void drawFrame(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
     void drawMenuItem(const QStyleOptionMenuItem *option, QPainter *painter) const;
 };
@@ -355,11 +354,11 @@ void AppProxyStyle::drawMenuItem(const QStyleOptionMenuItem *option, QPainter *p
     }
     painter->setFont(option->font);
     const QPalette &palette = option->palette;
-    painter->setPen(!enabled ? Theme::disabledText(palette)
+    painter->setPen(!enabled   ? Theme::disabledText(palette)
                     : selected ? Theme::accentOnTint(palette)
                                : palette.color(QPalette::Text));
-    painter->drawText(option->rect.marginsRemoved(MenuItemPadding), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                      option->text);
+    painter->drawText(option->rect.marginsRemoved(MenuItemPadding),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, option->text);
     painter->restore();
 }
 

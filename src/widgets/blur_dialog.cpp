@@ -40,8 +40,8 @@ BlurDialog::BlurDialog(QWidget *parent)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(
-        createDialogText(QStringLiteral("It has been detected that you switched to a different window."), 18, true, body));
+    column->addWidget(createDialogText(QStringLiteral("It has been detected that you switched to a different window."),
+                                       18, true, body));
 
     auto *line = new QHBoxLayout;
     line->setSpacing(0);

@@ -15,8 +15,12 @@
 #include <QVBoxLayout>
 
 DatabaseSyncingDialog::DatabaseSyncingDialog(ApiBloc &bloc, QWidget *parent)
-    : QWidget(parent), m_bloc(bloc), m_spinner(new QProgressBar(this)), m_icon(new QLabel(this)),
-      m_text(new QLabel(this)), m_close(createTextButton(QStringLiteral("Close"), this))
+    : QWidget(parent),
+      m_bloc(bloc),
+      m_spinner(new QProgressBar(this)),
+      m_icon(new QLabel(this)),
+      m_text(new QLabel(this)),
+      m_close(createTextButton(QStringLiteral("Close"), this))
 {
     setObjectName(QStringLiteral("databaseSyncingDialog"));
     m_spinner->setRange(0, 0); // no known end: a busy indicator

@@ -8,8 +8,8 @@
 #include "widgets/theme.h"
 
 #include <QFontMetricsF>
-#include <QtMath>
 #include <QLabel>
+#include <QtMath>
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "widgets/input_field_widget.h"
 
 #include "platform/ui/plain_text.h"
-#include "widgets/leading_icon_edit.h"
 #include "platform/ui/type_scale.h"
+#include "widgets/leading_icon_edit.h"
 
 #include <QAction>
 #include <QLabel>

@@ -33,11 +33,12 @@ ManualSubmissionDialog::ManualSubmissionDialog(const QString &title, const QStri
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(createDialogText(QStringLiteral("Manual Submission Required"), 18, true, body));
-    column->addWidget(createDialogText(
-        lead + u'"' + buttonName + u'"'
-            + QStringLiteral(" button to submit your answers. The application will close after submission. "
-                             "Reopen the application for any further actions."),
-        16, false, body));
+    column->addWidget(
+        createDialogText(lead + u'"' + buttonName + u'"'
+                             + QStringLiteral(
+                                 " button to submit your answers. The application will close after submission. "
+                                 "Reopen the application for any further actions."),
+                         16, false, body));
     alert->setBody(body);
 
     m_submit = alert->addAction(buttonName);

@@ -42,8 +42,8 @@ void ReSubmittingResponseDialog::showState()
 
 QAbstractButton *ReSubmittingResponseDialog::dismissButton() const
 {
-    const bool failed =
-        m_examResubmitBloc && std::holds_alternative<ExamResubmittingFailedState>(m_examResubmitBloc->state());
+    const bool failed = m_examResubmitBloc
+                        && std::holds_alternative<ExamResubmittingFailedState>(m_examResubmitBloc->state());
     return failed ? closeButton() : nullptr;
 }
 

@@ -20,8 +20,13 @@
 #include <algorithm>
 
 SubmissionProgressView::SubmissionProgressView(const QString &namePrefix, const QString &title, QWidget *parent)
-    : QWidget(parent), m_spinner(new QProgressBar(this)), m_icon(new QLabel(this)), m_text(new QLabel(this)),
-      m_receipt(new QLabel(this)), m_kept(new QLabel(this)), m_close(createTextButton(QStringLiteral("Close"), this))
+    : QWidget(parent),
+      m_spinner(new QProgressBar(this)),
+      m_icon(new QLabel(this)),
+      m_text(new QLabel(this)),
+      m_receipt(new QLabel(this)),
+      m_kept(new QLabel(this)),
+      m_close(createTextButton(QStringLiteral("Close"), this))
 {
     setAccessibleName(title);
 

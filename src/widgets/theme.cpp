@@ -21,7 +21,7 @@ namespace Theme {
 bool isDark(const QPalette &palette)
 {
     return Contrast::luminance(palette.color(QPalette::Active, QPalette::Window))
-        < Contrast::luminance(palette.color(QPalette::Active, QPalette::WindowText));
+           < Contrast::luminance(palette.color(QPalette::Active, QPalette::WindowText));
 }
 
 QColor raisedButtonFill(bool hovered, bool pressed)

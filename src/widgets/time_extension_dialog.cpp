@@ -55,5 +55,6 @@ void TimeExtensionDialog::extend()
 
 ModalDialog *showTimeExtensionDialog(QWidget *context, const ExamModel &exam, ExamTimerBloc *examTimerBloc)
 {
-    return ModalDialog::open(context, new TimeExtensionDialog(exam, examTimerBloc), PromptDialogFrame::openingOptions(Title));
+    return ModalDialog::open(context, new TimeExtensionDialog(exam, examTimerBloc),
+                             PromptDialogFrame::openingOptions(Title));
 }

@@ -17,7 +17,7 @@ QString syncedText(ApiBloc &bloc)
     const bool ended = QTest::qWaitFor(
         [&bloc] {
             return std::holds_alternative<SyncedApiToLocalState>(bloc.state())
-                || std::holds_alternative<SyncApiToLocalFailedState>(bloc.state());
+                   || std::holds_alternative<SyncApiToLocalFailedState>(bloc.state());
         },
         20000);
     return ended ? qs(ApiBloc::textOf(bloc.state())) : QStringLiteral("<still syncing>");
@@ -70,42 +70,52 @@ private Q_SLOTS:
         const QStringList none;
         const QStringList ana{QStringLiteral("Ana")};
 
-        QTest::newRow("all answer []") << false << "" << 0 << QByteArray() << "" << "" << "" << "Synced" << none
-                                       << true << none;
-        QTest::newRow("all stored") << true << "" << 0 << QByteArray() << "" << "" << "" << "Synced" << all << true
-                                    << ana;
+        QTest::newRow("all answer []") << false << "" << 0 << QByteArray() << ""
+                                       << ""
+                                       << ""
+                                       << "Synced" << none << true << none;
+        QTest::newRow("all stored") << true << "" << 0 << QByteArray() << ""
+                                    << ""
+                                    << ""
+                                    << "Synced" << all << true << ana;
         QTest::newRow("JSON object body")
-            << true << users << 200 << QByteArray(R"({"error":"busy"})") << json << "" << ""
+            << true << users << 200 << QByteArray(R"({"error":"busy"})") << json << ""
+            << ""
             << prefix + "Exception: Failed to fetch users: FormatException: Expected a JSON array at the top level"
             << none << true << none;
-        QTest::newRow("201") << true << users << 201 << QByteArray("[]") << json << "" << ""
-                             << prefix + "Exception: Failed to fetch users: Exception: Failed to fetch users" << none
-                             << true << none;
-        QTest::newRow("204") << true << users << 204 << QByteArray() << json << "" << ""
-                             << prefix + "Exception: Failed to fetch users: Exception: Failed to fetch users" << none
-                             << true << none;
-        QTest::newRow("redirect ending in 200") << true << "/moved/users" << 200 << usersBody << json << users
-                                                << "/moved/users" << "Synced" << all << true << ana;
-        QTest::newRow("Latin-1 named") << true << students << 200
-                                       << QByteArray("[{\"id\":10,\"user_id\":1,\"first_name\":\"Jos\xe9\"}]")
-                                       << "application/json; charset=ISO-8859-1" << "" << "" << "Synced" << all
-                                       << true << QStringList{QStringLiteral("José")};
+        QTest::newRow("201") << true << users << 201 << QByteArray("[]") << json << ""
+                             << "" << prefix + "Exception: Failed to fetch users: Exception: Failed to fetch users"
+                             << none << true << none;
+        QTest::newRow("204") << true << users << 204 << QByteArray() << json << ""
+                             << "" << prefix + "Exception: Failed to fetch users: Exception: Failed to fetch users"
+                             << none << true << none;
+        QTest::newRow("redirect ending in 200")
+            << true << "/moved/users" << 200 << usersBody << json << users << "/moved/users"
+            << "Synced" << all << true << ana;
+        QTest::newRow("Latin-1 named")
+            << true << students << 200 << QByteArray("[{\"id\":10,\"user_id\":1,\"first_name\":\"Jos\xe9\"}]")
+            << "application/json; charset=ISO-8859-1"
+            << ""
+            << ""
+            << "Synced" << all << true << QStringList{QStringLiteral("José")};
         QTest::newRow("invalid UTF-8 named")
             << true << students << 200 << QByteArray("[{\"id\":10,\"user_id\":1,\"first_name\":\"\xe9\"}]") << json
-            << "" << ""
-            << prefix + "Exception: Failed to fetch students: HttpException: The response body is not valid UTF-8"
+            << ""
+            << "" << prefix + "Exception: Failed to fetch students: HttpException: The response body is not valid UTF-8"
             << QStringList{QStringLiteral("users")} << true << none;
-        QTest::newRow("exams 500") << true << "//apis/api_exams/get_all" << 500 << QByteArray("oops") << json << ""
-                                   << "" << prefix + "Exception: Failed to fetch exams: Exception: Failed to fetch exams"
-                                   << all.mid(0, 4) << true << ana;
-        QTest::newRow("exam items 500")
-            << true << "//apis/api_exam_items/get_all" << 500 << QByteArray() << json << "" << ""
-            << prefix + "Exception: Failed to fetch exam items: Exception: Failed to fetch Exam Items" << all.mid(0, 5)
+        QTest::newRow("exams 500")
+            << true << "//apis/api_exams/get_all" << 500 << QByteArray("oops") << json << ""
+            << "" << prefix + "Exception: Failed to fetch exams: Exception: Failed to fetch exams" << all.mid(0, 4)
             << true << ana;
-        QTest::newRow("probe 204") << true << "/probe" << 204 << QByteArray() << json << "" << ""
-                                   << prefix + "Exception: No Internet Connection." << none << false << none;
+        QTest::newRow("exam items 500")
+            << true << "//apis/api_exam_items/get_all" << 500 << QByteArray() << json << ""
+            << "" << prefix + "Exception: Failed to fetch exam items: Exception: Failed to fetch Exam Items"
+            << all.mid(0, 5) << true << ana;
+        QTest::newRow("probe 204") << true << "/probe" << 204 << QByteArray() << json << ""
+                                   << "" << prefix + "Exception: No Internet Connection." << none << false << none;
         QTest::newRow("probe redirected to 200") << true << "/elsewhere" << 200 << QByteArray() << json << "/probe"
-                                                 << "/elsewhere" << "Synced" << all << true << ana;
+                                                 << "/elsewhere"
+                                                 << "Synced" << all << true << ana;
     }
 
     void syncOutcomes()
@@ -154,10 +164,11 @@ private Q_SLOTS:
 
         ApiBloc bloc;
         QCOMPARE(syncedText(bloc),
-                 QStringLiteral("Failed to sync from the api: Exception: Setting serverBaseUrl must be an https address "
-                                "such as https://school.example (plain http only to 127.0.0.1, ::1 or localhost), so "
-                                "that the API key is never sent in clear, not \"http://school.example\": correct it in "
-                                "VELTRA_SERVER_BASE_URL"));
+                 QStringLiteral(
+                     "Failed to sync from the api: Exception: Setting serverBaseUrl must be an https address "
+                     "such as https://school.example (plain http only to 127.0.0.1, ::1 or localhost), so "
+                     "that the API key is never sent in clear, not \"http://school.example\": correct it in "
+                     "VELTRA_SERVER_BASE_URL"));
         QVERIFY(fixture.server().requests().empty());
     }
 
@@ -166,7 +177,8 @@ private Q_SLOTS:
         SchoolServerFixture fixture(smallSchool());
         ApiBloc bloc;
         std::vector<std::string> progress;
-        bloc.setProgressListener([&progress](std::string_view table, const StoreCount &) { progress.emplace_back(table); });
+        bloc.setProgressListener(
+            [&progress](std::string_view table, const StoreCount &) { progress.emplace_back(table); });
         QCOMPARE(syncedText(bloc), QStringLiteral("Synced"));
         QCOMPARE(progress, SyncOrder);
 
@@ -212,7 +224,7 @@ private Q_SLOTS:
                     && fixture.server().requests().back().target == SchoolServer::endpointOf("users"));
 
         bloc->dispose();
-        QVERIFY(bloc); // its handler still waits for the fetch
+        QVERIFY(bloc);           // its handler still waits for the fetch
         fixture.server().stop(); // the fetch fails; the handler runs to its end
         QTRY_VERIFY(bloc.isNull());
         QCOMPARE(changes.count(), 1); // Syncing only: nothing after close

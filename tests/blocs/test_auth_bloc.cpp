@@ -25,8 +25,8 @@ const std::string Hash2a = bcryptHash("secret-pass", "$2a$");
 
 std::string userJson(int id, const std::string &name, const std::string &hash, const std::string &extra = {})
 {
-    return R"({"id":)" + std::to_string(id) + R"(,"username":")" + name + R"(","password":")" + hash + R"(")"
-           + extra + "}";
+    return R"({"id":)" + std::to_string(id) + R"(,"username":")" + name + R"(","password":")" + hash + R"(")" + extra
+           + "}";
 }
 
 // The school as the server lists it now. Every user has a student, so that a
@@ -38,7 +38,8 @@ std::map<std::string, std::string> school()
     tables["users"] = "[" + userJson(1, "ana", Hash2b, R"(,"is_active":1)") + ","
                       + userJson(2, "ina", Hash2b, R"(,"is_active":0)") + ","
                       + userJson(3, "del", Hash2b, R"(,"deleted_at":"2026-01-05 10:00:00")") + ","
-                      + userJson(4, "yve", Hash2y) + "," + userJson(5, "ada", Hash2a) + "," + userJson(7, "solo", Hash2b) + "]";
+                      + userJson(4, "yve", Hash2y) + "," + userJson(5, "ada", Hash2a) + ","
+                      + userJson(7, "solo", Hash2b) + "]";
     tables["students"] = R"([{"id":10,"user_id":1},{"id":12,"user_id":2},{"id":13,"user_id":3},)"
                          R"({"id":14,"user_id":4},{"id":15,"user_id":5},{"id":16,"user_id":6},)"
                          R"({"id":17,"user_id":7,"deleted_at":"2026-01-05 10:00:00"}])";
@@ -89,30 +90,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         const QString invalid = QStringLiteral("Invalid credentials");
-        QTest::newRow("$2b$ hash, active") << "ana" << "secret-pass" << false << "signed in as ana, student 10";
-        QTest::newRow("$2y$ hash") << "yve" << "secret-pass" << false << "signed in as yve, student 14";
-        QTest::newRow("$2a$ hash") << "ada" << "secret-pass" << false << "signed in as ada, student 15";
-        QTest::newRow("unknown name") << "zed" << "secret-pass" << false << invalid;
-        QTest::newRow("wrong password") << "ana" << "secret-pasS" << false << invalid;
-        QTest::newRow("empty password") << "ana" << "" << false << invalid;
-        QTest::newRow("name differs in letter case") << "Ana" << "secret-pass" << false << invalid;
-        QTest::newRow("name with a trailing space") << "ana " << "secret-pass" << false << invalid;
-        QTest::newRow("deactivated account") << "ina" << "secret-pass" << false << invalid;
-        QTest::newRow("soft-deleted account") << "del" << "secret-pass" << false << invalid;
-        QTest::newRow("removed from the server's list") << "gone" << "secret-pass" << false << invalid;
+        QTest::newRow("$2b$ hash, active") << "ana"
+                                           << "secret-pass" << false << "signed in as ana, student 10";
+        QTest::newRow("$2y$ hash") << "yve"
+                                   << "secret-pass" << false << "signed in as yve, student 14";
+        QTest::newRow("$2a$ hash") << "ada"
+                                   << "secret-pass" << false << "signed in as ada, student 15";
+        QTest::newRow("unknown name") << "zed"
+                                      << "secret-pass" << false << invalid;
+        QTest::newRow("wrong password") << "ana"
+                                        << "secret-pasS" << false << invalid;
+        QTest::newRow("empty password") << "ana"
+                                        << "" << false << invalid;
+        QTest::newRow("name differs in letter case") << "Ana"
+                                                     << "secret-pass" << false << invalid;
+        QTest::newRow("name with a trailing space") << "ana "
+                                                    << "secret-pass" << false << invalid;
+        QTest::newRow("deactivated account") << "ina"
+                                             << "secret-pass" << false << invalid;
+        QTest::newRow("soft-deleted account") << "del"
+                                              << "secret-pass" << false << invalid;
+        QTest::newRow("removed from the server's list") << "gone"
+                                                        << "secret-pass" << false << invalid;
         QTest::newRow("every student deleted")
-            << "solo" << "secret-pass" << false
+            << "solo"
+            << "secret-pass" << false
             << "Login failed: Exception: No Student found for user_id 7: Bad state: No element";
         QTest::newRow("password column NULL")
-            << "num" << "secret-pass" << false << "Login failed: Exception: TypeError: the stored password is not text";
+            << "num"
+            << "secret-pass" << false << "Login failed: Exception: TypeError: the stored password is not text";
         QTest::newRow("bcrypt hash cut short")
-            << "bad" << "secret-pass" << false
-            << "Login failed: Exception: Invalid argument(s): the bcrypt hash cannot be read";
+            << "bad"
+            << "secret-pass" << false << "Login failed: Exception: Invalid argument(s): the bcrypt hash cannot be read";
         QTest::newRow("not a bcrypt hash")
-            << "md5" << "secret-pass" << false << "Login failed: Exception: Invalid argument(s): not a bcrypt hash";
+            << "md5"
+            << "secret-pass" << false << "Login failed: Exception: Invalid argument(s): not a bcrypt hash";
         // The connection's failure, passed up without our own wrapping.
-        QTest::newRow("database cannot be opened")
-            << "ana" << "secret-pass" << true << "Login failed: DatabaseException(";
+        QTest::newRow("database cannot be opened") << "ana"
+                                                   << "secret-pass" << true << "Login failed: DatabaseException(";
     }
 
     void signInOutcomes()

@@ -3,11 +3,11 @@
 #include "data/models/json_records.h"
 #include "platform/process_services.h"
 #include "support/answer_records.h"
+#include "support/bloc_states.h"
+#include "support/child_process.h"
 #include "support/school_fixtures.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
-#include "support/child_process.h"
-#include "support/bloc_states.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -113,12 +113,11 @@ private Q_SLOTS:
         const QStringList untouched{"NULL|NULL"};
         const QStringList logged{"1|5|7|70|NULL|Mitochondria", "1|5|7|71|NULL|NULL"};
 
-        QTest::newRow("submit, server 200") << submit << "200" << true << true
-                                            << QStringList{"Submitting", "SubmittingSuccess"} << QStringList{"1|1"}
-                                            << none << true;
-        QTest::newRow("submit, server 500") << submit << "500" << true << true
-                                            << QStringList{"Submitting", notTaken} << QStringList{"1|0"} << none
-                                            << true;
+        QTest::newRow("submit, server 200")
+            << submit << "200" << true << true << QStringList{"Submitting", "SubmittingSuccess"} << QStringList{"1|1"}
+            << none << true;
+        QTest::newRow("submit, server 500") << submit << "500" << true << true << QStringList{"Submitting", notTaken}
+                                            << QStringList{"1|0"} << none << true;
         QTest::newRow("submit, server stalled past the limit")
             << submit << "stall" << true << true << QStringList{"Submitting", notTaken} << QStringList{"1|0"} << none
             << true;
@@ -139,19 +138,19 @@ private Q_SLOTS:
         QTest::newRow("save") << save << "200" << true << true << QStringList{"Saving", "SavingSuccess"}
                               << QStringList{"1|NULL"} << logged << false;
         // The exam's status is not consulted by a save.
-        QTest::newRow("save, no exams row") << save << "200" << false << true
-                                            << QStringList{"Saving", "SavingSuccess"} << none << logged << false;
-        QTest::newRow("save, no answers") << save << "200" << true << false << QStringList{"Saving", "SavingFailed"}
-                                          << untouched << none << false;
+        QTest::newRow("save, no exams row")
+            << save << "200" << false << true << QStringList{"Saving", "SavingSuccess"} << none << logged << false;
+        QTest::newRow("save, no answers")
+            << save << "200" << true << false << QStringList{"Saving", "SavingFailed"} << untouched << none << false;
         // The exam counts as taken even when the log could not be written.
-        QTest::newRow("save, log not writable") << QStringList{"save", "unwritable"} << "200" << true << true
-                                                << QStringList{"Saving", "SavingFailed"} << QStringList{"1|NULL"}
-                                                << none << false;
+        QTest::newRow("save, log not writable")
+            << QStringList{"save", "unwritable"} << "200" << true << true << QStringList{"Saving", "SavingFailed"}
+            << QStringList{"1|NULL"} << none << false;
         // The submission shows at once, while the save still waits for the
         // disk; its statements follow the save's, whose outcome then stays unsaid.
         QTest::newRow("save then submit, as the screen does, server 500")
-            << QStringList{"save", "submit"} << "500" << true << true
-            << QStringList{"Saving", "Submitting", notTaken} << QStringList{"1|0"} << logged << true;
+            << QStringList{"save", "submit"} << "500" << true << true << QStringList{"Saving", "Submitting", notTaken}
+            << QStringList{"1|0"} << logged << true;
     }
 
     void outcomes()
@@ -203,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(statesOf(bloc, {SaveResponseEvent{twoAnswers(), 1}}), (QStringList{"Saving", "SavingSuccess"}));
         QCOMPARE(statesOf(bloc, {SaveResponseEvent{{answer(70, "Ribosome"), answer(71, "Golgi")}, 1}}),
                  (QStringList{"Saving", "SavingSuccess"}));
-        QCOMPARE(storedAnswers(), (QStringList{"1|5|7|70|NULL|Ribosome", "1|5|7|71|NULL|Golgi",
-                                               "2|5|7|70|NULL|Ben's answer"}));
+        QCOMPARE(storedAnswers(),
+                 (QStringList{"1|5|7|70|NULL|Ribosome", "1|5|7|71|NULL|Golgi", "2|5|7|70|NULL|Ben's answer"}));
     }
 
     void serverReceivesTheAnswersAsCompactUtf8Json()
@@ -251,7 +250,8 @@ private Q_SLOTS:
         m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
         QProcess child;
         ChildProcess::prepare(child);
-        ChildProcess::killOnce(child, [this] { return m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0; });
+        ChildProcess::killOnce(child,
+                               [this] { return m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0; });
         if (QTest::currentTestFailed())
             return;
 

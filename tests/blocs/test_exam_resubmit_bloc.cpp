@@ -4,11 +4,11 @@
 #include "data/database/exam_item_dao.h"
 #include "data/models/json_records.h"
 #include "platform/process_services.h"
+#include "support/bloc_states.h"
+#include "support/child_process.h"
 #include "support/exam_attempts.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
-#include "support/child_process.h"
-#include "support/bloc_states.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -102,8 +102,8 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<std::string>>("expectedStatuses");
         QTest::addColumn<QStringList>("expectedBodies");
 
-        const QString notTaken =
-            QStringLiteral("Failed: Exception: Failed To Resubmit you answers. Please Check your internet Connection");
+        const QString notTaken = QStringLiteral(
+            "Failed: Exception: Failed To Resubmit you answers. Please Check your internet Connection");
         // Never-answered items go as empty answers; other users, other
         // classes and deleted items stay out.
         const QStringList threeAnswers{
@@ -112,17 +112,21 @@ private Q_SLOTS:
             R"({"user_id":1,"classlist_id":5,"exam_id":7,"exam_item_id":72,"permit_number":null,"responses":null}])"};
         const std::vector<std::string> untouched{"1|NULL"};
 
-        QTest::newRow("server 200") << "200" << "stored" << QStringList{"Resubmitting", "Success"}
-                                    << false << std::vector<std::string>{"1|1"} << threeAnswers;
-        QTest::newRow("server 500") << "500" << "stored" << QStringList{"Resubmitting", notTaken}
-                                    << false << std::vector<std::string>{"1|0"} << threeAnswers;
-        QTest::newRow("server stalled past the limit") << "stall" << "stored" << QStringList{"Resubmitting", notTaken}
-                                                       << false << std::vector<std::string>{"1|0"} << threeAnswers;
-        QTest::newRow("exam without items") << "200" << "no items" << QStringList{"Resubmitting", "Success"}
-                                            << false << std::vector<std::string>{"1|1"} << QStringList{"[]"};
+        QTest::newRow("server 200") << "200"
+                                    << "stored" << QStringList{"Resubmitting", "Success"} << false
+                                    << std::vector<std::string>{"1|1"} << threeAnswers;
+        QTest::newRow("server 500") << "500"
+                                    << "stored" << QStringList{"Resubmitting", notTaken} << false
+                                    << std::vector<std::string>{"1|0"} << threeAnswers;
+        QTest::newRow("server stalled past the limit") << "stall"
+                                                       << "stored" << QStringList{"Resubmitting", notTaken} << false
+                                                       << std::vector<std::string>{"1|0"} << threeAnswers;
+        QTest::newRow("exam without items") << "200"
+                                            << "no items" << QStringList{"Resubmitting", "Success"} << false
+                                            << std::vector<std::string>{"1|1"} << QStringList{"[]"};
         QTest::newRow("exam soft-deleted")
-            << "200" << "deleted"
-            << QStringList{"Resubmitting", "Failed: Exception: Failed to get exam with responses: "}
+            << "200"
+            << "deleted" << QStringList{"Resubmitting", "Failed: Exception: Failed to get exam with responses: "}
             << true << std::vector<std::string>{"1|NULL"} << QStringList{};
     }
 
@@ -167,7 +171,8 @@ private Q_SLOTS:
         m_fixture->server().stall(std::string(SchoolServer::SubmissionPath));
         QProcess child;
         ChildProcess::prepare(child);
-        ChildProcess::killOnce(child, [this] { return m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0; });
+        ChildProcess::killOnce(child,
+                               [this] { return m_fixture->server().requestsTo(SchoolServer::SubmissionPath) > 0; });
         if (QTest::currentTestFailed())
             return;
 

@@ -99,24 +99,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ticking");
         QTest::addColumn<QString>("minutesUsed");
 
-        QTest::newRow("a tick reaches 15:00") << QTime(8, 44) << 59 << QStringList{"16:00"}
-                                              << QStringList{"FifteenMinutes", "15:00"} << true << "45";
-        QTest::newRow("started at 15:00") << QTime(8, 45) << 0 << QStringList{"15:00"} << QStringList{"14:59"}
-                                          << true << "46";
+        QTest::newRow("a tick reaches 15:00")
+            << QTime(8, 44) << 59 << QStringList{"16:00"} << QStringList{"FifteenMinutes", "15:00"} << true << "45";
+        QTest::newRow("started at 15:00")
+            << QTime(8, 45) << 0 << QStringList{"15:00"} << QStringList{"14:59"} << true << "46";
         QTest::newRow("15:01 at start, to the second")
             << QTime(8, 44, 59) << 0 << QStringList{"15:01"} << QStringList{"FifteenMinutes", "15:00"} << true << "45";
-        QTest::newRow("a tick reaches 0:00") << QTime(8, 59) << 59 << QStringList{"1:00"}
-                                             << QStringList{"TimeRanOut", "0:00"} << true << "60";
-        QTest::newRow("the tick after 0:00 stops") << QTime(8, 59) << 60 << QStringList{"1:00"}
-                                                   << QStringList{"Initial"} << false << "60";
-        QTest::newRow("end 59 s ahead: runs out at the end") << QTime(8, 59, 1) << 58 << QStringList{"0:59"}
-                                                            << QStringList{"TimeRanOut", "0:00"} << true << "60";
+        QTest::newRow("a tick reaches 0:00")
+            << QTime(8, 59) << 59 << QStringList{"1:00"} << QStringList{"TimeRanOut", "0:00"} << true << "60";
+        QTest::newRow("the tick after 0:00 stops")
+            << QTime(8, 59) << 60 << QStringList{"1:00"} << QStringList{"Initial"} << false << "60";
+        QTest::newRow("end 59 s ahead: runs out at the end")
+            << QTime(8, 59, 1) << 58 << QStringList{"0:59"} << QStringList{"TimeRanOut", "0:00"} << true << "60";
         QTest::newRow("a part-second left counts whole")
             << QTime(8, 59, 59, 400) << 0 << QStringList{"0:01"} << QStringList{"TimeRanOut", "0:00"} << true << "60";
         QTest::newRow("end 30 s past, truncated toward zero")
             << QTime(9, 0, 30) << 0 << QStringList{"0:00"} << QStringList{"Initial"} << false << "NULL";
-        QTest::newRow("end 5 min past") << QTime(9, 5) << 0 << QStringList{"-5:00"} << QStringList{"Initial"}
-                                        << false << "NULL";
+        QTest::newRow("end 5 min past")
+            << QTime(9, 5) << 0 << QStringList{"-5:00"} << QStringList{"Initial"} << false << "NULL";
     }
 
     void countdown()
@@ -278,11 +278,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("examFields");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("no extension set up") << R"("time_limit_extension":null)" << "Open-Sesame";
-        QTest::newRow("extension of 0") << R"("time_limit_extension":0)" << "Open-Sesame";
-        QTest::newRow("no extension password") << R"("extension_password":null)" << "";
-        QTest::newRow("case differs") << "" << "open-sesame";
-        QTest::newRow("trailing space") << "" << "Open-Sesame ";
+        QTest::newRow("no extension set up") << R"("time_limit_extension":null)"
+                                             << "Open-Sesame";
+        QTest::newRow("extension of 0") << R"("time_limit_extension":0)"
+                                        << "Open-Sesame";
+        QTest::newRow("no extension password") << R"("extension_password":null)"
+                                               << "";
+        QTest::newRow("case differs") << ""
+                                      << "open-sesame";
+        QTest::newRow("trailing space") << ""
+                                        << "Open-Sesame ";
     }
 
     void extensionRefused()
@@ -322,12 +327,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("atNextTick");
         QTest::addColumn<QStringList>("atTickAfter");
 
-        QTest::newRow("a pause of 60 s is caught up") << QTime(8, 30) << 60 << 0 << QStringList{"28:59"}
-                                                      << QStringList{"28:58"};
-        QTest::newRow("device clock 150 min back") << QTime(8, 30) << 0 << -150 * 60 << QStringList{"29:59"}
-                                                   << QStringList{"29:58"};
-        QTest::newRow("device clock a day ahead") << QTime(8, 30) << 0 << 24 * 3600 << QStringList{"29:59"}
-                                                  << QStringList{"29:58"};
+        QTest::newRow("a pause of 60 s is caught up")
+            << QTime(8, 30) << 60 << 0 << QStringList{"28:59"} << QStringList{"28:58"};
+        QTest::newRow("device clock 150 min back")
+            << QTime(8, 30) << 0 << -150 * 60 << QStringList{"29:59"} << QStringList{"29:58"};
+        QTest::newRow("device clock a day ahead")
+            << QTime(8, 30) << 0 << 24 * 3600 << QStringList{"29:59"} << QStringList{"29:58"};
         QTest::newRow("a pause over 15:00 announces it once")
             << QTime(8, 44, 30) << 60 << 0 << QStringList{"FifteenMinutes", "14:29"} << QStringList{"14:28"};
         QTest::newRow("a pause over 0:00 times out once")

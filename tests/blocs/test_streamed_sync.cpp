@@ -13,9 +13,9 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,9 @@ std::string usersBody(int count, int firstId = 1)
     for (int id = firstId; id < firstId + count; ++id) {
         const std::string n = std::to_string(id);
         json += (id > firstId ? ",\n " : "");
-        json += "{\"id\":" + n + ",\"username\":\"user\\\"" + n + "\\\\\",\"email_address\":\"Zo\xc3\xab \xf0\x9f\x98\x80 ],{\"," +
-                "\"password\":\"\\u00e9\\/" + n + "\",\"is_active\":" + std::to_string(id % 2) + "}";
+        json += "{\"id\":" + n + ",\"username\":\"user\\\"" + n
+                + "\\\\\",\"email_address\":\"Zo\xc3\xab \xf0\x9f\x98\x80 ],{\"," + "\"password\":\"\\u00e9\\/" + n
+                + "\",\"is_active\":" + std::to_string(id % 2) + "}";
     }
     return json + "]";
 }
@@ -57,20 +58,20 @@ std::vector<std::string> storeWholeBody(SchoolServerFixture &fixture, const std:
 // Bodies that fail, and how: out of the test class, where moc misreads some of these texts.
 void addFailingBodies()
 {
-        const std::string many = usersBody(4000, 10);
-        QTest::newRow("cut short mid-record") << QByteArray::fromStdString(many.substr(0, many.size() - 20))
-                                              << "FormatException: Invalid JSON";
-        QTest::newRow("cut short, small") << QByteArray(R"([{"id":10},{"id":11,"username":"a)")
-                                          << "FormatException: Invalid JSON";
-        QTest::newRow("invalid UTF-8 near the end")
-            << QByteArray::fromStdString(many.substr(0, many.size() - 10) + "\xff\"}]")
-            << "HttpException: The response body is not valid UTF-8";
-        QTest::newRow("ends inside a character")
-            << QByteArray::fromStdString(many + "\xe2\x82") << "HttpException: The response body is not valid UTF-8";
-        QTest::newRow("text after the array") << QByteArray::fromStdString(many + " x") << "FormatException: Invalid JSON";
-        QTest::newRow("an element not JSON late")
-            << QByteArray::fromStdString(many.substr(0, many.size() - 1) + R"(,{"id":tru}])")
-            << "FormatException: Invalid JSON";
+    const std::string many = usersBody(4000, 10);
+    QTest::newRow("cut short mid-record")
+        << QByteArray::fromStdString(many.substr(0, many.size() - 20)) << "FormatException: Invalid JSON";
+    QTest::newRow("cut short, small")
+        << QByteArray(R"([{"id":10},{"id":11,"username":"a)") << "FormatException: Invalid JSON";
+    QTest::newRow("invalid UTF-8 near the end")
+        << QByteArray::fromStdString(many.substr(0, many.size() - 10) + "\xff\"}]")
+        << "HttpException: The response body is not valid UTF-8";
+    QTest::newRow("ends inside a character")
+        << QByteArray::fromStdString(many + "\xe2\x82") << "HttpException: The response body is not valid UTF-8";
+    QTest::newRow("text after the array") << QByteArray::fromStdString(many + " x") << "FormatException: Invalid JSON";
+    QTest::newRow("an element not JSON late")
+        << QByteArray::fromStdString(many.substr(0, many.size() - 1) + R"(,{"id":tru}])")
+        << "FormatException: Invalid JSON";
 }
 
 // Holds the database thread in a job until the test opens it.
@@ -231,8 +232,9 @@ private Q_SLOTS:
 
         fixture.server().endlessBody(Users);
         QCOMPARE(raisedTextOf(UserRepository().fetchAndStoreUsersLocally()),
-                 QStringLiteral("Exception: Failed to fetch users: HttpException: The response body is larger than 1 MiB "
-                                "(the limit maxResponseBodyMiB)"));
+                 QStringLiteral(
+                     "Exception: Failed to fetch users: HttpException: The response body is larger than 1 MiB "
+                     "(the limit maxResponseBodyMiB)"));
         QCOMPARE(storedUsers(fixture), before);
     }
 

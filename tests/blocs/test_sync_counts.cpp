@@ -124,30 +124,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("badRecord");
         QTest::addColumn<QString>("consoleLine");
 
-        QTest::newRow("users") << "users" << R"({"id":9,"username":5})"
+        QTest::newRow("users") << "users"
+                               << R"({"id":9,"username":5})"
                                << R"(users: record 9 not stored: "username" must be a text, got a number)";
-        QTest::newRow("students") << "students" << R"({"id":9,"first_name":"Ana"})"
+        QTest::newRow("students") << "students"
+                                  << R"({"id":9,"first_name":"Ana"})"
                                   << R"(students: record 9 not stored: "user_id" is required but missing)";
         QTest::newRow("class_list_students")
-            << "class_list_students" << R"({"id":9,"created_at":20261215})"
+            << "class_list_students"
+            << R"({"id":9,"created_at":20261215})"
             << R"(class_list_students: record 9 not stored: "created_at" must be a text, got a number)";
-        QTest::newRow("class_list") << "class_list" << R"({"id":9,"name":{"en":"Biology"}})"
-                                    << R"(class_list: record 9 not stored: "name" must be a text, got a list or an object)";
-        QTest::newRow("exams") << "exams" << R"({"id":9,"term":true})"
+        QTest::newRow("class_list")
+            << "class_list"
+            << R"({"id":9,"name":{"en":"Biology"}})"
+            << R"(class_list: record 9 not stored: "name" must be a text, got a list or an object)";
+        QTest::newRow("exams") << "exams"
+                               << R"({"id":9,"term":true})"
                                << R"(exams: record 9 not stored: "term" must be a text, got a boolean)";
-        QTest::newRow("exam_items") << "exam_items" << R"({"id":9,"exam_id":7,"description":5})"
+        QTest::newRow("exam_items") << "exam_items"
+                                    << R"({"id":9,"exam_id":7,"description":5})"
                                     << R"(exam_items: record 9 not stored: "description" must be a text, got a number)";
-        QTest::newRow("school_periods") << "school_periods" << R"({"id":9,"code":["1st"]})"
-                                        << R"(school_periods: record 9 not stored: "code" must be a text, got a list or an object)";
-        QTest::newRow("school_years") << "school_years" << R"({"id":9,"name":2026.5})"
+        QTest::newRow("school_periods")
+            << "school_periods"
+            << R"({"id":9,"code":["1st"]})"
+            << R"(school_periods: record 9 not stored: "code" must be a text, got a list or an object)";
+        QTest::newRow("school_years") << "school_years"
+                                      << R"({"id":9,"name":2026.5})"
                                       << R"(school_years: record 9 not stored: "name" must be a text, got a number)";
         QTest::newRow("student_credentials")
-            << "student_credentials" << R"({"id":9,"updated_at":false})"
+            << "student_credentials"
+            << R"({"id":9,"updated_at":false})"
             << R"(student_credentials: record 9 not stored: "updated_at" must be a text, got a boolean)";
-        QTest::newRow("id unreadable") << "exam_items" << R"({"id":"nine","description":"Why?"})"
-                                       << R"(exam_items: a record without a readable id not stored: "id" must be a whole number, got a text)";
-        QTest::newRow("not an object") << "school_years" << R"("2026")"
-                                       << R"(school_years: a record without a readable id not stored: not a JSON object)";
+        QTest::newRow("id unreadable")
+            << "exam_items"
+            << R"({"id":"nine","description":"Why?"})"
+            << R"(exam_items: a record without a readable id not stored: "id" must be a whole number, got a text)";
+        QTest::newRow("not an object")
+            << "school_years"
+            << R"("2026")"
+            << R"(school_years: a record without a readable id not stored: not a JSON object)";
     }
 
     void aBadRecordCostsOneRecord()
@@ -157,8 +172,8 @@ private Q_SLOTS:
         QFETCH(QString, consoleLine);
         // The good record needs what the table requires: students a user id.
         const std::string good = table == u"students" ? R"({"id":1,"user_id":1})" : R"({"id":1})";
-        SchoolServerFixture fixture(
-            std::map<std::string, std::string>{{table.toStdString(), "[" + good + "," + badRecord.toStdString() + "]"}});
+        SchoolServerFixture fixture(std::map<std::string, std::string>{
+            {table.toStdString(), "[" + good + "," + badRecord.toStdString() + "]"}});
 
         QStringList consoleLines;
         QCOMPARE(headlessSyncLines(fixture, &consoleLines),
@@ -175,12 +190,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("usersThen");
         QTest::addColumn<QStringList>("kept");
 
-        QTest::newRow("bad field") << R"([{"id":1,"username":"ana"},{"id":2,"username":["ben"]}])"
-                                   << QStringList{"1|ana", "2|ben"};
-        QTest::newRow("bad id") << R"([{"id":1,"username":"ana"},{"id":"two","username":"ben"}])"
-                                << QStringList{"1|ana", "2|ben", "3|cy"};
-        QTest::newRow("all readable") << R"([{"id":1,"username":"ana"},{"id":2,"username":"ben"}])"
-                                      << QStringList{"1|ana", "2|ben"};
+        QTest::newRow("bad field")
+            << R"([{"id":1,"username":"ana"},{"id":2,"username":["ben"]}])" << QStringList{"1|ana", "2|ben"};
+        QTest::newRow("bad id")
+            << R"([{"id":1,"username":"ana"},{"id":"two","username":"ben"}])" << QStringList{"1|ana", "2|ben", "3|cy"};
+        QTest::newRow("all readable")
+            << R"([{"id":1,"username":"ana"},{"id":2,"username":"ben"}])" << QStringList{"1|ana", "2|ben"};
     }
 
     void aUserWhoseRecordCannotBeReadIsKept()
@@ -189,7 +204,8 @@ private Q_SLOTS:
         QFETCH(QStringList, kept);
         SchoolServerFixture fixture(std::map<std::string, std::string>{
             {"users", R"([{"id":1,"username":"ana"},{"id":2,"username":"ben"},{"id":3,"username":"cy"}])"}});
-        QCOMPARE(headlessSyncLines(fixture), linesWithRowsIn(QStringLiteral("users"), QStringLiteral("3 rows changed, 0 already up to date")));
+        QCOMPARE(headlessSyncLines(fixture),
+                 linesWithRowsIn(QStringLiteral("users"), QStringLiteral("3 rows changed, 0 already up to date")));
 
         // The school removed cy; ben's record comes back unreadable.
         fixture.server().answerWith(SchoolServer::endpointOf("users"), 200, usersThen.toStdString());

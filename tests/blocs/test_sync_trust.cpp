@@ -1,10 +1,10 @@
-#include "blocs/api/api_bloc.h"
 #include "app_window.h"
+#include "blocs/api/api_bloc.h"
 #include "data/api/exams_api.h"
 #include "platform/console.h"
+#include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "support/console_capture.h"
-#include "platform/process_services.h"
 #include "support/school_server_fixture.h"
 #include "support/test_helpers.h"
 #include "veltra_app.h"
@@ -46,7 +46,7 @@ void clearLimits()
 bool isFinal(const ApiState &state)
 {
     return std::holds_alternative<SyncedApiToLocalState>(state)
-        || std::holds_alternative<SyncApiToLocalFailedState>(state);
+           || std::holds_alternative<SyncApiToLocalFailedState>(state);
 }
 
 // What a case ends in: the sync dialog's text, or the submission's status.
@@ -103,9 +103,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<Action>("action");
-        QTest::addColumn<QString>("expected");        // the dialog's text or the submission's status
-        QTest::addColumn<bool>("expectedIsCut");      // expected is then the start of a cut text
-        QTest::addColumn<QString>("consoleLine");     // a console line that starts so, before the end
+        QTest::addColumn<QString>("expected");          // the dialog's text or the submission's status
+        QTest::addColumn<bool>("expectedIsCut");        // expected is then the start of a cut text
+        QTest::addColumn<QString>("consoleLine");       // a console line that starts so, before the end
         QTest::addColumn<QStringList>("keysElsewhere"); // x-api-key of each request the other server got
 
         const QString failed = QStringLiteral("Failed to sync from the api: Exception: ");
@@ -126,17 +126,14 @@ private Q_SLOTS:
         QTest::newRow("fetch never answers")
             << Setup([](SchoolServer &school, SchoolServer &) { school.stall(Users); }) << Action::Sync
             << usersFailed + stalled << false << usersRequest + stalled << none;
-        QTest::newRow("fetch trickles a byte at a time")
-            << Setup([](SchoolServer &school, SchoolServer &) {
-                   school.trickle(Users, std::string(100000, ' '), 1, std::chrono::milliseconds(100));
-               })
-            << Action::Sync << usersFailed + stalled << false << usersRequest + stalled << none;
-        QTest::newRow("slow but moving fetch completes")
-            << Setup([](SchoolServer &school, SchoolServer &) {
-                   // About 7 KB/s for 4 s: longer than the stall limit, never below 1 KB/s.
-                   school.trickle(Users, std::string(30000, ' ') + UsersBody, 1500, std::chrono::milliseconds(200));
-               })
-            << Action::Sync << "Synced" << false << "" << none;
+        QTest::newRow("fetch trickles a byte at a time") << Setup([](SchoolServer &school, SchoolServer &) {
+            school.trickle(Users, std::string(100000, ' '), 1, std::chrono::milliseconds(100));
+        }) << Action::Sync << usersFailed + stalled << false
+                                                         << usersRequest + stalled << none;
+        QTest::newRow("slow but moving fetch completes") << Setup([](SchoolServer &school, SchoolServer &) {
+            // About 7 KB/s for 4 s: longer than the stall limit, never below 1 KB/s.
+            school.trickle(Users, std::string(30000, ' ') + UsersBody, 1500, std::chrono::milliseconds(200));
+        }) << Action::Sync << "Synced" << false << "" << none;
         QTest::newRow("submission never answered: pending")
             << Setup([](SchoolServer &school, SchoolServer &) { school.stall(Submission); }) << Action::Submit
             << "pending" << false
@@ -148,14 +145,13 @@ private Q_SLOTS:
         QTest::newRow("body without end")
             << Setup([](SchoolServer &school, SchoolServer &) { school.endlessBody(Users); }) << Action::Sync
             << usersFailed + tooLarge << false << usersRequest + tooLarge << none;
-        QTest::newRow("body declared larger than the limit")
-            << Setup([](SchoolServer &school, SchoolServer &) {
-                   school.answerWith(Users, 200, "[" + std::string(2 << 20, ' ') + "]");
-               })
-            << Action::Sync << usersFailed + tooLarge << false << usersRequest + tooLarge << none;
-        QTest::newRow("body starting with a byte-order mark")
-            << Setup([](SchoolServer &school, SchoolServer &) { school.answerWith(Users, 200, "\xEF\xBB\xBF" + UsersBody); })
-            << Action::Sync << "Synced" << false << "" << none;
+        QTest::newRow("body declared larger than the limit") << Setup([](SchoolServer &school, SchoolServer &) {
+            school.answerWith(Users, 200, "[" + std::string(2 << 20, ' ') + "]");
+        }) << Action::Sync << usersFailed + tooLarge << false << usersRequest + tooLarge
+                                                             << none;
+        QTest::newRow("body starting with a byte-order mark") << Setup([](SchoolServer &school, SchoolServer &) {
+            school.answerWith(Users, 200, "\xEF\xBB\xBF" + UsersBody);
+        }) << Action::Sync << "Synced" << false << "" << none;
 
         // Where the key goes.
         QTest::newRow("redirect on the school's server keeps the key")
@@ -174,8 +170,8 @@ private Q_SLOTS:
                    school.redirect(Users, 307, "http://localhost:" + std::to_string(school.port()) + "/elsewhere");
                    school.redirect("/elsewhere", 307, SchoolServer::endpointOf("users"));
                })
-            << Action::Sync << usersFailed + "Exception: Failed to fetch users" << false
-            << usersRequest + "status 401" << none; // back where it started, but without the key
+            << Action::Sync << usersFailed + "Exception: Failed to fetch users" << false << usersRequest + "status 401"
+            << none; // back where it started, but without the key
         // Answers go to the school and nowhere else: not even without the key.
         QTest::newRow("submission redirected elsewhere is not sent there")
             << Setup([](SchoolServer &school, SchoolServer &elsewhere) {
@@ -188,12 +184,11 @@ private Q_SLOTS:
         // Diagnostics and set-up mistakes.
         QTest::newRow("404 named on the console")
             << Setup([](SchoolServer &school, SchoolServer &) { school.answerWith(Users, 404, "Not Found"); })
-            << Action::Sync << usersFailed + "Exception: Failed to fetch users" << false
-            << usersRequest + "status 404" << none;
+            << Action::Sync << usersFailed + "Exception: Failed to fetch users" << false << usersRequest + "status 404"
+            << none;
         QTest::newRow("wrong key named on the console")
-            << Setup([](SchoolServer &, SchoolServer &) { qputenv("VELTRA_API_KEY", "wrong-key-00"); })
-            << Action::Sync << usersFailed + "Exception: Failed to fetch users" << false
-            << usersRequest + "status 401" << none;
+            << Setup([](SchoolServer &, SchoolServer &) { qputenv("VELTRA_API_KEY", "wrong-key-00"); }) << Action::Sync
+            << usersFailed + "Exception: Failed to fetch users" << false << usersRequest + "status 401" << none;
         QTest::newRow("key with a line break refused")
             << Setup([](SchoolServer &, SchoolServer &) { qputenv("VELTRA_API_KEY", "demo-key-123\r\nx-admin: 1"); })
             << Action::Sync

@@ -140,20 +140,25 @@ private Q_SLOTS:
 
         const std::vector<std::string> pending{"0"};
         const std::vector<std::string> submitted{"1"};
-        QTest::newRow("open on a screen") << "on screen" << "on screen" << pending << 0 << 0 << "";
-        QTest::newRow("delivered before, answers unchanged")
-            << "delivered before" << "delivered" << submitted << 0 << 0 << "";
-        QTest::newRow("answers changed since the receipt")
-            << "changed since" << "delivered" << submitted << 1 << 1 << "";
-        QTest::newRow("307 to another origin") << "307 elsewhere" << "waiting" << pending << 1 << 0
-                                               << "The submission was redirected to {elsewhere}";
-        QTest::newRow("302 to another origin") << "302 elsewhere" << "waiting" << pending << 1 << 0
-                                               << "The submission was redirected to {elsewhere}";
-        QTest::newRow("303 to the school itself") << "303 home" << "waiting" << pending << 1 << 0
-                                                  << "The submission was redirected to {school}";
+        QTest::newRow("open on a screen") << "on screen"
+                                          << "on screen" << pending << 0 << 0 << "";
+        QTest::newRow("delivered before, answers unchanged") << "delivered before"
+                                                             << "delivered" << submitted << 0 << 0 << "";
+        QTest::newRow("answers changed since the receipt") << "changed since"
+                                                           << "delivered" << submitted << 1 << 1 << "";
+        QTest::newRow("307 to another origin")
+            << "307 elsewhere"
+            << "waiting" << pending << 1 << 0 << "The submission was redirected to {elsewhere}";
+        QTest::newRow("302 to another origin")
+            << "302 elsewhere"
+            << "waiting" << pending << 1 << 0 << "The submission was redirected to {elsewhere}";
+        QTest::newRow("303 to the school itself")
+            << "303 home"
+            << "waiting" << pending << 1 << 0 << "The submission was redirected to {school}";
         // The connection the sync used is still open: a transport that reused
         // it would send the body a second time on its own.
-        QTest::newRow("reset after the body") << "reset" << "waiting" << pending << 1 << 1 << "";
+        QTest::newRow("reset after the body") << "reset"
+                                              << "waiting" << pending << 1 << 1 << "";
     }
 
     void cases()
@@ -344,7 +349,8 @@ private Q_SLOTS:
     {
         QFETCH(int, failedRounds);
         QFETCH(int, ceilingSeconds);
-        QCOMPARE(AnswerCourier::retryCeiling(failedRounds, 30s, 300s), std::chrono::milliseconds(ceilingSeconds * 1000));
+        QCOMPARE(AnswerCourier::retryCeiling(failedRounds, 30s, 300s),
+                 std::chrono::milliseconds(ceilingSeconds * 1000));
     }
 
     void retriesAndGoesAtOnceWhenTheSchoolAnswersAgain()

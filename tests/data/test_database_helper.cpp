@@ -156,23 +156,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("notCarried"); // table columns the record has no field for
         QTest::addColumn<QStringList>("notWritten"); // record columns that inserts leave alone
 
-        QTest::newRow("users") << "users" << recordColumns<UserModel>() << insertColumns<UserModel>()
-                               << QStringList() << QStringList();
+        QTest::newRow("users")
+            << "users" << recordColumns<UserModel>() << insertColumns<UserModel>() << QStringList() << QStringList();
         QTest::newRow("students") << "students" << recordColumns<StudentModel>() << insertColumns<StudentModel>()
                                   << QStringList() << QStringList();
         QTest::newRow("class_list") << "class_list" << recordColumns<ClassListModel>()
                                     << insertColumns<ClassListModel>() << QStringList() << QStringList();
         QTest::newRow("class_list_students")
-            << "class_list_students" << recordColumns<ClassListStudentModel>()
-            << insertColumns<ClassListStudentModel>() << QStringList() << QStringList();
-        QTest::newRow("exams") << "exams" << recordColumns<ExamModel>() << insertColumns<ExamModel>()
-                               << QStringList() << QStringList();
-        QTest::newRow("exam_items") << "exam_items" << recordColumns<ExamItemModel>()
-                                    << insertColumns<ExamItemModel>() << QStringList()
-                                    << QStringList{"response TEXT"};
-        QTest::newRow("responses_log") << "responses_log" << recordColumns<ResponsesLogModel>()
-                                       << insertColumns<ResponsesLogModel>() << QStringList{"id INTEGER"}
-                                       << QStringList();
+            << "class_list_students" << recordColumns<ClassListStudentModel>() << insertColumns<ClassListStudentModel>()
+            << QStringList() << QStringList();
+        QTest::newRow("exams")
+            << "exams" << recordColumns<ExamModel>() << insertColumns<ExamModel>() << QStringList() << QStringList();
+        QTest::newRow("exam_items") << "exam_items" << recordColumns<ExamItemModel>() << insertColumns<ExamItemModel>()
+                                    << QStringList() << QStringList{"response TEXT"};
+        QTest::newRow("responses_log")
+            << "responses_log" << recordColumns<ResponsesLogModel>() << insertColumns<ResponsesLogModel>()
+            << QStringList{"id INTEGER"} << QStringList();
         QTest::newRow("school_periods") << "school_periods" << recordColumns<SchoolPeriodModel>()
                                         << insertColumns<SchoolPeriodModel>() << QStringList() << QStringList();
         QTest::newRow("school_years") << "school_years" << recordColumns<SchoolYearModel>()
@@ -223,14 +222,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedColumns");
 
         const QString base = QStringLiteral("id INTEGER, term TEXT, deleted_at TEXT");
-        QTest::newRow("9 without both columns") << 9 << base
-                                                << base + ", minutes_used INT, reopen_password TEXT";
-        QTest::newRow("9 with minutes_used") << 9 << base + ", minutes_used INT"
-                                             << base + ", minutes_used INT, reopen_password TEXT";
-        QTest::newRow("9 with reopen_password") << 9 << base + ", reopen_password TEXT"
-                                                << base + ", reopen_password TEXT, minutes_used INT";
-        QTest::newRow("1 without both columns") << 1 << base
-                                                << base + ", minutes_used INT, reopen_password TEXT";
+        QTest::newRow("9 without both columns") << 9 << base << base + ", minutes_used INT, reopen_password TEXT";
+        QTest::newRow("9 with minutes_used")
+            << 9 << base + ", minutes_used INT" << base + ", minutes_used INT, reopen_password TEXT";
+        QTest::newRow("9 with reopen_password")
+            << 9 << base + ", reopen_password TEXT" << base + ", reopen_password TEXT, minutes_used INT";
+        QTest::newRow("1 without both columns") << 1 << base << base + ", minutes_used INT, reopen_password TEXT";
         QTest::newRow("10 runs no step") << 10 << base << base;
         QTest::newRow("above 10 runs no step") << 11 << base << base;
     }
@@ -295,7 +292,8 @@ private Q_SLOTS:
             {"school_time",
              "CREATE TABLE school_time (id INTEGER PRIMARY KEY, server_time_ms INTEGER, elapsed_ms INTEGER, boot_id "
              "TEXT, high_water_ms INTEGER)"},
-            {"sync_validators", "CREATE TABLE sync_validators (table_name TEXT PRIMARY KEY, etag TEXT, last_modified TEXT)"},
+            {"sync_validators",
+             "CREATE TABLE sync_validators (table_name TEXT PRIMARY KEY, etag TEXT, last_modified TEXT)"},
         };
         for (const QString &table : missing) {
             QCOMPARE(database.rowsOf("SELECT sql FROM sqlite_master WHERE name = '" + table.toStdString() + "'"),
@@ -306,8 +304,8 @@ private Q_SLOTS:
         // Nothing kept yet: each reads as none.
         QCOMPARE(waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1)), std::nullopt);
         QVERIFY(waitForTask(SyncValidatorsDao::read("exams")).isEmpty());
-        QVERIFY(!database.onConnection([](SqliteDatabase &connection) { return SchoolTimeDao::read(connection); })
-                     .anchor);
+        QVERIFY(
+            !database.onConnection([](SqliteDatabase &connection) { return SchoolTimeDao::read(connection); }).anchor);
         // And what is written lands.
         waitForTask(AnswerReceiptDao::instance().save(AnswerReceipt::of(7, 1, "[]", 0)));
         QCOMPARE(waitForTask(AnswerReceiptDao::instance().receiptOf(7, 1)).value_or(AnswerReceipt{}).bodySha256,
@@ -356,8 +354,9 @@ private Q_SLOTS:
             ConsoleCapture console;
             QCOMPARE(database.userVersion(), 10);
             QCOMPARE(contentsOf(movedTo), garbage);
-            QCOMPARE(ConsoleCapture::lines(), QStringList{path + " is not a database: moved it to " + movedTo
-                                                          + " (keep it: it may hold answers not yet sent) and started a fresh database"});
+            QCOMPARE(ConsoleCapture::lines(),
+                     QStringList{path + " is not a database: moved it to " + movedTo
+                                 + " (keep it: it may hold answers not yet sent) and started a fresh database"});
             QCOMPARE(database.rowsOf("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
                      std::vector<std::string>{"15"});
         }

@@ -78,13 +78,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("issued");
         QTest::addColumn<QStringList>("outcome");
         QTest::newRow("read, write, read")
-            << QStringList{"read", "write a", "read"}
-            << QStringList{"read 1: nothing", "write a", "read 3: a"};
-        QTest::newRow("write, write, read") << QStringList{"write a", "write b", "read"}
-                                            << QStringList{"write a", "write b", "read 3: a,b"};
-        QTest::newRow("write, read, write, read")
-            << QStringList{"write a", "read", "write b", "read"}
-            << QStringList{"write a", "read 2: a", "write b", "read 4: a,b"};
+            << QStringList{"read", "write a", "read"} << QStringList{"read 1: nothing", "write a", "read 3: a"};
+        QTest::newRow("write, write, read")
+            << QStringList{"write a", "write b", "read"} << QStringList{"write a", "write b", "read 3: a,b"};
+        QTest::newRow("write, read, write, read") << QStringList{"write a", "read", "write b", "read"}
+                                                  << QStringList{"write a", "read 2: a", "write b", "read 4: a,b"};
     }
 
     void statementsLandInTheOrderIssued()
@@ -103,7 +101,8 @@ private Q_SLOTS:
                 tasks.push_back(notedRead(log, "read " + std::to_string(i + 1)));
             } else {
                 const std::string text = what.substr(std::string("write ").size());
-                tasks.push_back(noted(ResponsesLogDao::instance().insertResponses({answer(item++, text)}, 1), log, what));
+                tasks.push_back(
+                    noted(ResponsesLogDao::instance().insertResponses({answer(item++, text)}, 1), log, what));
             }
         }
         // Nothing has come back while the first commit is stuck in its sync.
@@ -178,7 +177,8 @@ private Q_SLOTS:
         disk.join();
         QCOMPARE(*log, (std::vector<std::string>{"saved", "marked"}));
         auto reader = SqliteDatabase::openReadOnly(database.path());
-        QCOMPARE(reader->rawQuery("SELECT COUNT(*) FROM responses_log").front().values().front(), SqlValue(std::int64_t(2)));
+        QCOMPARE(reader->rawQuery("SELECT COUNT(*) FROM responses_log").front().values().front(),
+                 SqlValue(std::int64_t(2)));
     }
 };
 

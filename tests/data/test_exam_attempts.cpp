@@ -49,7 +49,7 @@ QString shownTo(std::int64_t userId)
         if (exam.id != 7)
             continue;
         return qs(exam.term) + u'|' + qs(exam.endDateTime) + u'|' + qs(exam.examPassword) + u'|'
-            + (rulesFor(exam, Clock::now()).taken ? QStringLiteral("taken") : QStringLiteral("fresh"));
+               + (rulesFor(exam, Clock::now()).taken ? QStringLiteral("taken") : QStringLiteral("fresh"));
     }
     return QStringLiteral("not offered");
 }
@@ -76,15 +76,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("school");
         QTest::addColumn<QString>("attempt");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no attempt end") << "2026-12-15T09:00:00" << "<absent>" << "2026-12-15T09:00:00";
-        QTest::newRow("extension later") << "2026-12-15T09:00:00" << "2026-12-15T09:10:00" << "2026-12-15T09:10:00";
-        QTest::newRow("school end later") << "2026-12-15T09:30:00" << "2026-12-15T09:10:00" << "2026-12-15T09:30:00";
-        QTest::newRow("the same moment") << "2026-12-15T09:00:00" << "2026-12-15T09:00:00" << "2026-12-15T09:00:00";
-        QTest::newRow("compared as moments, not texts")
-            << "2026-12-15T09:00:00Z" << "2026-12-15T10:05:00+01:00" << "2026-12-15T10:05:00+01:00";
-        QTest::newRow("attempt end unreadable") << "2026-12-15T09:00:00" << "soon" << "2026-12-15T09:00:00";
-        QTest::newRow("school end unreadable") << "tomorrow" << "2026-12-15T09:10:00" << "2026-12-15T09:10:00";
-        QTest::newRow("school end absent") << "<absent>" << "2026-12-15T09:10:00" << "2026-12-15T09:10:00";
+        QTest::newRow("no attempt end") << "2026-12-15T09:00:00"
+                                        << "<absent>"
+                                        << "2026-12-15T09:00:00";
+        QTest::newRow("extension later") << "2026-12-15T09:00:00"
+                                         << "2026-12-15T09:10:00"
+                                         << "2026-12-15T09:10:00";
+        QTest::newRow("school end later") << "2026-12-15T09:30:00"
+                                          << "2026-12-15T09:10:00"
+                                          << "2026-12-15T09:30:00";
+        QTest::newRow("the same moment") << "2026-12-15T09:00:00"
+                                         << "2026-12-15T09:00:00"
+                                         << "2026-12-15T09:00:00";
+        QTest::newRow("compared as moments, not texts") << "2026-12-15T09:00:00Z"
+                                                        << "2026-12-15T10:05:00+01:00"
+                                                        << "2026-12-15T10:05:00+01:00";
+        QTest::newRow("attempt end unreadable") << "2026-12-15T09:00:00"
+                                                << "soon"
+                                                << "2026-12-15T09:00:00";
+        QTest::newRow("school end unreadable") << "tomorrow"
+                                               << "2026-12-15T09:10:00"
+                                               << "2026-12-15T09:10:00";
+        QTest::newRow("school end absent") << "<absent>"
+                                           << "2026-12-15T09:10:00"
+                                           << "2026-12-15T09:10:00";
     }
 
     void theLaterEndHolds()
@@ -103,10 +118,10 @@ private Q_SLOTS:
     // row and what two students' lists show.
     void correctionsReachEveryMachine_data()
     {
-        QTest::addColumn<QString>("extendedTo");   // user 1's end after an extension, "" for none
-        QTest::addColumn<QStringList>("midterm");  // exam 7's patch at each later sync
-        QTest::addColumn<QString>("final");        // exam 8's patch at those syncs
-        QTest::addColumn<QString>("stored");       // term|end|limit|extension|passwords|deleted_at
+        QTest::addColumn<QString>("extendedTo");  // user 1's end after an extension, "" for none
+        QTest::addColumn<QStringList>("midterm"); // exam 7's patch at each later sync
+        QTest::addColumn<QString>("final");       // exam 8's patch at those syncs
+        QTest::addColumn<QString>("stored");      // term|end|limit|extension|passwords|deleted_at
         QTest::addColumn<QString>("user1");
         QTest::addColumn<QString>("user2");
         QTest::addColumn<QString>("finalTerm");
@@ -115,38 +130,52 @@ private Q_SLOTS:
         const QString offered = "Midterm|2026-12-15T09:00:00|leaked|fresh";
         QTest::newRow("passwords changed")
             << "" << QStringList{R"({"exam_password":"fresh","reopen_password":"again 2","extension_password":"x"})"}
-            << "" << "Midterm|2026-12-15T09:00:00|60|10|fresh|again 2|x|NULL"
-            << "Midterm|2026-12-15T09:00:00|fresh|fresh" << "Midterm|2026-12-15T09:00:00|fresh|fresh" << "Final";
+            << ""
+            << "Midterm|2026-12-15T09:00:00|60|10|fresh|again 2|x|NULL"
+            << "Midterm|2026-12-15T09:00:00|fresh|fresh"
+            << "Midterm|2026-12-15T09:00:00|fresh|fresh"
+            << "Final";
         QTest::newRow("title, limit and extension changed")
             << "" << QStringList{R"({"term":"Midterm B","time_limit":45,"time_limit_extension":20})"} << ""
             << "Midterm B|2026-12-15T09:00:00|45|20|leaked|again|more time|NULL"
-            << "Midterm B|2026-12-15T09:00:00|leaked|fresh" << "Midterm B|2026-12-15T09:00:00|leaked|fresh"
+            << "Midterm B|2026-12-15T09:00:00|leaked|fresh"
+            << "Midterm B|2026-12-15T09:00:00|leaked|fresh"
             << "Final";
         QTest::newRow("window moved earlier")
             << "" << QStringList{R"({"start_date_time":"2026-12-15T07:00:00","end_date_time":"2026-12-15T08:45:00"})"}
-            << "" << "Midterm|2026-12-15T08:45:00|60|10|leaked|again|more time|NULL"
-            << "Midterm|2026-12-15T08:45:00|leaked|fresh" << "Midterm|2026-12-15T08:45:00|leaked|fresh" << "Final";
-        QTest::newRow("window moved later")
-            << "" << QStringList{R"({"end_date_time":"2026-12-15T10:00:00"})"} << ""
-            << "Midterm|2026-12-15T10:00:00|60|10|leaked|again|more time|NULL"
-            << "Midterm|2026-12-15T10:00:00|leaked|fresh" << "Midterm|2026-12-15T10:00:00|leaked|fresh" << "Final";
+            << ""
+            << "Midterm|2026-12-15T08:45:00|60|10|leaked|again|more time|NULL"
+            << "Midterm|2026-12-15T08:45:00|leaked|fresh"
+            << "Midterm|2026-12-15T08:45:00|leaked|fresh"
+            << "Final";
+        QTest::newRow("window moved later") << "" << QStringList{R"({"end_date_time":"2026-12-15T10:00:00"})"} << ""
+                                            << "Midterm|2026-12-15T10:00:00|60|10|leaked|again|more time|NULL"
+                                            << "Midterm|2026-12-15T10:00:00|leaked|fresh"
+                                            << "Midterm|2026-12-15T10:00:00|leaked|fresh"
+                                            << "Final";
         QTest::newRow("extension kept while later than the school's end")
             << "2026-12-15T09:10:00" << QStringList{R"({"end_date_time":"2026-12-15T09:05:00"})"} << ""
             << "Midterm|2026-12-15T09:05:00|60|10|leaked|again|more time|NULL"
-            << "Midterm|2026-12-15T09:10:00|leaked|fresh" << "Midterm|2026-12-15T09:05:00|leaked|fresh" << "Final";
+            << "Midterm|2026-12-15T09:10:00|leaked|fresh"
+            << "Midterm|2026-12-15T09:05:00|leaked|fresh"
+            << "Final";
         QTest::newRow("extension yields to a later school end")
             << "2026-12-15T09:10:00" << QStringList{R"({"end_date_time":"2026-12-15T09:30:00"})"} << ""
             << "Midterm|2026-12-15T09:30:00|60|10|leaked|again|more time|NULL"
-            << "Midterm|2026-12-15T09:30:00|leaked|fresh" << "Midterm|2026-12-15T09:30:00|leaked|fresh" << "Final";
+            << "Midterm|2026-12-15T09:30:00|leaked|fresh"
+            << "Midterm|2026-12-15T09:30:00|leaked|fresh"
+            << "Final";
         QTest::newRow("this computer's columns never come from the server")
             << "" << QStringList{R"({"exam_status_id":1,"transmission_status_id":1,"minutes_used":50})"} << ""
             << asFirst << offered << offered << "Final";
         QTest::newRow("deleted") << "" << QStringList{R"({"deleted_at":"2026-12-14T12:00:00"})"} << ""
                                  << "Midterm|2026-12-15T09:00:00|60|10|leaked|again|more time|2026-12-14T12:00:00"
-                                 << "not offered" << "not offered" << "Final";
+                                 << "not offered"
+                                 << "not offered"
+                                 << "Final";
         QTest::newRow("deleted, then restored")
-            << "" << QStringList{R"({"deleted_at":"2026-12-14T12:00:00"})", R"({"deleted_at":null})"} << ""
-            << asFirst << offered << offered << "Final";
+            << "" << QStringList{R"({"deleted_at":"2026-12-14T12:00:00"})", R"({"deleted_at":null})"} << "" << asFirst
+            << offered << offered << "Final";
         QTest::newRow("an unreadable correction beside a good one")
             << "" << QStringList{R"({"exam_password":1234,"term":"Should not arrive"})"}
             << R"({"term":"Final, corrected"})" << asFirst << offered << offered << "Final, corrected";
@@ -227,10 +256,10 @@ private Q_SLOTS:
                 if (exam.id != examId)
                     continue;
                 const ExamCardRules rules = rulesFor(exam, Clock::now());
-                return rules.offersStart() ? QStringLiteral("Start Exam")
-                    : rules.offersResubmit() ? QStringLiteral("Resubmit, waiting")
-                    : rules.showsSubmitted() ? QStringLiteral("Submitted")
-                                             : QStringLiteral("nothing");
+                return rules.offersStart()      ? QStringLiteral("Start Exam")
+                       : rules.offersResubmit() ? QStringLiteral("Resubmit, waiting")
+                       : rules.showsSubmitted() ? QStringLiteral("Submitted")
+                                                : QStringLiteral("nothing");
             }
             return QStringLiteral("not listed");
         };

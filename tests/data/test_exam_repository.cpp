@@ -54,8 +54,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("written");
         QTest::addColumn<QString>("storedEnd");
         QTest::newRow("local time") << "2026-12-16T09:00:00" << true << "2026-12-16T09:10:00";
-        QTest::newRow("end passed: ten minutes from now")
-            << "2026-12-16T06:00:00" << true << "2026-12-16T06:40:00";
+        QTest::newRow("end passed: ten minutes from now") << "2026-12-16T06:00:00" << true << "2026-12-16T06:40:00";
         QTest::newRow("over midnight, with milliseconds")
             << "2026-12-16T23:55:00.500" << true << "2026-12-17T00:05:00.500";
         QTest::newRow("space for T") << "2026-12-16 09:00:00" << true << "2026-12-16T09:10:00";

@@ -33,32 +33,41 @@ using Rows = std::vector<std::string>;
 const std::map<QString, std::function<QCoro::Task<>(const std::string &)>> &syncInserts()
 {
     static const std::map<QString, std::function<QCoro::Task<>(const std::string &)>> inserts{
-        {"users", [](const std::string &json) -> QCoro::Task<> {
+        {"users",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await UserDao::instance().insertUsers(JsonRecords::parseList<UserModel>(json));
          }},
-        {"students", [](const std::string &json) -> QCoro::Task<> {
+        {"students",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await StudentDao::instance().insertStudents(JsonRecords::parseList<StudentModel>(json));
          }},
-        {"class_list_students", [](const std::string &json) -> QCoro::Task<> {
+        {"class_list_students",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await ClassListStudentsDao::instance().insertClassListStudents(
                  JsonRecords::parseList<ClassListStudentModel>(json));
          }},
-        {"class_list", [](const std::string &json) -> QCoro::Task<> {
+        {"class_list",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await ClassListDao::instance().insertClassList(JsonRecords::parseList<ClassListModel>(json));
          }},
-        {"exams", [](const std::string &json) -> QCoro::Task<> {
+        {"exams",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await ExamDao::instance().insertExams(JsonRecords::parseList<ExamModel>(json));
          }},
-        {"exam_items", [](const std::string &json) -> QCoro::Task<> {
+        {"exam_items",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(json));
          }},
-        {"school_periods", [](const std::string &json) -> QCoro::Task<> {
+        {"school_periods",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await SchoolPeriodDao::instance().insertSchoolPeriods(JsonRecords::parseList<SchoolPeriodModel>(json));
          }},
-        {"school_years", [](const std::string &json) -> QCoro::Task<> {
+        {"school_years",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await SchoolYearDao::instance().insertSchoolYears(JsonRecords::parseList<SchoolYearModel>(json));
          }},
-        {"student_credentials", [](const std::string &json) -> QCoro::Task<> {
+        {"student_credentials",
+         [](const std::string &json) -> QCoro::Task<> {
              co_await StudentCredentialDao::instance().insertStudentCredentials(
                  JsonRecords::parseList<StudentCredentialModel>(json));
          }},
@@ -93,8 +102,8 @@ void syncSmallSchool()
     sync("student_credentials", R"([{"id":1,"student_id":10,"school_year_id":1,"is_active":1}])");
 }
 
-const QStringList AllTables{"users", "students", "class_list_students", "class_list", "exams", "exam_items",
-                            "school_periods", "school_years", "student_credentials"};
+const QStringList AllTables{"users",      "students",       "class_list_students", "class_list",         "exams",
+                            "exam_items", "school_periods", "school_years",        "student_credentials"};
 
 Rows snapshot(TestDatabase &database)
 {
@@ -190,22 +199,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
 
-        QTest::newRow("users") << "users" << R"([{"id":1,"username":"a"}])" << R"([{"id":1,"username":"b"}])"
-                               << "username" << "b";
-        QTest::newRow("students") << "students" << R"([{"id":1,"user_id":1,"last_name":"a"}])"
-                                  << R"([{"id":1,"user_id":1,"last_name":"b"}])" << "last_name" << "b";
-        QTest::newRow("classes") << "class_list" << R"([{"id":1,"name":"a"}])" << R"([{"id":1,"name":"b"}])"
-                                 << "name" << "b";
-        QTest::newRow("enrolments") << "class_list_students" << R"([{"id":1,"class_list_id":1}])"
-                                    << R"([{"id":1,"class_list_id":2}])" << "class_list_id" << "2";
-        QTest::newRow("items") << "exam_items" << R"([{"id":1,"description":"a"}])"
-                               << R"([{"id":1,"description":"b"}])" << "description" << "b";
-        QTest::newRow("periods") << "school_periods" << R"([{"id":1,"name":"a"}])" << R"([{"id":1,"name":"b"}])"
-                                 << "name" << "b";
-        QTest::newRow("years") << "school_years" << R"([{"id":1,"name":"a"}])" << R"([{"id":1,"name":"b"}])"
-                               << "name" << "b";
-        QTest::newRow("credentials") << "student_credentials" << R"([{"id":1,"course_id":1}])"
-                                     << R"([{"id":1,"course_id":2}])" << "course_id" << "2";
+        QTest::newRow("users") << "users"
+                               << R"([{"id":1,"username":"a"}])"
+                               << R"([{"id":1,"username":"b"}])"
+                               << "username"
+                               << "b";
+        QTest::newRow("students") << "students"
+                                  << R"([{"id":1,"user_id":1,"last_name":"a"}])"
+                                  << R"([{"id":1,"user_id":1,"last_name":"b"}])"
+                                  << "last_name"
+                                  << "b";
+        QTest::newRow("classes") << "class_list"
+                                 << R"([{"id":1,"name":"a"}])"
+                                 << R"([{"id":1,"name":"b"}])"
+                                 << "name"
+                                 << "b";
+        QTest::newRow("enrolments") << "class_list_students"
+                                    << R"([{"id":1,"class_list_id":1}])"
+                                    << R"([{"id":1,"class_list_id":2}])"
+                                    << "class_list_id"
+                                    << "2";
+        QTest::newRow("items") << "exam_items"
+                               << R"([{"id":1,"description":"a"}])"
+                               << R"([{"id":1,"description":"b"}])"
+                               << "description"
+                               << "b";
+        QTest::newRow("periods") << "school_periods"
+                                 << R"([{"id":1,"name":"a"}])"
+                                 << R"([{"id":1,"name":"b"}])"
+                                 << "name"
+                                 << "b";
+        QTest::newRow("years") << "school_years"
+                               << R"([{"id":1,"name":"a"}])"
+                               << R"([{"id":1,"name":"b"}])"
+                               << "name"
+                               << "b";
+        QTest::newRow("credentials") << "student_credentials"
+                                     << R"([{"id":1,"course_id":1}])"
+                                     << R"([{"id":1,"course_id":2}])"
+                                     << "course_id"
+                                     << "2";
     }
 
     void changedRowsTakeTheServersValues()
@@ -227,7 +260,8 @@ private Q_SLOTS:
         TestDatabase database;
         sync("exams", R"([{"id":7,"classlist_id":5,"term":"Midterm","end_date_time":"2026-12-15T10:00:00"}])");
         // As a file of an older version holds them.
-        database.execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0, minutes_used = 12 WHERE id = 7");
+        database.execute(
+            "UPDATE exams SET exam_status_id = 1, transmission_status_id = 0, minutes_used = 12 WHERE id = 7");
 
         sync("exams", R"([{"id":7,"classlist_id":5,"term":"Renamed","end_date_time":"2026-12-20T10:00:00",
                           "exam_status_id":null,"transmission_status_id":1,"minutes_used":0,
@@ -273,22 +307,23 @@ private Q_SLOTS:
         // {file} stands for the database file the connection was opened on.
         const QString noConnection = QStringLiteral("DatabaseException(unable to open database file ({file}))");
         const QString own = QStringLiteral("Exception: ");
-        for (const char *table : {"users", "exams", "exam_items", "school_periods", "school_years",
-                                  "student_credentials"}) {
+        for (const char *table :
+             {"users", "exams", "exam_items", "school_periods", "school_years", "student_credentials"}) {
             QTest::addRow("%s, no connection", table) << table << true << own + noConnection;
             QTest::addRow("%s, write fails", table)
                 << table << false << own + "DatabaseException(no such table: " + table + ")";
         }
         QTest::newRow("students, no connection") << "students" << true << noConnection;
         QTest::newRow("students, write fails")
-            << "students" << false << "Exception: Failed to insert Students: DatabaseException(no such table: students)";
+            << "students" << false
+            << "Exception: Failed to insert Students: DatabaseException(no such table: students)";
         QTest::newRow("classes, no connection") << "class_list" << true << noConnection;
         QTest::newRow("classes, write fails")
             << "class_list" << false
             << "Exception: Failed to insert Class List: DatabaseException(no such table: class_list)";
         QTest::newRow("enrolments, no connection") << "class_list_students" << true << noConnection;
-        QTest::newRow("enrolments, write fails") << "class_list_students" << false
-                                                 << "DatabaseException(no such table: class_list_students)";
+        QTest::newRow("enrolments, write fails")
+            << "class_list_students" << false << "DatabaseException(no such table: class_list_students)";
     }
 
     void insertFailuresCarryTheirCause()

@@ -75,7 +75,8 @@ QString decodedInPieces(const std::string &bytes, const std::string &contentType
     std::string text;
     try {
         for (std::size_t at = 0; at < bytes.size(); at += chunkBytes)
-            decoder.append(std::string_view(bytes).substr(at, chunkBytes), [&text](std::string_view piece) { text += piece; });
+            decoder.append(std::string_view(bytes).substr(at, chunkBytes),
+                           [&text](std::string_view piece) { text += piece; });
         decoder.finish();
         return qs(text);
     } catch (const Failure &error) {
@@ -86,62 +87,64 @@ QString decodedInPieces(const std::string &bytes, const std::string &contentType
 // The rows of the tables below, out of the test class: moc misreads some of these texts.
 void addReadingRows()
 {
-        QTest::newRow("empty array") << QByteArray("[]") << false;
-        QTest::newRow("blank around") << QByteArray(" \n[ \t]\r\n ") << false;
-        // Written without raw strings: moc misreads a backslash before a quote in one.
-        QTest::newRow("escapes") << QByteArray("[{\"id\":1,\"username\":\"a\\\"b\\\\\",\"email_address\":\"\\\\\\\"],{\"},"
-                                               "{\"id\":2,\"username\":\"\\u00e9\\ud83d\\ude00\\/\"}]")
-                                 << false;
-        QTest::newRow("escaped quote before a bracket") << QByteArray("[\"a\\\"],[\",{\"id\":1}]") << false;
-        QTest::newRow("escaped quote before a comma") << QByteArray("[\"a\\\",\",{\"id\":1},\"\\\\\"]") << false;
-        QTest::newRow("multi-byte characters") << QByteArray("[{\"id\":1,\"username\":\"Zo\xc3\xab \xf0\x9f\x98\x80\"},"
-                                                             "{\"id\":2,\"username\":\"\xe2\x82\xac\"}]")
-                                               << false;
-        QTest::newRow("brackets inside strings and values")
-            << QByteArray(R"([{"id":1,"username":"]}[{,","extra":{"a":[1,{"b":"]"}],"c":[]}},{"id":2}])") << false;
-        QTest::newRow("blank between elements") << QByteArray("[\n  {\"id\": 1} ,\n\t{\"id\" :2}\n]") << false;
-        QTest::newRow("unreadable ones set aside")
-            << QByteArray(R"([7,{"id":1},null,{"id":2,"password":12345},{"username":"x"},"s",[1]])") << false;
-        QTest::newRow("unreadable last") << QByteArray(R"([{"id":1},{"id":2},{"id":3,"is_active":0.5}])") << false;
-        QTest::newRow("top level object") << QByteArray(R"({"error":"busy"})") << true;
-        QTest::newRow("top level text") << QByteArray(R"("[1]")") << true;
-        QTest::newRow("not JSON") << QByteArray("<html>") << true;
-        QTest::newRow("nothing") << QByteArray("") << true;
-        QTest::newRow("blank only") << QByteArray("  \n") << true;
-        QTest::newRow("cut short mid-record") << QByteArray(R"([{"id":1},{"id":2,"username":"an)") << true;
-        QTest::newRow("cut short in an escape") << QByteArray("[{\"id\":1},{\"id\":2,\"username\":\"a\\") << true;
-        QTest::newRow("cut short after a comma") << QByteArray(R"([{"id":1},)") << true;
-        QTest::newRow("cut short before the close") << QByteArray(R"([{"id":1},{"id":2})") << true;
-        QTest::newRow("trailing comma") << QByteArray(R"([{"id":1},])") << true;
-        QTest::newRow("two commas") << QByteArray(R"([{"id":1},,{"id":2}])") << true;
-        QTest::newRow("leading comma") << QByteArray(R"([,{"id":1}])") << true;
-        QTest::newRow("blank between commas") << QByteArray(R"([{"id":1}, ,{"id":2}])") << true;
-        QTest::newRow("text after the array") << QByteArray(R"([{"id":1}] x)") << true;
-        QTest::newRow("two arrays") << QByteArray("[][]") << true;
-        QTest::newRow("closed by a brace") << QByteArray(R"([{"id":1}})") << true;
-        QTest::newRow("an element not JSON") << QByteArray(R"([{"id":1},{"id":tru}])") << true;
-        QTest::newRow("missing comma") << QByteArray(R"([{"id":1}{"id":2}])") << true;
-        QTest::newRow("raw newline in a string") << QByteArray("[{\"id\":1,\"username\":\"a\nb\"}]") << true;
+    QTest::newRow("empty array") << QByteArray("[]") << false;
+    QTest::newRow("blank around") << QByteArray(" \n[ \t]\r\n ") << false;
+    // Written without raw strings: moc misreads a backslash before a quote in one.
+    QTest::newRow("escapes") << QByteArray("[{\"id\":1,\"username\":\"a\\\"b\\\\\",\"email_address\":\"\\\\\\\"],{\"},"
+                                           "{\"id\":2,\"username\":\"\\u00e9\\ud83d\\ude00\\/\"}]")
+                             << false;
+    QTest::newRow("escaped quote before a bracket") << QByteArray("[\"a\\\"],[\",{\"id\":1}]") << false;
+    QTest::newRow("escaped quote before a comma") << QByteArray("[\"a\\\",\",{\"id\":1},\"\\\\\"]") << false;
+    QTest::newRow("multi-byte characters") << QByteArray("[{\"id\":1,\"username\":\"Zo\xc3\xab \xf0\x9f\x98\x80\"},"
+                                                         "{\"id\":2,\"username\":\"\xe2\x82\xac\"}]")
+                                           << false;
+    QTest::newRow("brackets inside strings and values")
+        << QByteArray(R"([{"id":1,"username":"]}[{,","extra":{"a":[1,{"b":"]"}],"c":[]}},{"id":2}])") << false;
+    QTest::newRow("blank between elements") << QByteArray("[\n  {\"id\": 1} ,\n\t{\"id\" :2}\n]") << false;
+    QTest::newRow("unreadable ones set aside")
+        << QByteArray(R"([7,{"id":1},null,{"id":2,"password":12345},{"username":"x"},"s",[1]])") << false;
+    QTest::newRow("unreadable last") << QByteArray(R"([{"id":1},{"id":2},{"id":3,"is_active":0.5}])") << false;
+    QTest::newRow("top level object") << QByteArray(R"({"error":"busy"})") << true;
+    QTest::newRow("top level text") << QByteArray(R"("[1]")") << true;
+    QTest::newRow("not JSON") << QByteArray("<html>") << true;
+    QTest::newRow("nothing") << QByteArray("") << true;
+    QTest::newRow("blank only") << QByteArray("  \n") << true;
+    QTest::newRow("cut short mid-record") << QByteArray(R"([{"id":1},{"id":2,"username":"an)") << true;
+    QTest::newRow("cut short in an escape") << QByteArray("[{\"id\":1},{\"id\":2,\"username\":\"a\\") << true;
+    QTest::newRow("cut short after a comma") << QByteArray(R"([{"id":1},)") << true;
+    QTest::newRow("cut short before the close") << QByteArray(R"([{"id":1},{"id":2})") << true;
+    QTest::newRow("trailing comma") << QByteArray(R"([{"id":1},])") << true;
+    QTest::newRow("two commas") << QByteArray(R"([{"id":1},,{"id":2}])") << true;
+    QTest::newRow("leading comma") << QByteArray(R"([,{"id":1}])") << true;
+    QTest::newRow("blank between commas") << QByteArray(R"([{"id":1}, ,{"id":2}])") << true;
+    QTest::newRow("text after the array") << QByteArray(R"([{"id":1}] x)") << true;
+    QTest::newRow("two arrays") << QByteArray("[][]") << true;
+    QTest::newRow("closed by a brace") << QByteArray(R"([{"id":1}})") << true;
+    QTest::newRow("an element not JSON") << QByteArray(R"([{"id":1},{"id":tru}])") << true;
+    QTest::newRow("missing comma") << QByteArray(R"([{"id":1}{"id":2}])") << true;
+    QTest::newRow("raw newline in a string") << QByteArray("[{\"id\":1,\"username\":\"a\nb\"}]") << true;
 }
 
 void addDecodingRows()
 {
-        const QString utf8 = QStringLiteral("application/json; charset=UTF-8");
-        QTest::newRow("plain") << QByteArray("[1,2]") << utf8;
-        QTest::newRow("multi-byte") << QByteArray("[\"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x98\x80\"]") << utf8;
-        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[\"\xc3\xab\"]") << utf8;
-        QTest::newRow("byte-order mark only") << QByteArray("\xef\xbb\xbf") << utf8;
-        QTest::newRow("a mark's start only") << QByteArray("\xef\xbb") << utf8;
-        QTest::newRow("a mark inside") << QByteArray("[\"\xef\xbb\xbf\"]") << utf8;
-        QTest::newRow("no charset named") << QByteArray("\xef\xbb\xbf[\"\xc3\xab\"]") << QStringLiteral("application/json");
-        QTest::newRow("lone continuation") << QByteArray("[\"\x80\"]") << utf8;
-        QTest::newRow("ends inside a character") << QByteArray("[\"\xe2\x82") << utf8;
-        QTest::newRow("Latin-1 byte as UTF-8") << QByteArray("[\"Jos\xe9\"]") << utf8;
-        QTest::newRow("overlong") << QByteArray("[\"\xc0\xaf\"]") << utf8;
-        QTest::newRow("surrogate") << QByteArray("[\"\xed\xa0\x80\"]") << utf8;
-        QTest::newRow("Latin-1") << QByteArray("[\"Jos\xe9 \xff\"]") << QStringLiteral("application/json; charset=ISO-8859-1");
-        QTest::newRow("ASCII") << QByteArray("[\"plain\"]") << QStringLiteral("application/json; charset=us-ascii");
-        QTest::newRow("not ASCII") << QByteArray("[\"Jos\xc3\xa9\"]") << QStringLiteral("application/json; charset=us-ascii");
+    const QString utf8 = QStringLiteral("application/json; charset=UTF-8");
+    QTest::newRow("plain") << QByteArray("[1,2]") << utf8;
+    QTest::newRow("multi-byte") << QByteArray("[\"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x98\x80\"]") << utf8;
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[\"\xc3\xab\"]") << utf8;
+    QTest::newRow("byte-order mark only") << QByteArray("\xef\xbb\xbf") << utf8;
+    QTest::newRow("a mark's start only") << QByteArray("\xef\xbb") << utf8;
+    QTest::newRow("a mark inside") << QByteArray("[\"\xef\xbb\xbf\"]") << utf8;
+    QTest::newRow("no charset named") << QByteArray("\xef\xbb\xbf[\"\xc3\xab\"]") << QStringLiteral("application/json");
+    QTest::newRow("lone continuation") << QByteArray("[\"\x80\"]") << utf8;
+    QTest::newRow("ends inside a character") << QByteArray("[\"\xe2\x82") << utf8;
+    QTest::newRow("Latin-1 byte as UTF-8") << QByteArray("[\"Jos\xe9\"]") << utf8;
+    QTest::newRow("overlong") << QByteArray("[\"\xc0\xaf\"]") << utf8;
+    QTest::newRow("surrogate") << QByteArray("[\"\xed\xa0\x80\"]") << utf8;
+    QTest::newRow("Latin-1")
+        << QByteArray("[\"Jos\xe9 \xff\"]") << QStringLiteral("application/json; charset=ISO-8859-1");
+    QTest::newRow("ASCII") << QByteArray("[\"plain\"]") << QStringLiteral("application/json; charset=us-ascii");
+    QTest::newRow("not ASCII")
+        << QByteArray("[\"Jos\xc3\xa9\"]") << QStringLiteral("application/json; charset=us-ascii");
 }
 
 } // namespace
@@ -167,7 +170,8 @@ private Q_SLOTS:
         const QString whole = readWhole(text);
         QCOMPARE(whole.startsWith(u"FormatException"), fails);
         for (const std::size_t piece : {std::size_t{1}, std::size_t{9}, JsonArrayReader::PieceBytes}) {
-            for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, text.size() + 1}) {
+            for (const std::size_t chunk :
+                 {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, text.size() + 1}) {
                 const QString streamed = readInPieces(text, chunk, piece);
                 // The reader's own words for a fault may differ; its kind may not.
                 if (fails)
@@ -206,7 +210,8 @@ private Q_SLOTS:
         QFETCH(QString, contentType);
         const std::string body = bytes.toStdString();
         const QString whole = decodedWhole(body, contentType.toStdString());
-        for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, body.size() + 1})
+        for (const std::size_t chunk :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, body.size() + 1})
             QCOMPARE(decodedInPieces(body, contentType.toStdString(), chunk), whole);
     }
 };

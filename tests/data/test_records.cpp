@@ -71,53 +71,175 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         // int, 0 when absent (an exam's id)
-        QTest::newRow("exam id number") << "exam" << "id" << R"({"id":12})" << "12";
-        QTest::newRow("exam id numeric string") << "exam" << "id" << R"({"id":"12"})" << "12";
-        QTest::newRow("exam id padded string") << "exam" << "id" << R"({"id":" -12 "})" << "-12";
-        QTest::newRow("exam id 12.5 string") << "exam" << "id" << R"({"id":"12.5"})" << "0";
-        QTest::newRow("exam id 12.5 number") << "exam" << "id" << R"({"id":12.5})" << "0";
-        QTest::newRow("exam id abc") << "exam" << "id" << R"({"id":"abc"})" << "0";
-        QTest::newRow("exam id boolean") << "exam" << "id" << R"({"id":true})" << "0";
-        QTest::newRow("exam id null") << "exam" << "id" << R"({"id":null})" << "0";
-        QTest::newRow("exam id missing") << "exam" << "id" << R"({})" << "0";
-        QTest::newRow("exam id too large") << "exam" << "id" << R"({"id":"99999999999999999999"})" << "0";
+        QTest::newRow("exam id number") << "exam"
+                                        << "id"
+                                        << R"({"id":12})"
+                                        << "12";
+        QTest::newRow("exam id numeric string") << "exam"
+                                                << "id"
+                                                << R"({"id":"12"})"
+                                                << "12";
+        QTest::newRow("exam id padded string") << "exam"
+                                               << "id"
+                                               << R"({"id":" -12 "})"
+                                               << "-12";
+        QTest::newRow("exam id 12.5 string") << "exam"
+                                             << "id"
+                                             << R"({"id":"12.5"})"
+                                             << "0";
+        QTest::newRow("exam id 12.5 number") << "exam"
+                                             << "id"
+                                             << R"({"id":12.5})"
+                                             << "0";
+        QTest::newRow("exam id abc") << "exam"
+                                     << "id"
+                                     << R"({"id":"abc"})"
+                                     << "0";
+        QTest::newRow("exam id boolean") << "exam"
+                                         << "id"
+                                         << R"({"id":true})"
+                                         << "0";
+        QTest::newRow("exam id null") << "exam"
+                                      << "id"
+                                      << R"({"id":null})"
+                                      << "0";
+        QTest::newRow("exam id missing") << "exam"
+                                         << "id"
+                                         << R"({})"
+                                         << "0";
+        QTest::newRow("exam id too large") << "exam"
+                                           << "id"
+                                           << R"({"id":"99999999999999999999"})"
+                                           << "0";
         // int, may be absent
-        QTest::newRow("class id number") << "exam" << "classlist_id" << R"({"classlist_id":7})" << "7";
-        QTest::newRow("class id string") << "exam" << "classlist_id" << R"({"classlist_id":"+7"})" << "7";
-        QTest::newRow("class id 12.5") << "exam" << "classlist_id" << R"({"classlist_id":"12.5"})" << "<absent>";
-        QTest::newRow("class id abc") << "exam" << "classlist_id" << R"({"classlist_id":"abc"})" << "<absent>";
-        QTest::newRow("class id boolean") << "exam" << "classlist_id" << R"({"classlist_id":false})" << "<absent>";
-        QTest::newRow("class id list") << "exam" << "classlist_id" << R"({"classlist_id":[1]})" << "<absent>";
-        QTest::newRow("class id null") << "exam" << "classlist_id" << R"({"classlist_id":null})" << "<absent>";
-        QTest::newRow("class id missing") << "exam" << "classlist_id" << R"({})" << "<absent>";
+        QTest::newRow("class id number") << "exam"
+                                         << "classlist_id"
+                                         << R"({"classlist_id":7})"
+                                         << "7";
+        QTest::newRow("class id string") << "exam"
+                                         << "classlist_id"
+                                         << R"({"classlist_id":"+7"})"
+                                         << "7";
+        QTest::newRow("class id 12.5") << "exam"
+                                       << "classlist_id"
+                                       << R"({"classlist_id":"12.5"})"
+                                       << "<absent>";
+        QTest::newRow("class id abc") << "exam"
+                                      << "classlist_id"
+                                      << R"({"classlist_id":"abc"})"
+                                      << "<absent>";
+        QTest::newRow("class id boolean") << "exam"
+                                          << "classlist_id"
+                                          << R"({"classlist_id":false})"
+                                          << "<absent>";
+        QTest::newRow("class id list") << "exam"
+                                       << "classlist_id"
+                                       << R"({"classlist_id":[1]})"
+                                       << "<absent>";
+        QTest::newRow("class id null") << "exam"
+                                       << "classlist_id"
+                                       << R"({"classlist_id":null})"
+                                       << "<absent>";
+        QTest::newRow("class id missing") << "exam"
+                                          << "classlist_id"
+                                          << R"({})"
+                                          << "<absent>";
         // int, required
-        QTest::newRow("item id number") << "item" << "id" << R"({"id":12})" << "12";
-        QTest::newRow("item id string") << "item" << "id" << R"({"id":"12"})" << "12";
-        QTest::newRow("item id 12.5") << "item" << "id" << R"({"id":"12.5"})" << "FormatException";
-        QTest::newRow("item id abc") << "item" << "id" << R"({"id":"abc"})" << "FormatException";
-        QTest::newRow("item id boolean") << "item" << "id" << R"({"id":true})" << "FormatException";
-        QTest::newRow("item id null") << "item" << "id" << R"({"id":null})" << "FormatException";
-        QTest::newRow("item id missing") << "item" << "id" << R"({})" << "FormatException";
-        QTest::newRow("student user id missing") << "student" << "id" << R"({"id":1})" << "FormatException";
+        QTest::newRow("item id number") << "item"
+                                        << "id"
+                                        << R"({"id":12})"
+                                        << "12";
+        QTest::newRow("item id string") << "item"
+                                        << "id"
+                                        << R"({"id":"12"})"
+                                        << "12";
+        QTest::newRow("item id 12.5") << "item"
+                                      << "id"
+                                      << R"({"id":"12.5"})"
+                                      << "FormatException";
+        QTest::newRow("item id abc") << "item"
+                                     << "id"
+                                     << R"({"id":"abc"})"
+                                     << "FormatException";
+        QTest::newRow("item id boolean") << "item"
+                                         << "id"
+                                         << R"({"id":true})"
+                                         << "FormatException";
+        QTest::newRow("item id null") << "item"
+                                      << "id"
+                                      << R"({"id":null})"
+                                      << "FormatException";
+        QTest::newRow("item id missing") << "item"
+                                         << "id"
+                                         << R"({})"
+                                         << "FormatException";
+        QTest::newRow("student user id missing") << "student"
+                                                 << "id"
+                                                 << R"({"id":1})"
+                                                 << "FormatException";
         // int, required when present
-        QTest::newRow("is_active 1") << "user" << "is_active" << R"({"id":1,"is_active":1})" << "1";
-        QTest::newRow("is_active string") << "user" << "is_active" << R"({"id":1,"is_active":"0"})" << "0";
-        QTest::newRow("is_active yes") << "user" << "is_active" << R"({"id":1,"is_active":"yes"})"
+        QTest::newRow("is_active 1") << "user"
+                                     << "is_active"
+                                     << R"({"id":1,"is_active":1})"
+                                     << "1";
+        QTest::newRow("is_active string") << "user"
+                                          << "is_active"
+                                          << R"({"id":1,"is_active":"0"})"
+                                          << "0";
+        QTest::newRow("is_active yes") << "user"
+                                       << "is_active"
+                                       << R"({"id":1,"is_active":"yes"})"
                                        << "FormatException";
-        QTest::newRow("is_active null") << "user" << "is_active" << R"({"id":1,"is_active":null})" << "<absent>";
-        QTest::newRow("is_active missing") << "user" << "is_active" << R"({"id":1})" << "<absent>";
+        QTest::newRow("is_active null") << "user"
+                                        << "is_active"
+                                        << R"({"id":1,"is_active":null})"
+                                        << "<absent>";
+        QTest::newRow("is_active missing") << "user"
+                                           << "is_active"
+                                           << R"({"id":1})"
+                                           << "<absent>";
         // text, may be absent
-        QTest::newRow("term text") << "exam" << "term" << R"({"term":"Midterm ü"})" << "Midterm ü";
-        QTest::newRow("term empty") << "exam" << "term" << R"({"term":""})" << "";
-        QTest::newRow("term number") << "exam" << "term" << R"({"term":5})" << "TypeError";
-        QTest::newRow("term boolean") << "exam" << "term" << R"({"term":true})" << "TypeError";
-        QTest::newRow("term object") << "exam" << "term" << R"({"term":{}})" << "TypeError";
-        QTest::newRow("term null") << "exam" << "term" << R"({"term":null})" << "<absent>";
-        QTest::newRow("term missing") << "exam" << "term" << R"({})" << "<absent>";
+        QTest::newRow("term text") << "exam"
+                                   << "term"
+                                   << R"({"term":"Midterm ü"})"
+                                   << "Midterm ü";
+        QTest::newRow("term empty") << "exam"
+                                    << "term"
+                                    << R"({"term":""})"
+                                    << "";
+        QTest::newRow("term number") << "exam"
+                                     << "term"
+                                     << R"({"term":5})"
+                                     << "TypeError";
+        QTest::newRow("term boolean") << "exam"
+                                      << "term"
+                                      << R"({"term":true})"
+                                      << "TypeError";
+        QTest::newRow("term object") << "exam"
+                                     << "term"
+                                     << R"({"term":{}})"
+                                     << "TypeError";
+        QTest::newRow("term null") << "exam"
+                                   << "term"
+                                   << R"({"term":null})"
+                                   << "<absent>";
+        QTest::newRow("term missing") << "exam"
+                                      << "term"
+                                      << R"({})"
+                                      << "<absent>";
         // a failing field fails the whole build, whatever the other fields hold
-        QTest::newRow("later field fails") << "exam" << "id" << R"({"id":3,"deleted_at":1})" << "TypeError";
-        QTest::newRow("unknown keys ignored") << "exam" << "id" << R"({"x":[1],"id":3})" << "3";
-        QTest::newRow("repeated key: last wins") << "exam" << "id" << R"({"id":3,"id":4})" << "4";
+        QTest::newRow("later field fails") << "exam"
+                                           << "id"
+                                           << R"({"id":3,"deleted_at":1})"
+                                           << "TypeError";
+        QTest::newRow("unknown keys ignored") << "exam"
+                                              << "id"
+                                              << R"({"x":[1],"id":3})"
+                                              << "3";
+        QTest::newRow("repeated key: last wins") << "exam"
+                                                 << "id"
+                                                 << R"({"id":3,"id":4})"
+                                                 << "4";
     }
 
     void convertsEachKind()
@@ -139,17 +261,15 @@ private Q_SLOTS:
                                  "minutes_used,reopen_password,score,time_limit_extension,extension_password,"
                                  "exam_password,exam_status_id,transmission_status_id,"
                                      + Audit;
-        QTest::newRow("exam item") << keysOf<ExamItemModel>()
-                                   << "id,exam_id,description,points," + Audit + ",response";
-        QTest::newRow("answer, without id") << keysOf<ResponsesLogModel>()
-                                            << "user_id,classlist_id,exam_id,exam_item_id,permit_number,responses";
-        QTest::newRow("user") << keysOf<UserModel>()
-                              << "id,user_code,username,password,email_address,is_active," + Audit;
-        QTest::newRow("student") << keysOf<StudentModel>()
-                                 << "id,user_id,prefix,suffix,first_name,middle_name,last_name,user_code,"
-                                        + Audit;
-        QTest::newRow("class") << keysOf<ClassListModel>()
-                               << "id,name,code,school_year_id,school_period_id,teacher_employee_id," + Audit;
+        QTest::newRow("exam item") << keysOf<ExamItemModel>() << "id,exam_id,description,points," + Audit + ",response";
+        QTest::newRow("answer, without id")
+            << keysOf<ResponsesLogModel>() << "user_id,classlist_id,exam_id,exam_item_id,permit_number,responses";
+        QTest::newRow("user")
+            << keysOf<UserModel>() << "id,user_code,username,password,email_address,is_active," + Audit;
+        QTest::newRow("student")
+            << keysOf<StudentModel>() << "id,user_id,prefix,suffix,first_name,middle_name,last_name,user_code," + Audit;
+        QTest::newRow("class")
+            << keysOf<ClassListModel>() << "id,name,code,school_year_id,school_period_id,teacher_employee_id," + Audit;
         QTest::newRow("enrolment") << keysOf<ClassListStudentModel>() << "id,class_list_id,student_id," + Audit;
         QTest::newRow("school year") << keysOf<SchoolYearModel>() << "id,code,name,is_active," + Audit;
         QTest::newRow("school period") << keysOf<SchoolPeriodModel>() << "id,code,name,is_active," + Audit;
@@ -175,8 +295,8 @@ private Q_SLOTS:
                                 R"("created_at":null,"updated_by":null,"updated_at":null,"deleted_by":null,)"
                                 R"("deleted_at":null,"response":"Because"})"));
 
-        const auto answer =
-            JsonRecords::parseObject<ResponsesLogModel>(R"({"id":9,"user_id":1,"exam_item_id":3,"responses":"x"})");
+        const auto answer = JsonRecords::parseObject<ResponsesLogModel>(
+            R"({"id":9,"user_id":1,"exam_item_id":3,"responses":"x"})");
         QVERIFY(!answer.toJson().contains("id"));
     }
 
@@ -185,12 +305,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("empty array") << "[]" << "0 records";
-        QTest::newRow("two objects") << R"([{"id":1},{"id":"2"}])" << "2 records";
-        QTest::newRow("top level object") << R"({"error":"nope"})" << "FormatException";
-        QTest::newRow("element not an object") << "[1]" << "FormatException";
-        QTest::newRow("not JSON") << "<html>" << "FormatException";
-        QTest::newRow("failing element") << R"([{"id":1},{"id":"x"}])" << "FormatException";
+        QTest::newRow("empty array") << "[]"
+                                     << "0 records";
+        QTest::newRow("two objects") << R"([{"id":1},{"id":"2"}])"
+                                     << "2 records";
+        QTest::newRow("top level object") << R"({"error":"nope"})"
+                                          << "FormatException";
+        QTest::newRow("element not an object") << "[1]"
+                                               << "FormatException";
+        QTest::newRow("not JSON") << "<html>"
+                                  << "FormatException";
+        QTest::newRow("failing element") << R"([{"id":1},{"id":"x"}])"
+                                         << "FormatException";
     }
 
     void readsListsOfObjects()
@@ -214,18 +340,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("all readable") << R"([{"id":1},{"id":"2"}])" << "1 2 |";
+        QTest::newRow("all readable") << R"([{"id":1},{"id":"2"}])"
+                                      << "1 2 |";
         QTest::newRow("wrong kind") << R"([{"id":1},{"id":2,"password":12345},{"id":3}])"
                                     << R"(1 3 | 2 "password" must be a text, got a number)";
         QTest::newRow("required id missing") << R"([{"username":"ana"},{"id":1}])"
                                              << R"(1 | ? "id" is required but missing)";
         QTest::newRow("id not a number") << R"([{"id":"x","email_address":1}])"
                                          << R"(| ? "id" must be a whole number, got a text)";
-        QTest::newRow("element not an object") << R"([7,{"id":1},null])" << "1 | ? not a JSON object; ? not a JSON object";
+        QTest::newRow("element not an object") << R"([7,{"id":1},null])"
+                                               << "1 | ? not a JSON object; ? not a JSON object";
         QTest::newRow("is_active a fraction") << R"([{"id":4,"is_active":0.5}])"
                                               << R"(| 4 "is_active" must be a whole number, got a number)";
-        QTest::newRow("not an array") << R"({"error":"nope"})" << "FormatException";
-        QTest::newRow("not JSON") << "<html>" << "FormatException";
+        QTest::newRow("not an array") << R"({"error":"nope"})"
+                                      << "FormatException";
+        QTest::newRow("not JSON") << "<html>"
+                                  << "FormatException";
     }
 
     void setsAsideRecordsThatCannotBeRead()
@@ -240,7 +370,8 @@ private Q_SLOTS:
                 ids << QString::number(user.id);
             QStringList unreadable;
             for (const UnreadableRecord &record : list.unreadable)
-                unreadable << (record.id ? QString::number(*record.id) : QStringLiteral("?")) + u' ' + qs(record.reason);
+                unreadable
+                    << (record.id ? QString::number(*record.id) : QStringLiteral("?")) + u' ' + qs(record.reason);
             outcome = (ids.join(u' ') + QStringLiteral(" | ") + unreadable.join(QStringLiteral("; "))).trimmed();
         } catch (const Failure &error) {
             outcome = qs(error.textForm()).section(u':', 0, 0);
@@ -253,12 +384,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored"); // the text form it is stored back in
 
-        QTest::newRow("local") << "2026-12-15T10:00:00" << "2026-12-15T10:00:00";
-        QTest::newRow("a space, an offset") << "2026-12-15 10:00:00+14:00" << "2026-12-15T10:00:00+14:00";
-        QTest::newRow("hour 24") << "2026-12-15T24:00" << "2026-12-16T00:00:00";
+        QTest::newRow("local") << "2026-12-15T10:00:00"
+                               << "2026-12-15T10:00:00";
+        QTest::newRow("a space, an offset") << "2026-12-15 10:00:00+14:00"
+                                            << "2026-12-15T10:00:00+14:00";
+        QTest::newRow("hour 24") << "2026-12-15T24:00"
+                                 << "2026-12-16T00:00:00";
         // Found by fuzzing: this is in the year 10000, which has no text form.
-        QTest::newRow("hour 24 of the last day of 9999") << "9999-12-31t24" << "not read";
-        QTest::newRow("not a date-time") << "next Monday" << "not read";
+        QTest::newRow("hour 24 of the last day of 9999") << "9999-12-31t24"
+                                                         << "not read";
+        QTest::newRow("not a date-time") << "next Monday"
+                                         << "not read";
     }
 
     void readsDateTimeTexts()

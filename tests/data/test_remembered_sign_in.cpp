@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -251,10 +251,9 @@ private Q_SLOTS:
         AuthBloc bloc;
         QVERIFY(std::holds_alternative<AuthLoggedInState>(signIn(bloc, {"ana", "ana-pass", true})));
         // The background save gives up within its watchdog and says why.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            ConsoleCapture::lines().contains(
-                QStringLiteral("The sign-in is not remembered: the secure store is not available")),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ConsoleCapture::lines().contains(QStringLiteral(
+                                     "The sign-in is not remembered: the secure store is not available")),
+                                 10000);
         QCOMPARE(rememberedRows(*m_database), QStringList{});
         // Reading a row left from before still works, with an empty password.
         m_database->execute("INSERT INTO remembered_credentials (username, password) VALUES ('ana', NULL)");
@@ -286,8 +285,8 @@ private Q_SLOTS:
             QSKIP("this is the child");
         QTemporaryDir home;
         QProcess bus;
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--print-address=1")});
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QVERIFY2(bus.waitForReadyRead(10000), "no private bus");
         const QString address = QString::fromUtf8(bus.readLine()).trimmed();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -298,9 +297,10 @@ private Q_SLOTS:
         const auto onBus = [&environment](const QStringList &arguments) {
             QProcess send;
             send.setProcessEnvironment(environment);
-            send.start(QStringLiteral("dbus-send"), QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                                                QStringLiteral("--dest=org.freedesktop.secrets")}
-                                                        + arguments);
+            send.start(QStringLiteral("dbus-send"),
+                       QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                   QStringLiteral("--dest=org.freedesktop.secrets")}
+                           + arguments);
             send.waitForFinished(10000);
             return QString::fromUtf8(send.readAllStandardOutput());
         };
@@ -323,8 +323,8 @@ private Q_SLOTS:
         });
         const QString login = QStringLiteral("/org/freedesktop/secrets/collection/login");
         const auto defaultIs = [&](const QString &path) {
-            return onBus({QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service.ReadAlias"),
-                          QStringLiteral("string:default")})
+            return onBus({QStringLiteral("/org/freedesktop/secrets"),
+                          QStringLiteral("org.freedesktop.Secret.Service.ReadAlias"), QStringLiteral("string:default")})
                 .contains(u'"' + path + u'"');
         };
         QTRY_VERIFY_WITH_TIMEOUT(defaultIs(locked ? login : QStringLiteral("/")), 10000);
@@ -365,11 +365,11 @@ private Q_SLOTS:
         ConsoleCapture console;
         AuthBloc bloc;
         QVERIFY(std::holds_alternative<AuthLoggedInState>(signIn(bloc, {"ana", "ana-pass", true})));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            ConsoleCapture::lines().contains(
-                QStringLiteral("The sign-in is not remembered: the secure store is not available")),
-            10000);
-        QVERIFY2(ConsoleCapture::lines().contains(QStringLiteral("The secure store was not asked for the write: ") + reason),
+        QTRY_VERIFY_WITH_TIMEOUT(ConsoleCapture::lines().contains(QStringLiteral(
+                                     "The sign-in is not remembered: the secure store is not available")),
+                                 10000);
+        QVERIFY2(ConsoleCapture::lines().contains(QStringLiteral("The secure store was not asked for the write: ")
+                                                  + reason),
                  qPrintable(ConsoleCapture::lines().join(u'\n')));
         QCOMPARE(rememberedRows(*m_database), QStringList{});
     }

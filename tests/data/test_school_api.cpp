@@ -34,8 +34,8 @@ private Q_SLOTS:
     void acceptedSubmissionIsCompactJsonInListOrder()
     {
         SchoolServerFixture fixture({});
-        const auto status =
-            waitForTask(ExamsApi().sendSubmission({answer(71, "Zwei Wörter"), answer(70, std::nullopt)}));
+        const auto status = waitForTask(
+            ExamsApi().sendSubmission({answer(71, "Zwei Wörter"), answer(70, std::nullopt)}));
         QCOMPARE(qs(textForm(status)), QStringLiteral("TransmissionStatus.submitted"));
         QCOMPARE(fixture.server().submissions(),
                  std::vector<std::string>{
@@ -56,8 +56,8 @@ private Q_SLOTS:
         QCOMPARE(qs(textForm(status)), QStringLiteral("TransmissionStatus.pending"));
         const QString request = "Request failed: POST " + qs(fixture.server().baseUrl())
                                 + "//apis/api_exam_responses/add: status 500";
-        QCOMPARE(console.lines(), (QStringList{request, "db down",
-                                               "Error sending submission: Exception: Status Code 500: db down"}));
+        QCOMPARE(console.lines(),
+                 (QStringList{request, "db down", "Error sending submission: Exception: Status Code 500: db down"}));
     }
 
     void unreachableServerIsPendingWithoutFailing()

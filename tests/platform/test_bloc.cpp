@@ -158,8 +158,8 @@ private Q_SLOTS:
         bloc.add(SlowIncrement{});
         bloc.close();
         bloc.add(Increment{5});
-        QTRY_COMPARE(bloc.total, 100);   // the slow handler ran to its end after close...
-        QCOMPARE(changes.count(), 1);    // ...but only Busy, from before close, was emitted
+        QTRY_COMPARE(bloc.total, 100); // the slow handler ran to its end after close...
+        QCOMPARE(changes.count(), 1);  // ...but only Busy, from before close, was emitted
         QVERIFY(bloc.isClosed());
     }
 
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
         Q_EMIT gate.opened();
         QTRY_COMPARE(handlersDone, 1);
-        QVERIFY(bloc.isNull()); // deleted as the handler finished, not before
+        QVERIFY(bloc.isNull());       // deleted as the handler finished, not before
         QCOMPARE(changes.count(), 1); // Busy, from before close
     }
 

@@ -22,13 +22,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("proxy"); // "" for none
 
-        QTest::newRow("direct") << "direct://\n" << "";
-        QTest::newRow("an http proxy") << "http://proxy.school.example:3128\n" << "http://proxy.school.example:3128";
-        QTest::newRow("the first of two") << "http://a:1 http://b:2\n" << "http://a:1";
-        QTest::newRow("socks means socks5") << "socks://gate:1080\n" << "socks5://gate:1080";
-        QTest::newRow("an unknown kind skipped") << "wpad://x http://b:2\n" << "http://b:2";
-        QTest::newRow("direct first wins") << "direct:// http://b:2\n" << "";
-        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("direct") << "direct://\n"
+                                << "";
+        QTest::newRow("an http proxy") << "http://proxy.school.example:3128\n"
+                                       << "http://proxy.school.example:3128";
+        QTest::newRow("the first of two") << "http://a:1 http://b:2\n"
+                                          << "http://a:1";
+        QTest::newRow("socks means socks5") << "socks://gate:1080\n"
+                                            << "socks5://gate:1080";
+        QTest::newRow("an unknown kind skipped") << "wpad://x http://b:2\n"
+                                                 << "http://b:2";
+        QTest::newRow("direct first wins") << "direct:// http://b:2\n"
+                                           << "";
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
 
     void takesTheFirstProxyCurlCanUse()
@@ -45,14 +52,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("httpsProxy"); // "" for unset
         QTest::addColumn<QString>("route");      // "<proxy set on the request> from <source>", or the error
 
-        QTest::newRow("proxyUrl") << "http://p:3128" << "" << "http://p:3128 from proxyUrl in VELTRA_PROXY_URL";
-        QTest::newRow("proxyUrl over the environment")
-            << "http://p:3128" << "http://e:1" << "http://p:3128 from proxyUrl in VELTRA_PROXY_URL";
-        QTest::newRow("direct") << "direct" << "http://e:1" << "none from proxyUrl in VELTRA_PROXY_URL";
-        QTest::newRow("the environment") << "" << "http://e:1" << "curl's from the environment (https_proxy)";
-        QTest::newRow("the desktop") << "" << "" << "the desktop's from the desktop's proxy settings";
+        QTest::newRow("proxyUrl") << "http://p:3128"
+                                  << ""
+                                  << "http://p:3128 from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("proxyUrl over the environment") << "http://p:3128"
+                                                       << "http://e:1"
+                                                       << "http://p:3128 from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("direct") << "direct"
+                                << "http://e:1"
+                                << "none from proxyUrl in VELTRA_PROXY_URL";
+        QTest::newRow("the environment") << ""
+                                         << "http://e:1"
+                                         << "curl's from the environment (https_proxy)";
+        QTest::newRow("the desktop") << ""
+                                     << ""
+                                     << "the desktop's from the desktop's proxy settings";
         QTest::newRow("not an address")
-            << "proxy.school.example:3128" << ""
+            << "proxy.school.example:3128"
+            << ""
             << "Exception: Setting proxyUrl must be a proxy's address such as http://proxy.school.example:3128, or "
                "direct for none, not \"proxy.school.example:3128\": correct it in VELTRA_PROXY_URL";
     }
@@ -97,8 +114,7 @@ private Q_SLOTS:
 
         QTest::newRow("UTF-8 named") << "application/json; charset=UTF-8" << QByteArray("Jos\xc3\xa9") << "José";
         QTest::newRow("UTF-8 quoted, spaced") << "text/plain;charset = \"utf-8\"" << QByteArray("\xc3\xa9") << "é";
-        QTest::newRow("Latin-1 named") << "application/json; charset=ISO-8859-1" << QByteArray("Jos\xe9")
-                                       << "José";
+        QTest::newRow("Latin-1 named") << "application/json; charset=ISO-8859-1" << QByteArray("Jos\xe9") << "José";
         QTest::newRow("ASCII named") << "application/json; charset=us-ascii" << QByteArray("plain") << "plain";
         QTest::newRow("no charset: UTF-8") << "application/json" << QByteArray("\xc3\xa9") << "é";
         QTest::newRow("no content type: UTF-8") << "" << QByteArray("[]") << "[]";
@@ -106,8 +122,8 @@ private Q_SLOTS:
                                              << "HttpException: The response body is not valid UTF-8";
         QTest::newRow("invalid ASCII named") << "text/plain; charset=US-ASCII" << QByteArray("Jos\xc3\xa9")
                                              << "HttpException: The response body holds bytes that are not US-ASCII";
-        QTest::newRow("invalid, no charset") << "application/json" << QByteArray("\xff")
-                                             << "HttpException: The response body is not valid UTF-8";
+        QTest::newRow("invalid, no charset")
+            << "application/json" << QByteArray("\xff") << "HttpException: The response body is not valid UTF-8";
     }
 
     void decodesTheBodyByItsCharset()
@@ -151,8 +167,8 @@ private Q_SLOTS:
         SchoolServerFixture fixture({});
         SchoolServer &server = fixture.server();
         const std::string address = server.baseUrl() + std::string(SchoolServer::SubmissionPath);
-        HttpResponse response = waitForTask(HttpClient::instance().post(
-            address, {{"x-api-key", std::string(SchoolServer::DefaultApiKey)}}, "[]"));
+        HttpResponse response = waitForTask(
+            HttpClient::instance().post(address, {{"x-api-key", std::string(SchoolServer::DefaultApiKey)}}, "[]"));
         QCOMPARE(response.status, 200);
         QCOMPARE(server.submissions(), std::vector<std::string>{"[]"});
 
@@ -164,7 +180,8 @@ private Q_SLOTS:
 
         const std::string closed = server.baseUrl();
         server.stop();
-        QVERIFY(raisedTextOf(HttpClient::instance().get(closed + "/probe")).startsWith(u"HttpException: Couldn't connect"));
+        QVERIFY(
+            raisedTextOf(HttpClient::instance().get(closed + "/probe")).startsWith(u"HttpException: Couldn't connect"));
     }
 
     void heldRequestsGoOutOnlyAtTheRelease()

@@ -19,19 +19,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("same");
 
-        QTest::newRow("same address") << "https://school.example//apis/a" << "https://school.example/other" << true;
-        QTest::newRow("scheme's own port written out") << "https://school.example/a" << "https://school.example:443/b"
-                                                       << true;
-        QTest::newRow("host in capitals") << "https://School.Example/a" << "https://school.example/b" << true;
-        QTest::newRow("https to http") << "https://school.example/a" << "http://school.example/a" << false;
-        QTest::newRow("another port") << "http://127.0.0.1:8080/a" << "http://127.0.0.1:8081/a" << false;
-        QTest::newRow("another host") << "https://school.example/a" << "https://cdn.example/a" << false;
-        QTest::newRow("a subdomain") << "https://school.example/a" << "https://api.school.example/a" << false;
+        QTest::newRow("same address") << "https://school.example//apis/a"
+                                      << "https://school.example/other" << true;
+        QTest::newRow("scheme's own port written out") << "https://school.example/a"
+                                                       << "https://school.example:443/b" << true;
+        QTest::newRow("host in capitals") << "https://School.Example/a"
+                                          << "https://school.example/b" << true;
+        QTest::newRow("https to http") << "https://school.example/a"
+                                       << "http://school.example/a" << false;
+        QTest::newRow("another port") << "http://127.0.0.1:8080/a"
+                                      << "http://127.0.0.1:8081/a" << false;
+        QTest::newRow("another host") << "https://school.example/a"
+                                      << "https://cdn.example/a" << false;
+        QTest::newRow("a subdomain") << "https://school.example/a"
+                                     << "https://api.school.example/a" << false;
         QTest::newRow("user name before the host") << "https://school.example/a"
                                                    << "https://school.example@evil.example/a" << false;
         // Found by fuzzing: a relative redirect comes back with the host
         // spelt another way, which reaches the same server.
-        QTest::newRow("IPv6 address written two ways") << "http://[::180:0]/a" << "http://[::1.128.0.0]/b" << true;
+        QTest::newRow("IPv6 address written two ways") << "http://[::180:0]/a"
+                                                       << "http://[::1.128.0.0]/b" << true;
         QTest::newRow("host in other letters and in ASCII") << "https://sch\u00fcle.example/a"
                                                             << "https://xn--schle-mva.example/b" << true;
     }
@@ -55,14 +62,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("arrived"); // method, target and body the server got at the end
 
         const int post = int(HttpRequest::Method::Post);
-        QTest::newRow("301 turns POST into GET") << post << 301 << "/to" << "GET /to ";
-        QTest::newRow("302 turns POST into GET") << post << 302 << "/to" << "GET /to ";
-        QTest::newRow("303 turns POST into GET") << post << 303 << "/to" << "GET /to ";
-        QTest::newRow("307 keeps POST and body") << post << 307 << "/to" << "POST /to [1]";
-        QTest::newRow("308 keeps POST and body") << post << 308 << "/to" << "POST /to [1]";
-        QTest::newRow("HEAD stays HEAD") << int(HttpRequest::Method::Head) << 303 << "/to" << "HEAD /to ";
-        QTest::newRow("relative location") << int(HttpRequest::Method::Get) << 302 << "to" << "GET /from/to ";
-        QTest::newRow("double slash kept") << int(HttpRequest::Method::Get) << 301 << "//apis/x" << "GET //apis/x ";
+        QTest::newRow("301 turns POST into GET") << post << 301 << "/to"
+                                                 << "GET /to ";
+        QTest::newRow("302 turns POST into GET") << post << 302 << "/to"
+                                                 << "GET /to ";
+        QTest::newRow("303 turns POST into GET") << post << 303 << "/to"
+                                                 << "GET /to ";
+        QTest::newRow("307 keeps POST and body") << post << 307 << "/to"
+                                                 << "POST /to [1]";
+        QTest::newRow("308 keeps POST and body") << post << 308 << "/to"
+                                                 << "POST /to [1]";
+        QTest::newRow("HEAD stays HEAD") << int(HttpRequest::Method::Head) << 303 << "/to"
+                                         << "HEAD /to ";
+        QTest::newRow("relative location") << int(HttpRequest::Method::Get) << 302 << "to"
+                                           << "GET /from/to ";
+        QTest::newRow("double slash kept") << int(HttpRequest::Method::Get) << 301 << "//apis/x"
+                                           << "GET //apis/x ";
     }
 
     void followsRedirectsAsCurlDid()

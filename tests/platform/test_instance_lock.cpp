@@ -47,8 +47,8 @@ private Q_SLOTS:
         QVERIFY(!sockets.isEmpty());
         for (const QString &socket : sockets) {
             // Only this account may ask.
-            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                              | QFile::WriteOther | QFile::ExeOther;
             QCOMPARE(QFile::permissions(QDir(QDir::tempPath()).filePath(socket)) & others, QFile::Permissions());
         }
         // The asking side blocks until the holder answers or its time is up;
@@ -64,9 +64,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("below");
         QTest::addColumn<QString>("problem");
         QTest::newRow("the folder's place is a file")
-            << "file/veltra" << "The data folder %D/file/veltra cannot be made: Not a directory";
+            << "file/veltra"
+            << "The data folder %D/file/veltra cannot be made: Not a directory";
         QTest::newRow("the lock's place is a folder")
-            << "data" << "The lock file %D/data/veltra.lock cannot be opened: Is a directory";
+            << "data"
+            << "The lock file %D/data/veltra.lock cannot be opened: Is a directory";
     }
 
     void aLockThatCannotBeMadeSaysWhy()

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -138,8 +138,8 @@ private Q_SLOTS:
         QVERIFY(shell.showActive());
         QSignalSpy pageClicks(pageButton, &QPushButton::clicked);
 
-        QPointer<ModalDialog> dialog =
-            ModalDialog::open(shell.home, twoButtonContent(), dismissible(dismissOnBarrierClick));
+        QPointer<ModalDialog> dialog = ModalDialog::open(shell.home, twoButtonContent(),
+                                                         dismissible(dismissOnBarrierClick));
         QSignalSpy closed(dialog.data(), &ModalDialog::closed);
         shell.clickWindowAt(QPoint(20, 20));
 
@@ -180,8 +180,8 @@ private Q_SLOTS:
         QFETCH(bool, dismissOnBarrierClick);
         TestShell shell;
         QVERIFY(shell.showActive());
-        QPointer<ModalDialog> dialog =
-            ModalDialog::open(shell.home, twoButtonContent(), dismissible(dismissOnBarrierClick));
+        QPointer<ModalDialog> dialog = ModalDialog::open(shell.home, twoButtonContent(),
+                                                         dismissible(dismissOnBarrierClick));
         QSignalSpy closed(dialog.data(), &ModalDialog::closed);
         QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -117,8 +117,8 @@ private Q_SLOTS:
 
         const QDateTime sample(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC);
         QTest::newRow("the preferred form") << "Sun, 06 Nov 1994 08:49:37 GMT" << sample;
-        QTest::newRow("a leap day") << "Thu, 29 Feb 2024 23:59:59 GMT"
-                                    << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC);
+        QTest::newRow("a leap day")
+            << "Thu, 29 Feb 2024 23:59:59 GMT" << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC);
         QTest::newRow("weekday contradicts the date") << "Mon, 06 Nov 1994 08:49:37 GMT" << QDateTime();
         QTest::newRow("another zone") << "Sun, 06 Nov 1994 08:49:37 CET" << QDateTime();
         QTest::newRow("obsolete RFC 850 form") << "Sunday, 06-Nov-94 08:49:37 GMT" << QDateTime();
@@ -154,10 +154,9 @@ private Q_SLOTS:
         QTest::newRow("one quick answer: within half a second")
             << offset << QList<Answer>{{10'000, 10'020, 10'040}} << qint64(500);
         QTest::newRow("nine quick answers at various fractions: within 100 ms")
-            << offset
-            << QList<Answer>{{10'000, 10'010, 10'020}, {10'130, 10'140, 10'150}, {10'260, 10'270, 10'280},
-                             {10'390, 10'400, 10'410}, {10'520, 10'530, 10'540}, {10'650, 10'660, 10'670},
-                             {10'780, 10'790, 10'800}, {10'910, 10'920, 10'930}, {11'040, 11'050, 11'060}}
+            << offset << QList<Answer>{{10'000, 10'010, 10'020}, {10'130, 10'140, 10'150}, {10'260, 10'270, 10'280},
+                                       {10'390, 10'400, 10'410}, {10'520, 10'530, 10'540}, {10'650, 10'660, 10'670},
+                                       {10'780, 10'790, 10'800}, {10'910, 10'920, 10'930}, {11'040, 11'050, 11'060}}
             << qint64(100);
         QTest::newRow("a slow answer among quick ones does no harm")
             << offset << QList<Answer>{{10'000, 10'010, 10'020}, {10'100, 10'200, 40'000}, {10'550, 10'560, 10'570}}
@@ -201,7 +200,8 @@ private Q_SLOTS:
         int unchanged = 0;
         m_fixture->server().setDate(timePointOf(onExamDay(10, 0)));
         ApiBloc bloc;
-        bloc.setProgressListener([&unchanged](std::string_view, const StoreCount &count) { unchanged += count.unchanged; });
+        bloc.setProgressListener(
+            [&unchanged](std::string_view, const StoreCount &count) { unchanged += count.unchanged; });
         bloc.add(SyncApiToLocalEvent{});
         QVERIFY(QTest::qWaitFor([&bloc] { return ApiBloc::hasEnded(bloc.state()); }, 20000));
         QCOMPARE(qs(ApiBloc::textOf(bloc.state())), QStringLiteral("Synced"));
@@ -215,22 +215,27 @@ private Q_SLOTS:
         QTest::addColumn<bool>("synced");
         QTest::addColumn<qint64>("shift");
         QTest::addColumn<QList<int>>("open");
-        QTest::addColumn<QString>("countdown");     // today's exam, opened now
-        QTest::addColumn<QString>("consoleSays");   // about the device clock; empty: nothing
+        QTest::addColumn<QString>("countdown");   // today's exam, opened now
+        QTest::addColumn<QString>("consoleSays"); // about the device clock; empty: nothing
 
         const QList<int> today{2};
-        QTest::newRow("clocks agree") << true << qint64(0) << today << "30:00" << "";
-        QTest::newRow("device 1 min ahead: not worth a word") << true << Minute << today << "30:00" << "";
+        QTest::newRow("clocks agree") << true << qint64(0) << today << "30:00"
+                                      << "";
+        QTest::newRow("device 1 min ahead: not worth a word") << true << Minute << today << "30:00"
+                                                              << "";
         QTest::newRow("device 150 min back") << true << -150 * Minute << today << "30:00"
                                              << "The device clock is 2 h 30 min 0 s behind the school's server";
         QTest::newRow("device 150 min ahead") << true << 150 * Minute << today << "30:00"
                                               << "The device clock is 2 h 29 min 59 s ahead of the school's server";
-        QTest::newRow("device a day back") << true << -Day << today << "30:00" << "24 h 0 min 0 s behind";
-        QTest::newRow("device a day ahead") << true << Day << today << "30:00" << "23 h 59 min 59 s ahead of";
+        QTest::newRow("device a day back") << true << -Day << today << "30:00"
+                                           << "24 h 0 min 0 s behind";
+        QTest::newRow("device a day ahead") << true << Day << today << "30:00"
+                                            << "23 h 59 min 59 s ahead of";
         // Without any sync the device clock is all there is.
         QTest::newRow("never synced, device 150 min back") << false << -150 * Minute << QList<int>{1} << "180:00"
                                                            << "";
-        QTest::newRow("never synced, device a day ahead") << false << Day << QList<int>{3} << "-1410:00" << "";
+        QTest::newRow("never synced, device a day ahead") << false << Day << QList<int>{3} << "-1410:00"
+                                                          << "";
     }
 
     void windowDecisionsFollowSchoolTime()

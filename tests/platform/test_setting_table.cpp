@@ -86,7 +86,7 @@ private Q_SLOTS:
             const QString key = QLatin1String(setting->key);
             QVERIFY2(rows.contains(key), qPrintable(key + QStringLiteral(" has no row in README.md")));
             QCOMPARE(rows[key][0], QLatin1String(setting->environmentVariable));
-            const QString expected = setting->isRequired() ? QStringLiteral("none: required")
+            const QString expected = setting->isRequired()   ? QStringLiteral("none: required")
                                      : setting->hasDefault() ? QString::fromStdString(setting->defaultText())
                                                              : QStringLiteral("none");
             QCOMPARE(rows[key][1], expected);
@@ -106,8 +106,8 @@ private Q_SLOTS:
             const QString text = entries.value(key).value(1);
             QCOMPARE(text.contains(u"required"), setting->isRequired());
             if (setting->hasDefault()) {
-                const QRegularExpression stated(QStringLiteral("default %1[;.]")
-                                                    .arg(QString::fromStdString(setting->defaultText())));
+                const QRegularExpression stated(
+                    QStringLiteral("default %1[;.]").arg(QString::fromStdString(setting->defaultText())));
                 QVERIFY2(text.contains(stated), qPrintable(key + QStringLiteral(": ") + text));
             } else {
                 QVERIFY2(!text.contains(u"default"), qPrintable(key + QStringLiteral(": ") + text));
@@ -124,9 +124,10 @@ private Q_SLOTS:
         QVERIFY(!example.isEmpty());
         for (const Setting *setting : SettingTable::all()) {
             const QString key = QLatin1String(setting->key);
-            const QString line = setting->kind == Setting::Kind::WholeNumber
-                ? QStringLiteral("^# %1 = %2$").arg(key, QString::fromStdString(setting->defaultText()))
-                : QStringLiteral("^(# )?%1 = \\S").arg(key);
+            const QString line =
+                setting->kind == Setting::Kind::WholeNumber
+                    ? QStringLiteral("^# %1 = %2$").arg(key, QString::fromStdString(setting->defaultText()))
+                    : QStringLiteral("^(# )?%1 = \\S").arg(key);
             QVERIFY2(example.contains(QRegularExpression(line, QRegularExpression::MultilineOption)),
                      qPrintable(key + QStringLiteral(" is not in veltra.ini.example as ") + line));
         }

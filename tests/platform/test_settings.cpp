@@ -77,26 +77,34 @@ private Q_SLOTS:
         const QByteArray system("fetchStallSeconds = 40\n");
         const QByteArray otherKeyOnly("probeTimeoutSeconds = 3\n");
         const QString systemPath = systemFilePath(m_systemDirectory);
-        QTest::newRow("environment over both files") << QByteArray("7") << user << system << "7" << "env";
-        QTest::newRow("user file over the machine's") << QByteArray() << user << system << "20" << "user";
-        QTest::newRow("machine's file alone") << QByteArray() << QByteArray() << system << "40" << "system";
-        QTest::newRow("user file without the key: the machine's")
-            << QByteArray() << otherKeyOnly << system << "40" << "system";
+        QTest::newRow("environment over both files") << QByteArray("7") << user << system << "7"
+                                                     << "env";
+        QTest::newRow("user file over the machine's") << QByteArray() << user << system << "20"
+                                                      << "user";
+        QTest::newRow("machine's file alone") << QByteArray() << QByteArray() << system << "40"
+                                              << "system";
+        QTest::newRow("user file without the key: the machine's") << QByteArray() << otherKeyOnly << system << "40"
+                                                                  << "system";
         QTest::newRow("an empty value in the user file: the machine's")
-            << QByteArray() << QByteArray("fetchStallSeconds =\n") << system << "40" << "system";
-        QTest::newRow("neither file has it: the default")
-            << QByteArray() << otherKeyOnly << otherKeyOnly << "30" << "";
-        QTest::newRow("no files: the default") << QByteArray() << QByteArray() << QByteArray() << "30" << "";
+            << QByteArray() << QByteArray("fetchStallSeconds =\n") << system << "40"
+            << "system";
+        QTest::newRow("neither file has it: the default") << QByteArray() << otherKeyOnly << otherKeyOnly << "30"
+                                                          << "";
+        QTest::newRow("no files: the default") << QByteArray() << QByteArray() << QByteArray() << "30"
+                                               << "";
         QTest::newRow("malformed machine's file names itself and the line")
             << QByteArray() << otherKeyOnly << QByteArray("# lab 3\nfetchStallSeconds 40\n")
-            << "Exception: Cannot read " + systemPath + " line 2: expected key = value" << "";
+            << "Exception: Cannot read " + systemPath + " line 2: expected key = value"
+            << "";
         QTest::newRow("a bad value in the machine's file names that file")
             << QByteArray() << QByteArray() << QByteArray("fetchStallSeconds = soon\n")
             << "Exception: Setting fetchStallSeconds must be a whole number from 1 to 1000000, not \"soon\": "
-               "correct it in " + systemPath
+               "correct it in "
+                   + systemPath
             << "system";
         QTest::newRow("malformed machine's file unread when the user's has the key")
-            << QByteArray() << user << QByteArray("fetchStallSeconds 40\n") << "20" << "user";
+            << QByteArray() << user << QByteArray("fetchStallSeconds 40\n") << "20"
+            << "user";
     }
 
     void takesEachSettingFromTheFirstPlaceThatHasIt()
@@ -182,7 +190,8 @@ private Q_SLOTS:
             << QByteArray("apiKey=abcd\nabcd\n")
             << "Exception: Cannot read " + Settings::settingsFilePath() + " line 2: expected key = value";
         QTest::newRow("control character")
-            << QByteArray("apiKey=ab\x1b" "cd\n")
+            << QByteArray("apiKey=ab\x1b"
+                          "cd\n")
             << "Exception: Setting apiKey holds a control character (a line break or a tab?): correct it in "
                    + Settings::settingsFilePath();
     }
@@ -205,9 +214,12 @@ private Q_SLOTS:
         const QString refused = QStringLiteral(
             "Exception: Setting fetchStallSeconds must be a whole number from 1 to 1000000, not \"%1\": correct it "
             "in VELTRA_FETCH_STALL_SECONDS");
-        QTest::newRow("unset: the default") << "" << "30";
-        QTest::newRow("set") << "5" << "5";
-        QTest::newRow("spaces around") << " 5 " << "5";
+        QTest::newRow("unset: the default") << ""
+                                            << "30";
+        QTest::newRow("set") << "5"
+                             << "5";
+        QTest::newRow("spaces around") << " 5 "
+                                       << "5";
         QTest::newRow("zero") << "0" << refused.arg(u"0");
         QTest::newRow("negative") << "-1" << refused.arg(u"-1");
         QTest::newRow("fraction") << "0.5" << refused.arg(u"0.5");
@@ -234,11 +246,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("environment"); // empty: unset
         QTest::addColumn<QString>("rememberSignIn");
 
-        QTest::newRow("unset: on") << QByteArray() << "" << "on";
-        QTest::newRow("off in the file") << QByteArray("rememberSignIn = off\n") << "" << "off";
-        QTest::newRow("false in the file") << QByteArray("rememberSignIn=False\n") << "" << "off";
-        QTest::newRow("0 from the environment") << QByteArray() << "0" << "off";
-        QTest::newRow("environment over the file") << QByteArray("rememberSignIn=off\n") << "yes" << "on";
+        QTest::newRow("unset: on") << QByteArray() << ""
+                                   << "on";
+        QTest::newRow("off in the file") << QByteArray("rememberSignIn = off\n") << ""
+                                         << "off";
+        QTest::newRow("false in the file") << QByteArray("rememberSignIn=False\n") << ""
+                                           << "off";
+        QTest::newRow("0 from the environment") << QByteArray() << "0"
+                                                << "off";
+        QTest::newRow("environment over the file") << QByteArray("rememberSignIn=off\n") << "yes"
+                                                   << "on";
         QTest::newRow("neither on nor off")
             << QByteArray("rememberSignIn=maybe\n") << ""
             << "Exception: Setting rememberSignIn must be on or off, not \"maybe\": correct it in "
@@ -254,8 +271,8 @@ private Q_SLOTS:
         if (!environment.isEmpty())
             qputenv("VELTRA_REMEMBER_SIGN_IN", environment.toUtf8());
 
-        const QString read =
-            valueOrError([] { return Settings::rememberSignIn() ? QStringLiteral("on") : QStringLiteral("off"); });
+        const QString read = valueOrError(
+            [] { return Settings::rememberSignIn() ? QStringLiteral("on") : QStringLiteral("off"); });
         qunsetenv("VELTRA_REMEMBER_SIGN_IN");
         QCOMPARE(read, rememberSignIn);
     }
@@ -310,7 +327,8 @@ private Q_SLOTS:
             QCOMPARE(read, QStringLiteral("Exception: Setting serverBaseUrl must be an https address such as "
                                           "https://school.example (plain http only to 127.0.0.1, ::1 or localhost), "
                                           "so that the API key is never sent in clear, not \"%1\": correct it in "
-                                          "VELTRA_SERVER_BASE_URL").arg(address));
+                                          "VELTRA_SERVER_BASE_URL")
+                               .arg(address));
         }
     }
 
@@ -331,7 +349,8 @@ private Q_SLOTS:
             QFAIL("no error raised");
         } catch (const Failure &error) {
             QVERIFY2(QString::fromStdString(error.textForm())
-                         .startsWith(u"Exception: Missing setting connectivityProbeUrl: set VELTRA_CONNECTIVITY_PROBE_URL"),
+                         .startsWith(
+                             u"Exception: Missing setting connectivityProbeUrl: set VELTRA_CONNECTIVITY_PROBE_URL"),
                      error.what());
         }
     }

@@ -57,8 +57,9 @@ private Q_SLOTS:
         for (std::int64_t id : {3, 1, 2})
             m_database->insert("people", {"id", "name", "age"}, {id, "p" + std::to_string(id), id * 10},
                                ConflictPolicy::Replace);
-        const auto rows = m_database->query(
-            "people", {.where = "age > ?", .arguments = {std::int64_t{10}}, .orderBy = "id DESC", .limit = 1});
+        const auto rows =
+            m_database->query("people",
+                              {.where = "age > ?", .arguments = {std::int64_t{10}}, .orderBy = "id DESC", .limit = 1});
         QCOMPARE(rows.size(), std::size_t(1));
         QCOMPARE(std::get<std::int64_t>(*rows.front().value("id")), 3);
         QCOMPARE(rows.front().columns(), (std::vector<std::string>{"id", "name", "age"}));
@@ -118,8 +119,8 @@ private Q_SLOTS:
         for (int run = 0; run < 2; ++run) {
             m_database->execute("DELETE FROM people");
             m_database->commit(batch);
-            const auto counted =
-                m_database->rawQuery("SELECT COUNT(*) FROM people WHERE age = 2 * id AND name = 'p' || id");
+            const auto counted = m_database->rawQuery(
+                "SELECT COUNT(*) FROM people WHERE age = 2 * id AND name = 'p' || id");
             QCOMPARE(std::get<std::int64_t>(counted.front().values().front()), Rows);
         }
     }

@@ -59,7 +59,7 @@ private Q_SLOTS:
         // Only the window itself is see-through; a page still paints its background.
         QCOMPARE(page->palette().color(QPalette::Window).alpha(), 255);
         const Qt::WindowFlags flags = m_window->windowFlags();
-        QVERIFY(!flags.testFlag(Qt::Tool));                  // stays in the task bar
+        QVERIFY(!flags.testFlag(Qt::Tool));                // stays in the task bar
         QVERIFY(!flags.testFlag(Qt::FramelessWindowHint)); // a title bar
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowMinMaxButtonsHint));
@@ -99,7 +99,8 @@ private Q_SLOTS:
                                              : QStringLiteral("request, window closed"));
         });
         manager().close();
-        events << (m_window->isVisible() ? QStringLiteral("after, window open") : QStringLiteral("after, window closed"));
+        events
+            << (m_window->isVisible() ? QStringLiteral("after, window open") : QStringLiteral("after, window closed"));
         disconnect(&manager(), &WindowManager::closeRequested, this, nullptr);
         QCOMPARE(events, QStringList({QStringLiteral("request, window open"), QStringLiteral("after, window closed")}));
     }

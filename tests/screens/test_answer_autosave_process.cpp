@@ -8,12 +8,12 @@
 #include "platform/process_services.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
-#include "support/exam_fixtures.h"
-#include "support/test_database.h"
-#include "support/typing.h"
 #include "support/child_process.h"
+#include "support/exam_fixtures.h"
 #include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
+#include "support/test_database.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -39,9 +39,8 @@ QList<ClassListItemWidget *> cardsOf(const ClassListScreen &screen)
 {
     QList<ClassListItemWidget *> cards = screen.findChildren<ClassListItemWidget *>();
     // In reading order: row by row, left to right.
-    std::sort(cards.begin(), cards.end(), [](const QWidget *a, const QWidget *b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
+    std::sort(cards.begin(), cards.end(),
+              [](const QWidget *a, const QWidget *b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
     return cards;
 }
 
@@ -98,7 +97,8 @@ private Q_SLOTS:
         QStringList examCounts;
         for (const ClassListItemWidget *card : cards)
             examCounts << card->findChild<QLabel *>(QStringLiteral("classListItemExams"))->text();
-        QCOMPARE(examCounts, (QStringList{QStringLiteral("Exams: 2"), QStringLiteral("Exams: 0"), QStringLiteral("Exams: 1")}));
+        QCOMPARE(examCounts,
+                 (QStringList{QStringLiteral("Exams: 2"), QStringLiteral("Exams: 0"), QStringLiteral("Exams: 1")}));
         // A long name is cut to two lines; a screen reader still gets all of it.
         auto *longName = cards[0]->findChild<QLabel *>(QStringLiteral("classListItemName"));
         QVERIFY(longName->text().count(u'\n') <= 1);
@@ -114,8 +114,9 @@ private Q_SLOTS:
         QVERIFY(screen);
 
         // The bar, then each card's "View", card by card as they read.
-        QCOMPARE(TabOrder::stopNames(screen), (QStringList{QStringLiteral("Close App"), QStringLiteral("View"), QStringLiteral("View"),
-                                     QStringLiteral("View")}.join(QStringLiteral(", "))));
+        QCOMPARE(TabOrder::stopNames(screen), (QStringList{QStringLiteral("Close App"), QStringLiteral("View"),
+                                                           QStringLiteral("View"), QStringLiteral("View")}
+                                                   .join(QStringLiteral(", "))));
         QCOMPARE(TabOrder::tabRound(screen), TabOrder::expectedRound(screen));
     }
 
@@ -155,7 +156,8 @@ private Q_SLOTS:
         connect(&bloc, &BlocNotifier::stateChanged, screen, [&] {
             if (std::holds_alternative<ClassListStudentLoadingState>(bloc.state())) {
                 auto *loading = screen->findChild<ClassListShimmerLoading *>();
-                shimmerWhileLoading = loading && loading->findChildren<QWidget *>(QStringLiteral("shimmerTile")).size() == 6
+                shimmerWhileLoading =
+                    loading && loading->findChildren<QWidget *>(QStringLiteral("shimmerTile")).size() == 6
                     && loading->findChild<QWidget *>(QStringLiteral("shimmerTiles"))->graphicsEffect();
             }
         });
@@ -253,12 +255,13 @@ private Q_SLOTS:
             QCOMPARE(view->text(), QStringLiteral("View"));
             views << QAccessible::queryAccessibleInterface(view)->text(QAccessible::Description);
         }
-        QCOMPARE(groups, (QStringList{
-                             QStringLiteral("CHEM-3|Chemistry for the second year, with laboratory work every week"),
-                             QStringLiteral("BIO-7|Biology"), QStringLiteral("|")}));
-        QCOMPARE(views, (QStringList{
-                            QStringLiteral("View: CHEM-3, Chemistry for the second year, with laboratory work every week"),
-                            QStringLiteral("View: BIO-7, Biology"), QString()}));
+        QCOMPARE(groups,
+                 (QStringList{QStringLiteral("CHEM-3|Chemistry for the second year, with laboratory work every week"),
+                              QStringLiteral("BIO-7|Biology"), QStringLiteral("|")}));
+        QCOMPARE(views,
+                 (QStringList{QStringLiteral(
+                                  "View: CHEM-3, Chemistry for the second year, with laboratory work every week"),
+                              QStringLiteral("View: BIO-7, Biology"), QString()}));
     }
 };
 

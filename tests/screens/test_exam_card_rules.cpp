@@ -29,11 +29,10 @@ private Q_SLOTS:
         QTest::newRow("before start, taken") << false << false << true << false << reopen << true;
         QTest::newRow("inside") << true << false << false << false << start << false;
         QTest::newRow("inside, transmitted, not taken") << true << false << false << true << start << false;
-        QTest::newRow("inside, taken") << true << false << true << false
-                                       << QStringList{"Resubmit", "menu: Reopen Exam"} << true;
-        QTest::newRow("inside, taken, transmitted") << true << false << true << true
-                                                    << QStringList{"Submitted (disabled)", "menu: Reopen Exam"}
-                                                    << false;
+        QTest::newRow("inside, taken")
+            << true << false << true << false << QStringList{"Resubmit", "menu: Reopen Exam"} << true;
+        QTest::newRow("inside, taken, transmitted")
+            << true << false << true << true << QStringList{"Submitted (disabled)", "menu: Reopen Exam"} << false;
         QTest::newRow("after end") << false << true << false << false << reopen << false;
         QTest::newRow("after end, taken") << false << true << true << false << reopen << true;
         QTest::newRow("after end, taken, transmitted") << false << true << true << true << reopen << false;

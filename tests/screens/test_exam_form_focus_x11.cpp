@@ -26,10 +26,10 @@
 
 #include <csignal>
 #include <cstring>
-#include <sys/prctl.h>
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/window/window_manager.h"
 #include "screens/exam_form/components/exam_form_appbar.h"
 #include "screens/exam_form/components/exam_form_buttons.h"
@@ -12,22 +13,21 @@
 #include "screens/exam_form/components/question_list_widget.h"
 #include "screens/exam_form/components/question_pager.h"
 #include "screens/exam_form/exam_form_screen.h"
-#include "support/exam_fixtures.h"
-#include "support/school_server_fixture.h"
-#include "support/screen_arrange.h"
 #include "support/accessibility.h"
+#include "support/exam_fixtures.h"
 #include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
+#include "support/school_server_fixture.h"
+#include "support/screen_arrange.h"
 #include "support/tab_order.h"
 #include "support/test_helpers.h"
 #include "support/tickers.h"
 #include "support/typing.h"
-#include "platform/ui/snack_bar.h"
 #include "widgets/blur_dialog.h"
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/countdown_widget.h"
-#include "widgets/manual_submission_dialog.h"
 #include "widgets/input_field_widget.h"
+#include "widgets/manual_submission_dialog.h"
 #include "widgets/submitting_response_dialog.h"
 #include "widgets/test_shell.h"
 #include "widgets/time_extension_dialog.h"
@@ -258,9 +258,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("classJson");
         QTest::addColumn<QString>("title");
         const QString sizeAndTime = QStringLiteral(" (3 Items - 35 Points) | TIME LIMIT: 60 mins.");
-        QTest::newRow("named class") << R"([{"id":5,"name":"Biology"}])" << "Midterm : Biology" + sizeAndTime;
-        QTest::newRow("class without a name") << R"([{"id":5}])" << "Midterm : Unknown" + sizeAndTime;
-        QTest::newRow("class not stored") << R"([{"id":6,"name":"Chemistry"}])" << "Midterm : Unknown" + sizeAndTime;
+        QTest::newRow("named class") << R"([{"id":5,"name":"Biology"}])"
+                                     << "Midterm : Biology" + sizeAndTime;
+        QTest::newRow("class without a name") << R"([{"id":5}])"
+                                              << "Midterm : Unknown" + sizeAndTime;
+        QTest::newRow("class not stored") << R"([{"id":6,"name":"Chemistry"}])"
+                                          << "Midterm : Unknown" + sizeAndTime;
     }
 
     void titleNamesTheExamItsClassItsSizeAndTimeLimit()
@@ -276,8 +279,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("title");
-        QTest::newRow("term") << "term" << "Null check operator used on a null value: term of exam 7";
-        QTest::newRow("question list") << "items" << "Null check operator used on a null value: exam items of exam 7";
+        QTest::newRow("term") << "term"
+                              << "Null check operator used on a null value: term of exam 7";
+        QTest::newRow("question list") << "items"
+                                       << "Null check operator used on a null value: exam items of exam 7";
         QTest::newRow("points of a question") << "points"
                                               << "Null check operator used on a null value: points of exam item 71";
     }
@@ -497,8 +502,8 @@ private Q_SLOTS:
             const bool againstLeft = std::min(start, end) < margin;
             const bool againstRight = std::max(start, end) > answer->viewport()->width() - margin;
             seen << (againstLeft == againstRight ? QStringLiteral("?")
-                     : againstLeft             ? QStringLiteral("left")
-                                               : QStringLiteral("right"));
+                     : againstLeft               ? QStringLiteral("left")
+                                                 : QStringLiteral("right"));
         }
         QCOMPARE(seen.join(u' '), sides);
     }
@@ -613,9 +618,9 @@ private Q_SLOTS:
         for (int loss = 1; loss <= expected.size(); ++loss) {
             loseFocus();
             QTRY_COMPARE(m_screen->windowBloc()->blurCount(), loss);
-            const QString shown = topDialog<BlurDialog>() ? QStringLiteral("warning")
-                : topManualSubmission(QStringLiteral("deactivateDialog")) ? QStringLiteral("final")
-                                                          : QStringLiteral("nothing");
+            const QString shown = topDialog<BlurDialog>()                                   ? QStringLiteral("warning")
+                                  : topManualSubmission(QStringLiteral("deactivateDialog")) ? QStringLiteral("final")
+                                                                                            : QStringLiteral("nothing");
             QCOMPARE(shown, expected.at(loss - 1));
             if (loss < 4)
                 QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
@@ -723,11 +728,12 @@ private Q_SLOTS:
             for (QPushButton *entry : questionListOf(m_screen)->questionEntries()) {
                 QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(entry);
                 const bool toggle = accessible->state().checkable || accessible->state().checked;
-                const bool pressable =
-                    accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+                const bool pressable = accessible->actionInterface()->actionNames().contains(
+                    QAccessibleActionInterface::pressAction());
                 spoken << accessible->text(QAccessible::Name) + QStringLiteral(": ")
-                        + accessible->text(QAccessible::Description) + (toggle ? QStringLiteral(" [toggle]") : QString())
-                        + (pressable ? QString() : QStringLiteral(" [no press]"));
+                              + accessible->text(QAccessible::Description)
+                              + (toggle ? QStringLiteral(" [toggle]") : QString())
+                              + (pressable ? QString() : QStringLiteral(" [no press]"));
             }
             return spoken.join(QStringLiteral("; "));
         };
@@ -745,8 +751,8 @@ private Q_SLOTS:
         QCOMPARE(entries(), QStringLiteral("Question 1: Answered; Question 2: Current question, not answered; "
                                            "Question 3: Not answered"));
         // Picked from the list with the screen reader's own press.
-        QAccessibleInterface *third =
-            QAccessible::queryAccessibleInterface(questionListOf(m_screen)->questionEntries().at(2));
+        QAccessibleInterface *third = QAccessible::queryAccessibleInterface(
+            questionListOf(m_screen)->questionEntries().at(2));
         third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(heard(), question(2));
         QTest::mouseClick(currentPageOf(m_screen)->buttons()->previousButton(), Qt::LeftButton);
@@ -761,10 +767,11 @@ private Q_SLOTS:
     {
         openExam(3);
         // The app bar, the list from top to bottom, then the question.
-        QCOMPARE(TabOrder::stopNames(m_screen), (QStringList{QStringLiteral("Close App"), QStringLiteral("Question 1"),
-                                     QStringLiteral("Question 2"), QStringLiteral("Question 3"),
-                                     QStringLiteral("Submit"), QStringLiteral("Answer"), QStringLiteral("Previous"),
-                                     QStringLiteral("Next")}.join(QStringLiteral(", "))));
+        QCOMPARE(TabOrder::stopNames(m_screen),
+                 (QStringList{QStringLiteral("Close App"), QStringLiteral("Question 1"), QStringLiteral("Question 2"),
+                              QStringLiteral("Question 3"), QStringLiteral("Submit"), QStringLiteral("Answer"),
+                              QStringLiteral("Previous"), QStringLiteral("Next")}
+                      .join(QStringLiteral(", "))));
         QCOMPARE(TabOrder::tabRound(m_screen), TabOrder::expectedRound(m_screen));
         // Also on a page built later than the list, and on the last page.
         QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(2), Qt::LeftButton);
@@ -811,7 +818,7 @@ private Q_SLOTS:
         // Each state, and whether the submitting dialog was open when it came.
         connect(m_screen->examFormBloc(), &BlocNotifier::stateChanged, this, [&] {
             states << stateName(m_screen->examFormBloc()->state())
-                    + (findDialog<SubmittingResponseDialog>() ? QStringLiteral(", dialog open") : QString());
+                          + (findDialog<SubmittingResponseDialog>() ? QStringLiteral(", dialog open") : QString());
         });
 
         if (path == u"list" || path == u"last question") {
@@ -851,7 +858,8 @@ private Q_SLOTS:
                 QTest::mouseClick(topDialog<TimeExtensionDialog>()->extendButton(), Qt::LeftButton);
                 QTRY_VERIFY(topManualSubmission(QStringLiteral("invalidExtensionDialog")));
                 QVERIFY(states.isEmpty());
-                QTest::mouseClick(topManualSubmission(QStringLiteral("invalidExtensionDialog"))->submitButton(), Qt::LeftButton);
+                QTest::mouseClick(topManualSubmission(QStringLiteral("invalidExtensionDialog"))->submitButton(),
+                                  Qt::LeftButton);
             }
         }
 
@@ -869,8 +877,7 @@ private Q_SLOTS:
         openExam(3);
         for (int question = 0; question < 3; ++question) {
             QCOMPARE(questionPagerOf(m_screen)->index(), question);
-            QTest::keyClicks(currentPageOf(m_screen)->answerField(),
-                             QStringLiteral("Answer %1").arg(question + 1));
+            QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("Answer %1").arg(question + 1));
             QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
         }
         QTest::mouseClick(topDialog<ConfirmSubmitDialog>()->submitButton(), Qt::LeftButton);
@@ -878,7 +885,8 @@ private Q_SLOTS:
         QVERIFY(submitting);
         QTRY_VERIFY(submitting->closeButton()->isVisible());
         QVERIFY(submitting->findChild<QLabel *>(QStringLiteral("submittingText")));
-        QCOMPARE(submitting->findChild<QLabel *>(QStringLiteral("submittingText"))->text(), QStringLiteral("Submitted"));
+        QCOMPARE(submitting->findChild<QLabel *>(QStringLiteral("submittingText"))->text(),
+                 QStringLiteral("Submitted"));
 
         // The answers go by question, whatever order the screen showed them in.
         std::map<std::int64_t, std::string> answers;
@@ -887,8 +895,8 @@ private Q_SLOTS:
         std::string expected = "[";
         for (const auto &[itemId, text] : answers) {
             expected += std::string(expected.size() > 1 ? "," : "")
-                + "{\"user_id\":1,\"classlist_id\":5,\"exam_id\":7,\"exam_item_id\":" + std::to_string(itemId)
-                + ",\"permit_number\":null,\"responses\":\"" + text + "\"}";
+                        + "{\"user_id\":1,\"classlist_id\":5,\"exam_id\":7,\"exam_item_id\":" + std::to_string(itemId)
+                        + ",\"permit_number\":null,\"responses\":\"" + text + "\"}";
         }
         expected += "]";
         QCOMPARE(m_fixture->server().submissions(), std::vector<std::string>{expected});
@@ -1025,10 +1033,7 @@ private:
     }
 
     std::int64_t itemIdAt(int index) const { return (*m_screen->exam().examItems)[index].id; }
-    QString pointsOf(int index) const
-    {
-        return QString::number(*(*m_screen->exam().examItems)[index].points);
-    }
+    QString pointsOf(int index) const { return QString::number(*(*m_screen->exam().examItems)[index].points); }
 
     bool containsAnswer(std::int64_t itemId, const std::string &text)
     {

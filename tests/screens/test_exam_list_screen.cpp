@@ -114,15 +114,17 @@ class TestExamListScreen final : public QObject {
     {
         // User 1's attempt.
         m_fixture->database().execute("INSERT OR REPLACE INTO exam_attempts (exam_id, user_id, exam_status_id, "
-                                      "transmission_status_id) VALUES (" + std::to_string(examId) + ", 1, "
-                                      + examStatus.toStdString() + ", " + transmissionStatus.toStdString() + ")");
+                                      "transmission_status_id) VALUES ("
+                                      + std::to_string(examId) + ", 1, " + examStatus.toStdString() + ", "
+                                      + transmissionStatus.toStdString() + ")");
     }
 
     std::vector<std::string> statusesOf(int examId)
     {
         return m_fixture->database().rowsOf("SELECT attempt.exam_status_id, attempt.transmission_status_id FROM exams "
                                             "LEFT JOIN exam_attempts AS attempt ON attempt.exam_id = exams.id AND "
-                                            "attempt.user_id = 1 WHERE exams.id = " + std::to_string(examId));
+                                            "attempt.user_id = 1 WHERE exams.id = "
+                                            + std::to_string(examId));
     }
 
     // The exam list of class 5 for the user (1 unless said).
@@ -169,33 +171,52 @@ private Q_SLOTS:
         const QStringList reopenOnly{"menu: Reopen Exam"};
         const QStringList resubmit{"Resubmit", "menu: Reopen Exam"};
 
-        QTest::newRow("a second before start") << start << end << "NULL" << "NULL" << onExamDay(7, 59, 59)
-                                               << QStringList{};
-        QTest::newRow("exactly at start") << start << end << "NULL" << "NULL" << onExamDay(8, 0) << startExam;
-        QTest::newRow("exactly at end") << start << end << "NULL" << "NULL" << onExamDay(9, 0) << startExam;
-        QTest::newRow("a second after end") << start << end << "NULL" << "NULL" << onExamDay(9, 0, 1) << reopenOnly;
-        QTest::newRow("not taken, status 0") << start << end << "0" << "NULL" << onExamDay(8, 30) << startExam;
-        QTest::newRow("taken, never transmitted") << start << end << "1" << "NULL" << onExamDay(8, 30) << resubmit;
-        QTest::newRow("taken, pending") << start << end << "1" << "0" << onExamDay(8, 30) << resubmit;
-        QTest::newRow("taken, submitted") << start << end << "1" << "1" << onExamDay(8, 30)
-                                          << QStringList{"Submitted (disabled)", "menu: Reopen Exam"};
-        QTest::newRow("taken, before start") << start << end << "1" << "0" << onExamDay(7, 0) << reopenOnly;
-        QTest::newRow("taken, after end") << start << end << "1" << "1" << onExamDay(10, 0) << reopenOnly;
-        QTest::newRow("not taken, transmitted") << start << end << "NULL" << "1" << onExamDay(8, 30) << startExam;
-        QTest::newRow("unreadable dates") << "next Monday" << "2026-12-15T25:00:00" << "NULL" << "NULL"
-                                          << onExamDay(8, 30) << reopenOnly;
-        QTest::newRow("absent dates") << "" << "" << "NULL" << "NULL" << onExamDay(8, 30) << reopenOnly;
-        QTest::newRow("taken, unreadable dates") << "soon" << "later" << "1" << "0" << onExamDay(8, 30)
-                                                 << reopenOnly;
+        QTest::newRow("a second before start") << start << end << "NULL"
+                                               << "NULL" << onExamDay(7, 59, 59) << QStringList{};
+        QTest::newRow("exactly at start") << start << end << "NULL"
+                                          << "NULL" << onExamDay(8, 0) << startExam;
+        QTest::newRow("exactly at end") << start << end << "NULL"
+                                        << "NULL" << onExamDay(9, 0) << startExam;
+        QTest::newRow("a second after end") << start << end << "NULL"
+                                            << "NULL" << onExamDay(9, 0, 1) << reopenOnly;
+        QTest::newRow("not taken, status 0") << start << end << "0"
+                                             << "NULL" << onExamDay(8, 30) << startExam;
+        QTest::newRow("taken, never transmitted") << start << end << "1"
+                                                  << "NULL" << onExamDay(8, 30) << resubmit;
+        QTest::newRow("taken, pending") << start << end << "1"
+                                        << "0" << onExamDay(8, 30) << resubmit;
+        QTest::newRow("taken, submitted")
+            << start << end << "1"
+            << "1" << onExamDay(8, 30) << QStringList{"Submitted (disabled)", "menu: Reopen Exam"};
+        QTest::newRow("taken, before start") << start << end << "1"
+                                             << "0" << onExamDay(7, 0) << reopenOnly;
+        QTest::newRow("taken, after end") << start << end << "1"
+                                          << "1" << onExamDay(10, 0) << reopenOnly;
+        QTest::newRow("not taken, transmitted") << start << end << "NULL"
+                                                << "1" << onExamDay(8, 30) << startExam;
+        QTest::newRow("unreadable dates") << "next Monday"
+                                          << "2026-12-15T25:00:00"
+                                          << "NULL"
+                                          << "NULL" << onExamDay(8, 30) << reopenOnly;
+        QTest::newRow("absent dates") << ""
+                                      << ""
+                                      << "NULL"
+                                      << "NULL" << onExamDay(8, 30) << reopenOnly;
+        QTest::newRow("taken, unreadable dates") << "soon"
+                                                 << "later"
+                                                 << "1"
+                                                 << "0" << onExamDay(8, 30) << reopenOnly;
         // Dates with a zone are compared as instants, whatever the local zone.
-        QTest::newRow("zoned window, inside") << "2026-12-15T08:00:00Z" << "2026-12-15T09:00:00+00:00" << "NULL"
-                                              << "NULL"
-                                              << QDateTime(QDate(2026, 12, 15), QTime(8, 30), Qt::UTC)
-                                              << startExam;
-        QTest::newRow("zoned window, over") << "2026-12-15T08:00:00+02:00" << "2026-12-15T09:00:00+02:00" << "NULL"
-                                            << "NULL"
-                                            << QDateTime(QDate(2026, 12, 15), QTime(8, 30), Qt::UTC)
-                                            << reopenOnly;
+        QTest::newRow("zoned window, inside")
+            << "2026-12-15T08:00:00Z"
+            << "2026-12-15T09:00:00+00:00"
+            << "NULL"
+            << "NULL" << QDateTime(QDate(2026, 12, 15), QTime(8, 30), Qt::UTC) << startExam;
+        QTest::newRow("zoned window, over")
+            << "2026-12-15T08:00:00+02:00"
+            << "2026-12-15T09:00:00+02:00"
+            << "NULL"
+            << "NULL" << QDateTime(QDate(2026, 12, 15), QTime(8, 30), Qt::UTC) << reopenOnly;
     }
 
     void cardOffersFollowTheClockAndTheStatuses()
@@ -232,10 +253,9 @@ private Q_SLOTS:
                    R"("end_date_time":"2026-12-15T09:00:00"}])");
         ExamAttempts::storeTaken(m_fixture->database(), 7, 2, "1");
         ExamAttempts::storeTaken(m_fixture->database(), 7, 3, "0");
-        const std::map<std::int64_t, QStringList> offers{
-            {1, {"Start Exam"}},
-            {2, {"Submitted (disabled)", "menu: Reopen Exam"}},
-            {3, {"Resubmit", "menu: Reopen Exam"}}};
+        const std::map<std::int64_t, QStringList> offers{{1, {"Start Exam"}},
+                                                         {2, {"Submitted (disabled)", "menu: Reopen Exam"}},
+                                                         {3, {"Resubmit", "menu: Reopen Exam"}}};
         for (const auto &[userId, expected] : offers) {
             ExamListScreen *screen = openExamList(userId);
             QVERIFY(screen);
@@ -257,7 +277,8 @@ private Q_SLOTS:
                R"({"id":73,"exam_id":7,"points":100,"deleted_at":"2026-12-01T00:00:00"},)"
                R"({"id":80,"exam_id":8,"points":7}])"
             << "90" << QStringList{"Items: 3", "Points: 35", "Time Limit: 90 Minutes"};
-        QTest::newRow("no items, no time limit") << "[]" << "" << QStringList{"Items: 0", "Points: 0", "Time Limit: -"};
+        QTest::newRow("no items, no time limit") << "[]"
+                                                 << "" << QStringList{"Items: 0", "Points: 0", "Time Limit: -"};
     }
 
     void cardCountsItemsAndPoints()
@@ -291,15 +312,35 @@ private Q_SLOTS:
 
         const QString wrongExam = QStringLiteral("Exception: Invalid Exam Password");
         const QString wrongReopen = QStringLiteral("Exception: Invalid Exam Reopen Password");
-        QTest::newRow("declaration, exact") << "declaration" << "Secret 1" << "Secret 1" << "";
-        QTest::newRow("declaration, trailing space") << "declaration" << "Secret 1" << "Secret 1 " << wrongExam;
-        QTest::newRow("declaration, other case") << "declaration" << "Secret 1" << "secret 1" << wrongExam;
-        QTest::newRow("declaration, right password in the permit field only") << "declaration" << "Secret 1" << "" << wrongExam;
-        QTest::newRow("declaration, exam without password") << "declaration" << "<absent>" << "" << wrongExam;
-        QTest::newRow("reopen, exact") << "reopen" << "Again!" << "Again!" << "";
-        QTest::newRow("reopen, leading space") << "reopen" << "Again!" << " Again!" << wrongReopen;
-        QTest::newRow("reopen, exam password instead") << "reopen" << "Again!" << "Secret 1" << wrongReopen;
-        QTest::newRow("reopen, exam without reopen password") << "reopen" << "<absent>" << "" << wrongReopen;
+        QTest::newRow("declaration, exact") << "declaration"
+                                            << "Secret 1"
+                                            << "Secret 1"
+                                            << "";
+        QTest::newRow("declaration, trailing space") << "declaration"
+                                                     << "Secret 1"
+                                                     << "Secret 1 " << wrongExam;
+        QTest::newRow("declaration, other case") << "declaration"
+                                                 << "Secret 1"
+                                                 << "secret 1" << wrongExam;
+        QTest::newRow("declaration, right password in the permit field only") << "declaration"
+                                                                              << "Secret 1"
+                                                                              << "" << wrongExam;
+        QTest::newRow("declaration, exam without password") << "declaration"
+                                                            << "<absent>"
+                                                            << "" << wrongExam;
+        QTest::newRow("reopen, exact") << "reopen"
+                                       << "Again!"
+                                       << "Again!"
+                                       << "";
+        QTest::newRow("reopen, leading space") << "reopen"
+                                               << "Again!"
+                                               << " Again!" << wrongReopen;
+        QTest::newRow("reopen, exam password instead") << "reopen"
+                                                       << "Again!"
+                                                       << "Secret 1" << wrongReopen;
+        QTest::newRow("reopen, exam without reopen password") << "reopen"
+                                                              << "<absent>"
+                                                              << "" << wrongReopen;
     }
 
     void passwordsOpenTheExamOrTheErrorPage()
@@ -417,11 +458,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("closing");
-        QTest::newRow("focus-loss warning, Go back") << "warning" << "button";
-        QTest::newRow("focus-loss warning, Escape") << "warning" << "Escape";
-        QTest::newRow("submit confirmation, Cancel") << "confirmation" << "button";
-        QTest::newRow("submit confirmation, Escape") << "confirmation" << "Escape";
-        QTest::newRow("submit confirmation, Enter on Cancel") << "confirmation" << "Enter on the button";
+        QTest::newRow("focus-loss warning, Go back") << "warning"
+                                                     << "button";
+        QTest::newRow("focus-loss warning, Escape") << "warning"
+                                                    << "Escape";
+        QTest::newRow("submit confirmation, Cancel") << "confirmation"
+                                                     << "button";
+        QTest::newRow("submit confirmation, Escape") << "confirmation"
+                                                     << "Escape";
+        QTest::newRow("submit confirmation, Enter on Cancel") << "confirmation"
+                                                              << "Enter on the button";
     }
 
     // The exam is entered the student's way, through the declaration; each
@@ -551,8 +597,8 @@ private Q_SLOTS:
                    R"({"id":7,"classlist_id":5,"term":"Quiz C"},{"id":5,"classlist_id":5,"term":"Quiz D"},)"
                    R"({"id":8,"classlist_id":6,"term":"Other class"},)"
                    R"({"id":6,"classlist_id":5,"term":"Gone","deleted_at":"2026-12-01T00:00:00"}])");
-        const std::vector<std::string> stored =
-            m_fixture->database().rowsOf("SELECT term FROM exams WHERE classlist_id = 5 AND deleted_at IS NULL");
+        const std::vector<std::string> stored = m_fixture->database().rowsOf(
+            "SELECT term FROM exams WHERE classlist_id = 5 AND deleted_at IS NULL");
         ExamListScreen *screen = openExamList();
         QVERIFY(screen);
         QTRY_VERIFY(screen->body()->isVisible());
@@ -590,10 +636,11 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->body()->isVisible());
 
         // The bar, then card by card: its menu at the top, its button at the bottom.
-        QCOMPARE(TabOrder::stopNames(screen), (QStringList{QStringLiteral("Back"), QStringLiteral("Close App"),
-                                     QStringLiteral("Start Exam"), QStringLiteral("More options"),
-                                     QStringLiteral("Resubmit"), QStringLiteral("More options"),
-                                     QStringLiteral("More options")}.join(QStringLiteral(", "))));
+        QCOMPARE(TabOrder::stopNames(screen),
+                 (QStringList{QStringLiteral("Back"), QStringLiteral("Close App"), QStringLiteral("Start Exam"),
+                              QStringLiteral("More options"), QStringLiteral("Resubmit"),
+                              QStringLiteral("More options"), QStringLiteral("More options")}
+                      .join(QStringLiteral(", "))));
         QCOMPARE(TabOrder::tabRound(screen), TabOrder::expectedRound(screen));
     }
 
@@ -671,10 +718,10 @@ private Q_SLOTS:
             controls.sort();
             spoken << line + controls.join(QStringLiteral(", "));
         }
-        QCOMPARE(spoken, (QStringList{
-                             QStringLiteral("Midterm Examination: Start Exam/Start Exam: Midterm Examination"),
-                             QStringLiteral("Quiz 2: More options/More options: Quiz 2, Resubmit/Resubmit: Quiz 2"),
-                             QStringLiteral("Final: More options/More options: Final, Submitted/Submitted: Final")}));
+        QCOMPARE(spoken,
+                 (QStringList{QStringLiteral("Midterm Examination: Start Exam/Start Exam: Midterm Examination"),
+                              QStringLiteral("Quiz 2: More options/More options: Quiz 2, Resubmit/Resubmit: Quiz 2"),
+                              QStringLiteral("Final: More options/More options: Final, Submitted/Submitted: Final")}));
         QCOMPARE(cardOf(screen, 7)->startExamButton()->text(), QStringLiteral("Start Exam"));
     }
 
@@ -733,7 +780,8 @@ private Q_SLOTS:
                                     .arg(menu->geometry().right())
                                     .arg(cardArea.left())
                                     .arg(cardArea.right())));
-            QVERIFY(menu->geometry().top() >= card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())).y());
+            QVERIFY(menu->geometry().top()
+                    >= card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())).y());
             // Its one item opens the reopen dialog.
             QAction *reopen = menu->actions().constFirst();
             QCOMPARE(reopen->text(), QStringLiteral("Reopen Exam"));
@@ -757,8 +805,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("closesWindow");
 
-        const QString refused =
-            QStringLiteral("Exception: Failed To Resubmit you answers. Please Check your internet Connection");
+        const QString refused = QStringLiteral(
+            "Exception: Failed To Resubmit you answers. Please Check your internet Connection");
         QTest::newRow("server takes them") << 200 << false << std::string("1|1") << "Submitted" << true;
         QTest::newRow("server refuses") << 500 << false << std::string("1|0") << refused << false;
         // The dialog holds the resubmission: the list dropping the card
@@ -833,12 +881,13 @@ private Q_SLOTS:
 
         // The window ended yesterday: the card offers only the reopen menu,
         // yet its answers wait and go by themselves.
-        QTest::newRow("window ended") << "2026-12-14T08:00:00" << "2026-12-14T09:00:00"
-                                      << QStringList{"menu: Reopen Exam"} << QStringList{"menu: Reopen Exam"};
+        QTest::newRow("window ended")
+            << "2026-12-14T08:00:00"
+            << "2026-12-14T09:00:00" << QStringList{"menu: Reopen Exam"} << QStringList{"menu: Reopen Exam"};
         // Inside the window the card that offered "Resubmit" says "Submitted"
         // beside its receipt, never "Resubmit" beside it.
-        QTest::newRow("inside the window") << "2026-12-15T08:00:00" << "2026-12-15T09:00:00"
-                                           << QStringList{"Resubmit", "menu: Reopen Exam"}
+        QTest::newRow("inside the window") << "2026-12-15T08:00:00"
+                                           << "2026-12-15T09:00:00" << QStringList{"Resubmit", "menu: Reopen Exam"}
                                            << QStringList{"Submitted (disabled)", "menu: Reopen Exam"};
     }
 
@@ -956,7 +1005,6 @@ private Q_SLOTS:
         QCOMPARE(offersOf(card), (QStringList{"Resubmit", "menu: Reopen Exam"}));
         QCOMPARE(card->deliveryText(), QStringLiteral("Answers waiting to be sent"));
     }
-
 };
 
 QTEST_MAIN(TestExamListScreen)

@@ -3,9 +3,11 @@
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
 #include "data/database/remembered_credentials_dao.h"
+#include "platform/process_services.h"
 #include "platform/secure_store.h"
-#include "support/bcrypt_hashes.h"
-#include "support/test_helpers.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/navigator.h"
+#include "platform/window/window_manager.h"
 #include "screens/class_list/class_list_screen.h"
 #include "screens/class_list/components/class_list_item_widget.h"
 #include "screens/exam_form/components/storage_warning_banner.h"
@@ -13,25 +15,23 @@
 #include "screens/login/components/form_content.h"
 #include "screens/login/components/logo_widget.h"
 #include "screens/login/components/password_field.h"
-#include "support/test_database.h"
-#include "widgets/input_field_widget.h"
-#include "widgets/test_shell.h"
-#include "platform/process_services.h"
-#include "platform/ui/modal_dialog.h"
-#include "platform/ui/navigator.h"
-#include "platform/window/window_manager.h"
 #include "screens/login/login_screen.h"
+#include "support/bcrypt_hashes.h"
 #include "support/school_server_fixture.h"
 #include "support/tab_order.h"
+#include "support/test_database.h"
+#include "support/test_helpers.h"
 #include "veltra_app.h"
 #include "widgets/app_bar_widget.h"
+#include "widgets/input_field_widget.h"
+#include "widgets/test_shell.h"
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QSignalSpy>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -91,7 +91,10 @@ private:
         }
         void show() { window.showWhenReady(); }
         ApiBloc &apiBloc() const { return root->apiBloc(); }
-        void clickOutsideDialogs() { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window.height() - 5)); }
+        void clickOutsideDialogs()
+        {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window.height() - 5));
+        }
         LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(root->navigator().initialPage()); }
         AppWindow window;
         VeltraApp *root = new VeltraApp;
@@ -122,7 +125,8 @@ private Q_SLOTS:
         const std::string students = SchoolServer::endpointOf("students");
         QTRY_VERIFY(!fixture.server().requests().empty() && fixture.server().requests().back().target == students);
         fixture.server().stop(); // the stalled fetch fails; the dialog follows
-        QTRY_VERIFY2(dialogText(app.window).startsWith(u"Failed to sync from the api: Exception: Failed to fetch students"),
+        QTRY_VERIFY2(dialogText(app.window)
+                         .startsWith(u"Failed to sync from the api: Exception: Failed to fetch students"),
                      qPrintable(dialogText(app.window)));
         QTRY_VERIFY(close->isVisible());
 
@@ -168,10 +172,10 @@ private Q_SLOTS:
 
         StorageWarningBanner *band = app.root->storageProblem();
         QVERIFY(band->isVisible());
-        QCOMPARE(band->text(),
-                 QStringLiteral("Answers cannot be saved on this computer: ") + reason
-                     + QStringLiteral(". Tell your teacher before you start an exam."));
-        QVERIFY(band->mapTo(&app.window, QPoint(0, band->height())).y() <= app.loginScreen()->mapTo(&app.window, QPoint()).y());
+        QCOMPARE(band->text(), QStringLiteral("Answers cannot be saved on this computer: ") + reason
+                                   + QStringLiteral(". Tell your teacher before you start an exam."));
+        QVERIFY(band->mapTo(&app.window, QPoint(0, band->height())).y()
+                <= app.loginScreen()->mapTo(&app.window, QPoint()).y());
         QLineEdit *username = app.loginScreen()->formContent()->usernameField()->lineEdit();
         QTRY_COMPARE(QApplication::focusWidget(), username);
         QTest::keyClicks(username, QStringLiteral("ana"));
@@ -194,12 +198,12 @@ private Q_SLOTS:
         QTest::newRow("spaces-only name passes and is sent empty")
             << QStringLiteral("   ") << QStringLiteral("secret") << QString() << QString()
             << QStringList{QString(), QStringLiteral("secret")};
-        QTest::newRow("three letters refused") << QStringLiteral("ana") << QStringLiteral("abc") << QString()
-                                               << tooShort << QStringList();
+        QTest::newRow("three letters refused")
+            << QStringLiteral("ana") << QStringLiteral("abc") << QString() << tooShort << QStringList();
         QTest::newRow("one letter refused, empty name too")
             << QString() << QStringLiteral("a") << empty << tooShort << QStringList();
-        QTest::newRow("four letters pass") << QStringLiteral("ana") << QStringLiteral("abcd") << QString()
-                                           << QString() << QStringList{QStringLiteral("ana"), QStringLiteral("abcd")};
+        QTest::newRow("four letters pass") << QStringLiteral("ana") << QStringLiteral("abcd") << QString() << QString()
+                                           << QStringList{QStringLiteral("ana"), QStringLiteral("abcd")};
         QTest::newRow("four spaces pass and are sent empty")
             << QStringLiteral("ana") << QStringLiteral("    ") << QString() << QString()
             << QStringList{QStringLiteral("ana"), QString()};
@@ -319,7 +323,8 @@ private Q_SLOTS:
         QCOMPARE(image->size(), QSize(logoSize, logoSize));
         QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(logoSize, logoSize));
         QCOMPARE(logo->findChild<QLabel *>(QStringLiteral("welcomeText"))->font().pixelSize(), headingPixels);
-        QCOMPARE(logo->findChild<QLabel *>(QStringLiteral("welcomeText"))->text(), QStringLiteral("Welcome to Veltra!"));
+        QCOMPARE(logo->findChild<QLabel *>(QStringLiteral("welcomeText"))->text(),
+                 QStringLiteral("Welcome to Veltra!"));
         QCOMPARE(logo->findChild<QLabel *>(QStringLiteral("versionText"))->text(), QStringLiteral("Version: 2.0.8"));
     }
 
@@ -403,7 +408,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("rememberingOn");
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
-        QTest::newRow("remembered: filled and ticked") << true << true << QStringLiteral("ana") << QStringLiteral("ana-pass");
+        QTest::newRow("remembered: filled and ticked")
+            << true << true << QStringLiteral("ana") << QStringLiteral("ana-pass");
         QTest::newRow("nothing remembered: empty and clear") << false << true << QString() << QString();
         QTest::newRow("remembering off: no box, nothing filled") << true << false << QString() << QString();
     }
@@ -461,7 +467,10 @@ private Q_SLOTS:
         QTest::keyClicks(form->passwordField()->field()->lineEdit(), QStringLiteral("wrong"));
         QTest::mouseClick(form->signInButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ModalDialog::openDialogs(&app.window).size(), 1, 10000);
-        QCOMPARE(ModalDialog::openDialogs(&app.window).constFirst()->findChild<QLabel *>(QStringLiteral("alertDialogMessage"))->text(),
+        QCOMPARE(ModalDialog::openDialogs(&app.window)
+                     .constFirst()
+                     ->findChild<QLabel *>(QStringLiteral("alertDialogMessage"))
+                     ->text(),
                  QStringLiteral("Login Failed: Invalid credentials"));
         app.clickOutsideDialogs();
         QTRY_VERIFY(ModalDialog::openDialogs(&app.window).isEmpty());

@@ -148,8 +148,7 @@ struct Sweep {
             // Tooltips take whatever looks like markup for markup.
             check(widget, "tooltip", widget->toolTip(), rendered(widget->toolTip(), Qt::AutoText));
             check(widget, "accessible name", widget->accessibleName(), widget->accessibleName());
-            check(widget, "accessible description", widget->accessibleDescription(),
-                  widget->accessibleDescription());
+            check(widget, "accessible description", widget->accessibleDescription(), widget->accessibleDescription());
             check(widget, "window title", widget->windowTitle(), widget->windowTitle());
         }
         for (const QAction *action : root->findChildren<QAction *>()) {
@@ -179,7 +178,8 @@ void storeHostileSchool(TestDatabase &database)
         items.push_back({{"id", id}, {"exam_id", 7}, {"points", 5}, {"description", hostile()}});
     waitForTask(ClassListDao::instance().insertClassList(
         JsonRecords::parseList<ClassListModel>(nlohmann::json::array({classList}).dump())));
-    waitForTask(ExamDao::instance().insertExams(JsonRecords::parseList<ExamModel>(nlohmann::json::array({exam, taken}).dump())));
+    waitForTask(ExamDao::instance().insertExams(
+        JsonRecords::parseList<ExamModel>(nlohmann::json::array({exam, taken}).dump())));
     waitForTask(ExamItemDao::instance().insertExamItems(JsonRecords::parseList<ExamItemModel>(items.dump())));
     database.execute("INSERT INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
                      "VALUES (8, 1, 1, 0)");
@@ -244,9 +244,11 @@ class TestServerTextSweep final : public QObject {
             return ScreenArrange::openExamScreen(*m_shell) != nullptr;
         }
         if (what == u"time extension dialog")
-            return showTimeExtensionDialog(page, ExamFixtures::loadExam(), new ExamTimerBloc(ExamFixtures::UserId, page));
+            return showTimeExtensionDialog(page, ExamFixtures::loadExam(),
+                                           new ExamTimerBloc(ExamFixtures::UserId, page));
         if (what == u"time ran out dialog")
-            return showTimeRanOutDialog(page, [] {}, ExamFixtures::loadExam(), new ExamTimerBloc(ExamFixtures::UserId, page));
+            return showTimeRanOutDialog(
+                page, [] {}, ExamFixtures::loadExam(), new ExamTimerBloc(ExamFixtures::UserId, page));
         if (what == u"submit and close dialogs") {
             showSubmitDialog(page, [] {});
             showCloseDialog(page);

@@ -22,11 +22,11 @@
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/test_shell.h"
 
-#include <QSignalSpy>
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -82,9 +82,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << "full" << "database or disk is full";
-        QTest::newRow("read-only file") << "read-only" << "attempt to write a readonly database";
-        QTest::newRow("locked by another connection") << "locked" << "database is locked";
+        QTest::newRow("disk full") << "full"
+                                   << "database or disk is full";
+        QTest::newRow("read-only file") << "read-only"
+                                        << "attempt to write a readonly database";
+        QTest::newRow("locked by another connection") << "locked"
+                                                      << "database is locked";
     }
 
     void warnsKeepsTypingAndRecovers_data() { faults_data(); }
@@ -135,8 +138,10 @@ private Q_SLOTS:
         // faults that refuse every write.
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only file") << "read-only" << "attempt to write a readonly database";
-        QTest::newRow("locked by another connection") << "locked" << "database is locked";
+        QTest::newRow("read-only file") << "read-only"
+                                        << "attempt to write a readonly database";
+        QTest::newRow("locked by another connection") << "locked"
+                                                      << "database is locked";
     }
 
     void aFailedSaveOnNextWarnsToo()

@@ -38,9 +38,10 @@ AtSpiListener::AtSpiListener() : m_bus(connectToAccessibilityBus(&m_error))
         return;
     }
     // Applications send events only while someone has asked the registry for them.
-    QDBusMessage subscribe = QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
-        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+    QDBusMessage subscribe = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+                                                            QStringLiteral("/org/a11y/atspi/registry"),
+                                                            QStringLiteral("org.a11y.atspi.Registry"),
+                                                            QStringLiteral("RegisterEvent"));
     subscribe << QStringLiteral("object:state-changed:showing");
     const QDBusMessage answer = m_bus.call(subscribe);
     if (answer.type() == QDBusMessage::ErrorMessage)

@@ -15,14 +15,15 @@ namespace ExamAttempts {
 inline void storeTaken(TestDatabase &database, int examId, int userId, const std::string &transmission = "0")
 {
     database.execute("INSERT OR REPLACE INTO exam_attempts (exam_id, user_id, exam_status_id, transmission_status_id) "
-                     "VALUES (" + std::to_string(examId) + ", " + std::to_string(userId) + ", 1, " + transmission + ")");
+                     "VALUES ("
+                     + std::to_string(examId) + ", " + std::to_string(userId) + ", 1, " + transmission + ")");
 }
 
 // The transmission status of each student's attempt of the exam, by user.
 inline std::vector<std::string> transmissionOf(TestDatabase &database, int examId)
 {
-    return database.rowsOf("SELECT transmission_status_id FROM exam_attempts WHERE exam_id = "
-                           + std::to_string(examId) + " ORDER BY user_id");
+    return database.rowsOf("SELECT transmission_status_id FROM exam_attempts WHERE exam_id = " + std::to_string(examId)
+                           + " ORDER BY user_id");
 }
 
 // What the student's attempt of exam 7 holds of the column, or the exams
@@ -31,8 +32,8 @@ inline QString effectiveColumnOf(TestDatabase &database, std::int64_t userId, co
 {
     const auto rows = database.rowsOf("SELECT COALESCE(attempt." + column + ", exams." + column
                                       + ") FROM exams LEFT JOIN exam_attempts AS attempt ON attempt.exam_id = "
-                                        "exams.id AND attempt.user_id = " + std::to_string(userId)
-                                      + " WHERE exams.id = 7");
+                                        "exams.id AND attempt.user_id = "
+                                      + std::to_string(userId) + " WHERE exams.id = 7");
     return rows.empty() ? QStringLiteral("<no row>") : QString::fromStdString(rows.front());
 }
 

@@ -27,8 +27,8 @@ inline std::string itemsJson(int questions)
         if (index > 0)
             json += ',';
         json += R"({"id":)" + std::to_string(70 + index) + R"(,"exam_id":7,"points":)"
-            + std::to_string(points[index % 3]) + R"(,"description":"What is )" + std::to_string(index + 1)
-            + R"(?"})";
+                + std::to_string(points[index % 3]) + R"(,"description":"What is )" + std::to_string(index + 1)
+                + R"(?"})";
     }
     return json + "]";
 }

@@ -57,8 +57,7 @@ void FakeClock::useRealTime()
 
 QDateTime FakeClock::deviceNow() const
 {
-    return m_fixedDeviceNow ? *m_fixedDeviceNow
-                            : SystemClockSource::instance().deviceNow().addMSecs(m_deviceOffset);
+    return m_fixedDeviceNow ? *m_fixedDeviceNow : SystemClockSource::instance().deviceNow().addMSecs(m_deviceOffset);
 }
 
 qint64 FakeClock::elapsedMilliseconds() const

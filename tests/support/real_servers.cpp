@@ -3,8 +3,8 @@
 #include "school_data_generator.h"
 #include "school_server.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -35,9 +35,9 @@ QString nameOf(TestCertificates::Kind kind)
     return {};
 }
 
-const std::vector<TestCertificates::Kind> AllKinds{
-    TestCertificates::Kind::School, TestCertificates::Kind::System, TestCertificates::Kind::WrongHost,
-    TestCertificates::Kind::Expired, TestCertificates::Kind::SelfSigned};
+const std::vector<TestCertificates::Kind> AllKinds{TestCertificates::Kind::School, TestCertificates::Kind::System,
+                                                   TestCertificates::Kind::WrongHost, TestCertificates::Kind::Expired,
+                                                   TestCertificates::Kind::SelfSigned};
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -73,8 +73,7 @@ void waitUntilListening(QProcess &process, const std::vector<int> &ports, const 
         },
         20000);
     if (!up || process.state() == QProcess::NotRunning) {
-        throw std::runtime_error(std::string(what) + " did not start: "
-                                 + process.readAllStandardError().toStdString());
+        throw std::runtime_error(std::string(what) + " did not start: " + process.readAllStandardError().toStdString());
     }
 }
 
@@ -121,7 +120,8 @@ TestCertificates::TestCertificates()
     const QString local = QStringLiteral("DNS:localhost,IP:127.0.0.1");
     makeCertificate(QStringLiteral("school"), QStringLiteral("school-ca"), local, current);
     makeCertificate(QStringLiteral("system"), QStringLiteral("system-ca"), local, current);
-    makeCertificate(QStringLiteral("wrong-host"), QStringLiteral("school-ca"), QStringLiteral("DNS:school.test"), current);
+    makeCertificate(QStringLiteral("wrong-host"), QStringLiteral("school-ca"), QStringLiteral("DNS:school.test"),
+                    current);
     makeCertificate(QStringLiteral("expired"), QStringLiteral("school-ca"), local, past);
     run({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
          QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
@@ -136,8 +136,8 @@ void TestCertificates::run(const QStringList &arguments)
     openssl.setWorkingDirectory(m_directory.path());
     openssl.start(QStringLiteral("openssl"), arguments);
     if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
-        throw std::runtime_error("openssl " + arguments.join(u' ').toStdString() + " failed: "
-                                 + openssl.readAllStandardError().toStdString());
+        throw std::runtime_error("openssl " + arguments.join(u' ').toStdString()
+                                 + " failed: " + openssl.readAllStandardError().toStdString());
     }
 }
 
@@ -145,9 +145,10 @@ void TestCertificates::makeAuthority(const QString &name)
 {
     run({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
          QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-         QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"), name + QStringLiteral(".pem"), QStringLiteral("-days"),
-         QStringLiteral("3650"), QStringLiteral("-subj"), QStringLiteral("/CN=Test ") + name,
-         QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+         QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"),
+         name + QStringLiteral(".pem"), QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=Test ") + name, QStringLiteral("-addext"),
+         QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
          QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
 }
 
@@ -159,16 +160,19 @@ void TestCertificates::makeCertificate(const QString &name, const QString &autho
     // A serial of its own for each certificate: an even number of hex digits.
     static int made = 0;
     writeFile(m_directory.filePath(QStringLiteral("serial")),
-              QString::asprintf("%016llx\n", static_cast<unsigned long long>(QDateTime::currentMSecsSinceEpoch()) * 100 + ++made)
+              QString::asprintf("%016llx\n",
+                                static_cast<unsigned long long>(QDateTime::currentMSecsSinceEpoch()) * 100 + ++made)
                   .toLatin1());
     run({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
          QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
          name + QStringLiteral(".key"), QStringLiteral("-out"), name + QStringLiteral(".csr"), QStringLiteral("-subj"),
          QStringLiteral("/CN=") + names.section(u',', 0, 0).section(u':', 1), QStringLiteral("-addext"),
          QStringLiteral("subjectAltName=") + names});
-    run(QStringList{QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"), QStringLiteral("-config"),
-                    QStringLiteral("ca.cnf"), QStringLiteral("-cert"), authority + QStringLiteral(".pem"), QStringLiteral("-keyfile"),
-                    authority + QStringLiteral(".key"), QStringLiteral("-in"), name + QStringLiteral(".csr"), QStringLiteral("-out"), name + QStringLiteral(".pem")}
+    run(QStringList{QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"),
+                    QStringLiteral("-config"), QStringLiteral("ca.cnf"), QStringLiteral("-cert"),
+                    authority + QStringLiteral(".pem"), QStringLiteral("-keyfile"), authority + QStringLiteral(".key"),
+                    QStringLiteral("-in"), name + QStringLiteral(".csr"), QStringLiteral("-out"),
+                    name + QStringLiteral(".pem")}
         + dates);
 }
 
@@ -249,7 +253,8 @@ QString NginxServer::configuration(const std::string &apiKey, int upstreamPort) 
                        .arg(upstreamPort);
     }
     const QString user = ::geteuid() == 0 ? QStringLiteral("user root root;\n") : QString();
-    return user + QStringLiteral(R"(daemon off;
+    return user
+           + QStringLiteral(R"(daemon off;
 worker_processes 1;
 pid %1/nginx.pid;
 error_log %1/error.log warn;
@@ -274,7 +279,7 @@ http {
 %2
 }
 )")
-        .arg(directory, servers);
+                 .arg(directory, servers);
 }
 
 QString NginxServer::baseUrl(TestCertificates::Kind kind) const
@@ -344,9 +349,9 @@ hosts_file %2/hosts
 http_access allow all
 shutdown_lifetime 0 seconds
 )")
-                                                                         .arg(m_port)
-                                                                         .arg(directory)
-                                                                         .toUtf8());
+                                                                      .arg(m_port)
+                                                                      .arg(directory)
+                                                                      .toUtf8());
     m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     m_process.start(QStringLiteral("/usr/sbin/squid"),
                     {QStringLiteral("-N"), QStringLiteral("-f"), m_directory.filePath(QStringLiteral("squid.conf"))});

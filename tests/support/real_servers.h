@@ -35,8 +35,7 @@ public:
 private:
     void run(const QStringList &arguments);
     void makeAuthority(const QString &name);
-    void makeCertificate(const QString &name, const QString &authority, const QString &names,
-                         const QStringList &dates);
+    void makeCertificate(const QString &name, const QString &authority, const QString &names, const QStringList &dates);
     QTemporaryDir m_directory;
 };
 
@@ -55,8 +54,8 @@ public:
         std::string method;
         std::string target;
         int status = 0;
-        long long bytesSent = 0;      // headers and body, as nginx wrote them
-        std::string acceptEncoding;   // as the client asked
+        long long bytesSent = 0;    // headers and body, as nginx wrote them
+        std::string acceptEncoding; // as the client asked
     };
 
     // tables: table name to its JSON text; upstreamPort: the stand-in server.

@@ -37,8 +37,8 @@ inline ClassListScreen *openClassList(TestShell &shell, ClassListStudentBloc &bl
     if (!shell.showActive())
         return nullptr;
     bloc.add(FetchClassListStudentEvent{student.id});
-    const bool loaded = QTest::qWaitFor(
-        [&bloc] { return std::holds_alternative<ClassListStudentLoadedState>(bloc.state()); }, 20000);
+    const bool loaded =
+        QTest::qWaitFor([&bloc] { return std::holds_alternative<ClassListStudentLoadedState>(bloc.state()); }, 20000);
     return loaded ? screen : nullptr;
 }
 

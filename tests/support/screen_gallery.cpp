@@ -14,6 +14,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
 #include "screens/class_list/class_list_screen.h"
+#include "screens/error_page/error_page.h"
 #include "screens/exam_form/components/exam_form_appbar.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/question_pager.h"
@@ -22,7 +23,6 @@
 #include "screens/exam_list/components/exam_list_card_widget.h"
 #include "screens/exam_list/components/reopen_dialog.h"
 #include "screens/exam_list/exam_list_screen.h"
-#include "screens/error_page/error_page.h"
 #include "screens/login/login_screen.h"
 #include "support/bloc_state_setter.h"
 #include "support/exam_screen_parts.h"
@@ -126,9 +126,10 @@ void storeSchool(SchoolServerFixture &fixture)
     std::string question = LongQuestion.toStdString();
     database.execute("INSERT INTO exam_items (id, exam_id, points, description) VALUES"
                      " (70, 7, 10, '"
-                     + question + "'), (71, 7, 20, 'What is 2?'), (72, 7, 5, 'What is 3?'),"
-                                  " (80, 8, 10, 'What is 1?'), (90, 9, 10, 'What is 1?'),"
-                                  " (60, 6, 10, 'What is a cell?')");
+                     + question
+                     + "'), (71, 7, 20, 'What is 2?'), (72, 7, 5, 'What is 3?'),"
+                       " (80, 8, 10, 'What is 1?'), (90, 9, 10, 'What is 1?'),"
+                       " (60, 6, 10, 'What is a cell?')");
 }
 
 // Fills window with content, as the app window holds its one content widget.
@@ -278,8 +279,8 @@ struct Stage {
         FakeClock::setNow(QDateTime(QDate(2026, 12, 15), now));
         ExamFormScreen *screen = putExamPage(8);
         return screen
-            && (waitFor([&] { return appBarOf(screen)->timeText() == timeText; })
-                || fail(QStringLiteral("the countdown shows \"%1\"").arg(appBarOf(screen)->timeText())));
+               && (waitFor([&] { return appBarOf(screen)->timeText() == timeText; })
+                   || fail(QStringLiteral("the countdown shows \"%1\"").arg(appBarOf(screen)->timeText())));
     }
 
     bool putOverExamPage(const std::function<ModalDialog *(ExamFormScreen *)> &open)
@@ -332,21 +333,21 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              VeltraApp *app = stage.putApp();
              app->apiBloc().add(SyncApiToLocalEvent{});
              return waitFor([&] { return stage.syncText() && stage.syncText()->text() == u"Fetching..."; })
-                 || stage.fail(QStringLiteral("no \"Fetching...\""));
+                    || stage.fail(QStringLiteral("no \"Fetching...\""));
          }},
         {QStringLiteral("sync-synced"),
          [](Stage &stage) {
              VeltraApp *app = stage.putApp();
              app->apiBloc().add(SyncApiToLocalEvent{});
              return waitFor([&] { return stage.syncText() && stage.syncText()->text() == u"Synced"; })
-                 || stage.fail(QStringLiteral("no \"Synced\""));
+                    || stage.fail(QStringLiteral("no \"Synced\""));
          }},
         {QStringLiteral("sync-failed"),
          [](Stage &stage) {
              VeltraApp *app = stage.putApp();
              setBlocState(app->apiBloc(), ApiState{SyncApiToLocalFailedState{LongFailure}});
              return waitFor([&] { return stage.syncText() && stage.syncText()->text().startsWith(u"Failed"); })
-                 || stage.fail(QStringLiteral("no failure text"));
+                    || stage.fail(QStringLiteral("no failure text"));
          }},
         {QStringLiteral("login"), [](Stage &stage) { return stage.putSignedOutLogin() != nullptr; }},
         {QStringLiteral("login-storage-problem"),
@@ -357,7 +358,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              app->showStorageProblem(QStringLiteral("The data folder /home/ana/.local/share/veltra cannot be "
                                                     "written: Read-only file system"));
              return waitFor([app] { return app->storageProblem()->isVisible(); })
-                 || stage.fail(QStringLiteral("no storage problem band"));
+                    || stage.fail(QStringLiteral("no storage problem band"));
          }},
         {QStringLiteral("login-failed"),
          [](Stage &stage) {
@@ -366,7 +367,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
                  return false;
              app->authBloc().add(LoginEvent{"nobody", "wrong password", false});
              return waitFor([&] { return !ModalDialog::openDialogs(stage.window).isEmpty(); })
-                 || stage.fail(QStringLiteral("no login failure dialog"));
+                    || stage.fail(QStringLiteral("no login failure dialog"));
          }},
         {QStringLiteral("login-empty-fields"),
          [](Stage &stage) {
@@ -379,7 +380,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              signIn->click();
              auto *error = app->findChild<QLabel *>(QStringLiteral("inputFieldError"));
              return (error && waitFor([&] { return error->isVisible(); }))
-                 || stage.fail(QStringLiteral("no field error"));
+                    || stage.fail(QStringLiteral("no field error"));
          }},
         {QStringLiteral("class-list"),
          [](Stage &stage) {
@@ -406,7 +407,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
              card->menuButton()->click();
              return waitFor([card] { return card->menu()->isVisible(); })
-                 || stage.fail(QStringLiteral("the card's menu did not open"));
+                    || stage.fail(QStringLiteral("the card's menu did not open"));
          }},
         {QStringLiteral("declaration"),
          [](Stage &stage) {
@@ -421,7 +422,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
                  }
              }
              return !ModalDialog::openDialogs(stage.window).isEmpty()
-                 || stage.fail(QStringLiteral("\"Start Exam\" opened nothing"));
+                    || stage.fail(QStringLiteral("\"Start Exam\" opened nothing"));
          }},
         {QStringLiteral("reopen"),
          [](Stage &stage) {
@@ -437,9 +438,10 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
                  return false;
              screen->examBloc()->add(ConfirmDeclarationEvent{"not the password", Stage::storedExam(7)});
              return waitFor([&] {
-                 Navigator *navigator = Navigator::of(screen);
-                 return navigator && qobject_cast<ErrorPage *>(navigator->current());
-             }) || stage.fail(QStringLiteral("no ERROR 401 page"));
+                        Navigator *navigator = Navigator::of(screen);
+                        return navigator && qobject_cast<ErrorPage *>(navigator->current());
+                    })
+                    || stage.fail(QStringLiteral("no ERROR 401 page"));
          }},
         {QStringLiteral("exam-page"), [](Stage &stage) { return stage.putExamPage() != nullptr; }},
         {QStringLiteral("exam-page-arabic-answer"),
@@ -460,7 +462,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
                  return false;
              showExamTimeReminderSnackbar(screen);
              return waitFor([&] { return SnackBar::of(screen) && SnackBar::of(screen)->isVisible(); })
-                 || stage.fail(QStringLiteral("no snack bar"));
+                    || stage.fail(QStringLiteral("no snack bar"));
          }},
         {QStringLiteral("storage-warning"),
          [](Stage &stage) {
@@ -497,7 +499,8 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
         {QStringLiteral("time-ran-out"),
          [](Stage &stage) {
              return stage.putOverExamPage([](ExamFormScreen *page) {
-                 return showTimeRanOutDialog(page, [] {}, page->exam(), page->examTimerBloc());
+                 return showTimeRanOutDialog(
+                     page, [] {}, page->exam(), page->examTimerBloc());
              });
          }},
         {QStringLiteral("time-extension"),
@@ -520,13 +523,17 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
          [](Stage &stage) {
              stage.fixture.server().stall(std::string(SchoolServer::SubmissionPath));
              return stage.putSubmitting(
-                 [](ExamFormScreen *screen) { screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()}); },
+                 [](ExamFormScreen *screen) {
+                     screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()});
+                 },
                  [](QWidget *content) { return progressShown(content, "submittingSpinner"); });
          }},
         {QStringLiteral("submitting-submitted"),
          [](Stage &stage) {
              return stage.putSubmitting(
-                 [](ExamFormScreen *screen) { screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()}); },
+                 [](ExamFormScreen *screen) {
+                     screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()});
+                 },
                  [](QWidget *content) { return progressShown(content, "submittingReceipt"); });
          }},
         {QStringLiteral("submitting-failed"),
@@ -544,7 +551,9 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              // The server answered 500: the real way there, through the stand-in server.
              stage.fixture.server().answerWith(std::string(SchoolServer::SubmissionPath), 500, "Internal Server Error");
              return stage.putSubmitting(
-                 [](ExamFormScreen *screen) { screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()}); },
+                 [](ExamFormScreen *screen) {
+                     screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()});
+                 },
                  [](QWidget *content) { return progressShown(content, "submittingKept"); });
          }},
         {QStringLiteral("resubmitting-sending"),

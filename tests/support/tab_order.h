@@ -15,7 +15,7 @@ namespace TabOrder {
 inline bool isTabStop(const QWidget *widget, const QWidget *root)
 {
     return widget->isVisibleTo(root) && widget->isEnabled() && !widget->focusProxy()
-        && (widget->focusPolicy() & Qt::TabFocus);
+           && (widget->focusPolicy() & Qt::TabFocus);
 }
 
 // The children of parent, top line first, each line left to right. A child
@@ -37,8 +37,9 @@ inline QList<QWidget *> childrenInReadingOrder(const QWidget *parent, const QWid
         while (end < children.size() && children[end]->geometry().top() <= children[start]->geometry().bottom())
             ++end;
         QList<QWidget *> line = children.mid(start, end - start);
-        std::stable_sort(line.begin(), line.end(),
-                         [](const QWidget *a, const QWidget *b) { return a->geometry().left() < b->geometry().left(); });
+        std::stable_sort(line.begin(), line.end(), [](const QWidget *a, const QWidget *b) {
+            return a->geometry().left() < b->geometry().left();
+        });
         ordered << line;
         start = end;
     }

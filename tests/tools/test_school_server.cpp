@@ -42,9 +42,8 @@ struct Reply {
     }
 };
 
-Reply exchange(int port, const std::string &method, const std::string &target,
-               const std::optional<std::string> &apiKey, const std::string &body = {},
-               const std::string &headerLines = {})
+Reply exchange(int port, const std::string &method, const std::string &target, const std::optional<std::string> &apiKey,
+               const std::string &body = {}, const std::string &headerLines = {})
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval limit{30, 0}; // a broken server fails the test instead of hanging it
@@ -201,15 +200,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("path");
 
-        QTest::newRow("users") << "users" << "//apis/api_users/get_all";
-        QTest::newRow("students") << "students" << "//apis/api_students/get_all";
-        QTest::newRow("enrolments") << "class_list_students" << "//apis/api_class_list_students/get_all";
-        QTest::newRow("classes") << "class_list" << "//apis/api_class_list/get_all";
-        QTest::newRow("exams") << "exams" << "//apis/api_exams/get_all";
-        QTest::newRow("exam items") << "exam_items" << "//apis/api_exam_items/get_all";
-        QTest::newRow("school periods") << "school_periods" << "//apis/api_school_periods/get_all";
-        QTest::newRow("school years, singular path") << "school_years" << "//apis/api_school_year/get_all";
-        QTest::newRow("student credentials") << "student_credentials" << "//apis/api_student_credentials/get_all";
+        QTest::newRow("users") << "users"
+                               << "//apis/api_users/get_all";
+        QTest::newRow("students") << "students"
+                                  << "//apis/api_students/get_all";
+        QTest::newRow("enrolments") << "class_list_students"
+                                    << "//apis/api_class_list_students/get_all";
+        QTest::newRow("classes") << "class_list"
+                                 << "//apis/api_class_list/get_all";
+        QTest::newRow("exams") << "exams"
+                               << "//apis/api_exams/get_all";
+        QTest::newRow("exam items") << "exam_items"
+                                    << "//apis/api_exam_items/get_all";
+        QTest::newRow("school periods") << "school_periods"
+                                        << "//apis/api_school_periods/get_all";
+        QTest::newRow("school years, singular path") << "school_years"
+                                                     << "//apis/api_school_year/get_all";
+        QTest::newRow("student credentials") << "student_credentials"
+                                             << "//apis/api_student_credentials/get_all";
     }
 
     void servesEachTableAtItsPath()
@@ -252,7 +260,8 @@ private Q_SLOTS:
         QCOMPARE(askedWith(users, "\"another\"").status, 200);
         QCOMPARE(askedWith(SchoolServer::endpointOf("students"), etag).status, 200);
         // The key first, as ever.
-        QCOMPARE(exchange(m_port, "GET", users, std::nullopt, {}, "If-None-Match: " + etag.toStdString() + "\r\n").status,
+        QCOMPARE(exchange(m_port, "GET", users, std::nullopt, {}, "If-None-Match: " + etag.toStdString() + "\r\n")
+                     .status,
                  401);
         m_server->setGzipAndEtags(false);
         QCOMPARE(askedWith(users, etag).status, 200);
@@ -266,20 +275,40 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
 
         const QString key = QString::fromStdString(Key);
-        QTest::newRow("table without key") << "GET" << "//apis/api_users/get_all" << "<none>" << 401;
-        QTest::newRow("table with wrong key") << "GET" << "//apis/api_exams/get_all" << "key-87654321" << 401;
-        QTest::newRow("key in other case") << "GET" << "//apis/api_exams/get_all" << key.toUpper() << 401;
-        QTest::newRow("table with empty key") << "GET" << "//apis/api_exams/get_all" << "" << 401;
-        QTest::newRow("submission without key") << "POST" << "//apis/api_exam_responses/add" << "<none>" << 401;
-        QTest::newRow("single slash") << "GET" << "/apis/api_users/get_all" << key << 404;
-        QTest::newRow("single slash school year") << "GET" << "/apis/api_school_year/get_all" << key << 404;
-        QTest::newRow("plural school years") << "GET" << "//apis/api_school_years/get_all" << key << 404;
-        QTest::newRow("table by HEAD") << "HEAD" << "//apis/api_users/get_all" << key << 200;
-        QTest::newRow("percent-encoded path") << "GET" << "//apis/api_users/get%5Fall" << key << 200;
-        QTest::newRow("POST to a table") << "POST" << "//apis/api_users/get_all" << key << 405;
-        QTest::newRow("GET of the submission") << "GET" << "//apis/api_exam_responses/add" << key << 405;
-        QTest::newRow("probe by HEAD, no key") << "HEAD" << "/probe" << "<none>" << 200;
-        QTest::newRow("probe by GET, no key") << "GET" << "/probe" << "<none>" << 200;
+        QTest::newRow("table without key") << "GET"
+                                           << "//apis/api_users/get_all"
+                                           << "<none>" << 401;
+        QTest::newRow("table with wrong key") << "GET"
+                                              << "//apis/api_exams/get_all"
+                                              << "key-87654321" << 401;
+        QTest::newRow("key in other case") << "GET"
+                                           << "//apis/api_exams/get_all" << key.toUpper() << 401;
+        QTest::newRow("table with empty key") << "GET"
+                                              << "//apis/api_exams/get_all"
+                                              << "" << 401;
+        QTest::newRow("submission without key") << "POST"
+                                                << "//apis/api_exam_responses/add"
+                                                << "<none>" << 401;
+        QTest::newRow("single slash") << "GET"
+                                      << "/apis/api_users/get_all" << key << 404;
+        QTest::newRow("single slash school year") << "GET"
+                                                  << "/apis/api_school_year/get_all" << key << 404;
+        QTest::newRow("plural school years") << "GET"
+                                             << "//apis/api_school_years/get_all" << key << 404;
+        QTest::newRow("table by HEAD") << "HEAD"
+                                       << "//apis/api_users/get_all" << key << 200;
+        QTest::newRow("percent-encoded path") << "GET"
+                                              << "//apis/api_users/get%5Fall" << key << 200;
+        QTest::newRow("POST to a table") << "POST"
+                                         << "//apis/api_users/get_all" << key << 405;
+        QTest::newRow("GET of the submission") << "GET"
+                                               << "//apis/api_exam_responses/add" << key << 405;
+        QTest::newRow("probe by HEAD, no key") << "HEAD"
+                                               << "/probe"
+                                               << "<none>" << 200;
+        QTest::newRow("probe by GET, no key") << "GET"
+                                              << "/probe"
+                                              << "<none>" << 200;
     }
 
     void answersByPathMethodAndKey()
@@ -289,8 +318,8 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(int, status);
 
-        const std::optional<std::string> apiKey =
-            key == "<none>" ? std::nullopt : std::optional<std::string>(key.toStdString());
+        const std::optional<std::string> apiKey = key == "<none>" ? std::nullopt
+                                                                  : std::optional<std::string>(key.toStdString());
         const std::string body = method == "POST" ? "[]" : "";
         const Reply reply = exchange(m_port, method.toStdString(), target.toStdString(), apiKey, body);
 
@@ -308,7 +337,8 @@ private Q_SLOTS:
 
         QStringList seen;
         for (const auto &request : m_server->requests())
-            seen << qs(request.method) + " " + qs(request.target) + " key " + qs(request.apiKey) + " " + qs(request.body);
+            seen << qs(request.method) + " " + qs(request.target) + " key " + qs(request.apiKey) + " "
+                        + qs(request.body);
         const QStringList expected{
             "GET //apis/api_users/get_all key " + qs(Key) + " ",
             "HEAD /probe key <absent> ",
@@ -326,8 +356,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("status");
 
-        QTest::newRow("answers") << R"([{"user_id":1,"exam_id":2,"responses":"Niño"},{"user_id":1,"exam_id":3}])"
-                                 << 200;
+        QTest::newRow("answers")
+            << R"([{"user_id":1,"exam_id":2,"responses":"Niño"},{"user_id":1,"exam_id":3}])" << 200;
         QTest::newRow("empty array") << "[]" << 200;
         QTest::newRow("object") << R"({"user_id":1})" << 400;
         QTest::newRow("not JSON") << "user_id=1" << 400;
@@ -372,21 +402,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("statusAfterClearing");
 
         const QString json = "application/json; charset=UTF-8";
-        QTest::newRow("server error") << "GET" << "//apis/api_users/get_all" << 500 << QByteArray("boom")
-                                      << "text/plain" << 200;
-        QTest::newRow("created") << "GET" << "//apis/api_exams/get_all" << 201 << QByteArray("[]") << json << 200;
-        QTest::newRow("no content") << "GET" << "//apis/api_exams/get_all" << 204 << QByteArray() << json << 200;
-        QTest::newRow("object body") << "GET" << "//apis/api_class_list/get_all" << 200
-                                     << QByteArray(R"({"error":"maintenance"})") << json << 200;
-        QTest::newRow("Latin-1 body") << "GET" << "//apis/api_students/get_all" << 200
-                                      << QByteArray("[{\"last_name\":\"Pe\xf1" "a\"}]")
+        QTest::newRow("server error") << "GET"
+                                      << "//apis/api_users/get_all" << 500 << QByteArray("boom") << "text/plain" << 200;
+        QTest::newRow("created") << "GET"
+                                 << "//apis/api_exams/get_all" << 201 << QByteArray("[]") << json << 200;
+        QTest::newRow("no content") << "GET"
+                                    << "//apis/api_exams/get_all" << 204 << QByteArray() << json << 200;
+        QTest::newRow("object body")
+            << "GET"
+            << "//apis/api_class_list/get_all" << 200 << QByteArray(R"({"error":"maintenance"})") << json << 200;
+        QTest::newRow("Latin-1 body") << "GET"
+                                      << "//apis/api_students/get_all" << 200
+                                      << QByteArray("[{\"last_name\":\"Pe\xf1"
+                                                    "a\"}]")
                                       << "application/json; charset=ISO-8859-1" << 200;
-        QTest::newRow("invalid UTF-8") << "GET" << "//apis/api_students/get_all" << 200
-                                       << QByteArray("[{\"last_name\":\"\xc3\x28\"}]") << json << 200;
-        QTest::newRow("submission refused") << "POST" << "//apis/api_exam_responses/add" << 500
-                                            << QByteArray("Internal Server Error") << "text/plain" << 200;
-        QTest::newRow("probe without content") << "HEAD" << "/probe" << 204 << QByteArray() << "text/plain" << 200;
-        QTest::newRow("a path of its own") << "GET" << "//apis/v2/users" << 200 << QByteArray("[]") << json << 404;
+        QTest::newRow("invalid UTF-8")
+            << "GET"
+            << "//apis/api_students/get_all" << 200 << QByteArray("[{\"last_name\":\"\xc3\x28\"}]") << json << 200;
+        QTest::newRow("submission refused")
+            << "POST"
+            << "//apis/api_exam_responses/add" << 500 << QByteArray("Internal Server Error") << "text/plain" << 200;
+        QTest::newRow("probe without content") << "HEAD"
+                                               << "/probe" << 204 << QByteArray() << "text/plain" << 200;
+        QTest::newRow("a path of its own") << "GET"
+                                           << "//apis/v2/users" << 200 << QByteArray("[]") << json << 404;
     }
 
     void answersWithOverrides()
@@ -426,8 +465,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QByteArray>("served"); // the body found at the location
 
-        QTest::newRow("moved permanently") << 301 << "//apis/api_students/get_all"
-                                           << QByteArray::fromStdString(bodyOf("students"));
+        QTest::newRow("moved permanently")
+            << 301 << "//apis/api_students/get_all" << QByteArray::fromStdString(bodyOf("students"));
         QTest::newRow("found") << 302 << "//apis/api_exams/get_all" << QByteArray::fromStdString(bodyOf("exams"));
         QTest::newRow("temporary, single slash") << 307 << "/probe" << QByteArray("ok");
     }
@@ -494,7 +533,8 @@ private Q_SLOTS:
         QByteArray chunks;
         for (std::size_t at = 0; at < body.size(); at += 4) {
             const std::string piece = body.substr(at, 4);
-            chunks += QByteArray::number(qsizetype(piece.size()), 16) + "\r\n" + QByteArray::fromStdString(piece) + "\r\n";
+            chunks += QByteArray::number(qsizetype(piece.size()), 16) + "\r\n" + QByteArray::fromStdString(piece)
+                      + "\r\n";
         }
         QCOMPARE(reply.body, chunks + "0\r\n\r\n");
         // A pause before each piece: the server waited at least that long in all.
@@ -591,10 +631,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("revision");
 
-        QTest::newRow("student1") << "student1" << "password1" << "$2b$";
-        QTest::newRow("student2, PHP revision") << "student2" << "password2" << "$2y$";
-        QTest::newRow("student3") << "student3" << "password3" << "$2b$";
-        QTest::newRow("teacher1") << "teacher1" << "password4" << "$2b$";
+        QTest::newRow("student1") << "student1"
+                                  << "password1"
+                                  << "$2b$";
+        QTest::newRow("student2, PHP revision") << "student2"
+                                                << "password2"
+                                                << "$2y$";
+        QTest::newRow("student3") << "student3"
+                                  << "password3"
+                                  << "$2b$";
+        QTest::newRow("teacher1") << "teacher1"
+                                  << "password4"
+                                  << "$2b$";
     }
 
     void demoAccountsHaveRealBcryptHashes()

@@ -59,7 +59,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->accessibleName(), QStringLiteral("Confirm Exit"));
         auto *content = dialog->findChild<ConfirmCloseDialog *>(QStringLiteral("confirmCloseDialog"));
         QVERIFY(content);
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("alertDialogTitle"))->text(), QStringLiteral("Confirm Exit"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("alertDialogTitle"))->text(),
+                 QStringLiteral("Confirm Exit"));
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("alertDialogMessage"))->text(),
                  QStringLiteral("Are you sure you want to exit?"));
         // Away from an exam there is nothing more to say.
@@ -70,7 +71,8 @@ private Q_SLOTS:
             buttons << button->text() + u'/' + button->accessibleName();
         QCOMPARE(buttons, QStringList({QStringLiteral("Cancel/Cancel"), QStringLiteral("Exit/Exit")}));
         // Cancel comes first on screen as well.
-        QVERIFY(content->cancelButton()->mapTo(content, QPoint()).x() < content->exitButton()->mapTo(content, QPoint()).x());
+        QVERIFY(content->cancelButton()->mapTo(content, QPoint()).x()
+                < content->exitButton()->mapTo(content, QPoint()).x());
     }
 
     void cancelClosesTheDialogAndNothingElse()
@@ -122,7 +124,7 @@ private Q_SLOTS:
         expected << QStringLiteral("close request, dialog open");
         QCOMPARE(log, expected);
         QVERIFY(!m_shell->window->isVisible()); // the window was asked to close
-        QCOMPARE(dismissed.count(), 0);          // and the dialog was not closed first
+        QCOMPARE(dismissed.count(), 0);         // and the dialog was not closed first
 
         if (startsLongWork) {
             // The work goes on after the close request and can still finish.

@@ -16,8 +16,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("ten, as the focus-loss warning counts")
-            << 10 << QString("10 9 8 7 6 5 4 3 2 1 0").split(u' ');
+        QTest::newRow("ten, as the focus-loss warning counts") << 10 << QString("10 9 8 7 6 5 4 3 2 1 0").split(u' ');
         QTest::newRow("one") << 1 << QStringList{QStringLiteral("1"), QStringLiteral("0")};
         QTest::newRow("zero: finished on the first tick") << 0 << QStringList{QStringLiteral("0")};
     }
@@ -49,7 +48,8 @@ private Q_SLOTS:
     void itStartsCountingWhenFirstShown()
     {
         QWidget window;
-        auto *countdown = new CountdownWidget(10, [] {}, &window);
+        auto *countdown = new CountdownWidget(
+            10, [] {}, &window);
         tickNow(countdown);
         QVERIFY(!countdown->isTicking());
         QCOMPARE(countdown->count(), 10);
@@ -76,7 +76,8 @@ private Q_SLOTS:
         QWidget window;
         window.resize(300, 200);
         auto *holder = new QWidget(&window);
-        auto *countdown = new CountdownWidget(10, [] {}, holder);
+        auto *countdown = new CountdownWidget(
+            10, [] {}, holder);
         (new QVBoxLayout(holder))->addWidget(countdown);
         window.show();
         window.activateWindow();

@@ -152,7 +152,8 @@ private:
         QTest::addColumn<QString>("title");
         const ExamModel exam;
         QTest::newRow("time ran out") << DialogOpener([exam](QWidget *page) {
-            return showTimeRanOutDialog(page, [] {}, exam, nullptr);
+            return showTimeRanOutDialog(
+                page, [] {}, exam, nullptr);
         }) << QStringLiteral("Time Ran Out");
         QTest::newRow("time extension")
             << DialogOpener([exam](QWidget *page) { return showTimeExtensionDialog(page, exam, nullptr); })
@@ -172,8 +173,7 @@ private:
             << DialogOpener([](QWidget *page) { return showDeactivateDialog(page, [] {}); })
             << QStringLiteral("Excessive Tab Changes Detected");
         QTest::newRow("exit confirmation")
-            << DialogOpener([](QWidget *page) { return showCloseDialog(page); })
-            << QStringLiteral("Confirm Exit");
+            << DialogOpener([](QWidget *page) { return showCloseDialog(page); }) << QStringLiteral("Confirm Exit");
     }
 
     std::unique_ptr<TestShell> m_shell;

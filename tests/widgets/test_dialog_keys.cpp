@@ -103,12 +103,12 @@ private Q_SLOTS:
         const DialogOpener loginFailed = [](QWidget *page) {
             return showLoginFailedDialog(page, QStringLiteral("Invalid credentials"));
         };
-        QTest::newRow("login failure, Return") << loginFailed << Nothing << Nothing << int(Qt::Key_Return)
-                                               << QStringLiteral("OK") << false;
-        QTest::newRow("login failure, Enter on the keypad") << loginFailed << Nothing << Nothing << int(Qt::Key_Enter)
-                                                            << QStringLiteral("OK") << false;
-        QTest::newRow("login failure, Escape") << loginFailed << Nothing << Nothing << int(Qt::Key_Escape)
-                                               << QStringLiteral("OK") << false;
+        QTest::newRow("login failure, Return")
+            << loginFailed << Nothing << Nothing << int(Qt::Key_Return) << QStringLiteral("OK") << false;
+        QTest::newRow("login failure, Enter on the keypad")
+            << loginFailed << Nothing << Nothing << int(Qt::Key_Enter) << QStringLiteral("OK") << false;
+        QTest::newRow("login failure, Escape")
+            << loginFailed << Nothing << Nothing << int(Qt::Key_Escape) << QStringLiteral("OK") << false;
 
         const DialogOpener declaration = [this](QWidget *page) {
             return showDeclarationDialog(page, examWithPasswords(), m_exams);
@@ -125,12 +125,10 @@ private Q_SLOTS:
         const DialogOpener reopen = [this](QWidget *page) {
             return showReopenDialog(page, examWithPasswords(), m_exams);
         };
-        QTest::newRow("reopen, Return in the password")
-            << reopen << Nothing << QStringLiteral("reopenPasswordField") << int(Qt::Key_Return)
-            << QStringLiteral("Reopen Exam") << true;
-        QTest::newRow("reopen, Escape in the password")
-            << reopen << Nothing << QStringLiteral("reopenPasswordField") << int(Qt::Key_Escape)
-            << QStringLiteral("Go Back") << false;
+        QTest::newRow("reopen, Return in the password") << reopen << Nothing << QStringLiteral("reopenPasswordField")
+                                                        << int(Qt::Key_Return) << QStringLiteral("Reopen Exam") << true;
+        QTest::newRow("reopen, Escape in the password") << reopen << Nothing << QStringLiteral("reopenPasswordField")
+                                                        << int(Qt::Key_Escape) << QStringLiteral("Go Back") << false;
 
         const DialogOpener extension = [](QWidget *page) {
             return showTimeExtensionDialog(page, examWithPasswords(), nullptr);
@@ -162,14 +160,15 @@ private Q_SLOTS:
         const DialogOpener warning = [](QWidget *page) { return showBlurDialog(page); };
         QTest::newRow("focus loss warning, Escape")
             << warning << Nothing << Nothing << int(Qt::Key_Escape) << QStringLiteral("Go back") << false;
-        QTest::newRow("focus loss warning, Return") << warning << Nothing << Nothing << int(Qt::Key_Return) << Nothing
-                                                    << true;
+        QTest::newRow("focus loss warning, Return")
+            << warning << Nothing << Nothing << int(Qt::Key_Return) << Nothing << true;
 
         // The dialogs that leave no way out but their own buttons.
         const QList<std::pair<const char *, DialogOpener>> noWayOut{
             {"time ran out",
              [](QWidget *page) {
-                 return showTimeRanOutDialog(page, [] { QFAIL("submitted"); }, examWithPasswords(), nullptr);
+                 return showTimeRanOutDialog(
+                     page, [] { QFAIL("submitted"); }, examWithPasswords(), nullptr);
              }},
             {"invalid extension", [](QWidget *page) { return showInvalidExtension(page, [] { QFAIL("submitted"); }); }},
             {"excessive focus losses",
@@ -220,10 +219,10 @@ private Q_SLOTS:
 
         // "Close" only closes the dialog, once the sync is over; while it runs there is none.
         const DialogOpener syncOver = [this](QWidget *page) { return databaseSyncingDialog(page, *m_api); };
-        QTest::newRow("sync over, Return")
-            << syncOver << QStringLiteral("Close") << Nothing << int(Qt::Key_Return) << QStringLiteral("Close") << false;
-        QTest::newRow("sync over, Escape")
-            << syncOver << QStringLiteral("Close") << Nothing << int(Qt::Key_Escape) << QStringLiteral("Close") << false;
+        QTest::newRow("sync over, Return") << syncOver << QStringLiteral("Close") << Nothing << int(Qt::Key_Return)
+                                           << QStringLiteral("Close") << false;
+        QTest::newRow("sync over, Escape") << syncOver << QStringLiteral("Close") << Nothing << int(Qt::Key_Escape)
+                                           << QStringLiteral("Close") << false;
         const DialogOpener syncing = [this](QWidget *page) {
             m_fixture->server().stall(SchoolServer::endpointOf("students"));
             m_api->add(SyncApiToLocalEvent{});
@@ -343,9 +342,11 @@ private Q_SLOTS:
         QTest::newRow("time extension")
             << DialogOpener([](QWidget *page) { return showTimeExtensionDialog(page, examWithPasswords(), nullptr); })
             << Nothing
-            << QStringList{QStringLiteral("Exam Extension password"), QStringLiteral("Close"), QStringLiteral("Extend")};
+            << QStringList{QStringLiteral("Exam Extension password"), QStringLiteral("Close"),
+                           QStringLiteral("Extend")};
         QTest::newRow("time ran out") << DialogOpener([](QWidget *page) {
-            return showTimeRanOutDialog(page, [] {}, examWithPasswords(), nullptr);
+            return showTimeRanOutDialog(
+                page, [] {}, examWithPasswords(), nullptr);
         }) << Nothing << QStringList{QStringLiteral("Extend"), QStringLiteral("Submit")};
         QTest::newRow("invalid extension")
             << DialogOpener([](QWidget *page) { return showInvalidExtension(page, [] {}); }) << Nothing

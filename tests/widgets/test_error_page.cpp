@@ -20,7 +20,8 @@ private Q_SLOTS:
         TestShell shell;
         QVERIFY(shell.showActive());
         QWidget *examList = shell.pushPage(QStringLiteral("examList"));
-        QPointer<ErrorPage> page = new ErrorPage(QStringLiteral("ERROR 401:"), QStringLiteral("Exception: Wrong password"));
+        QPointer<ErrorPage> page = new ErrorPage(QStringLiteral("ERROR 401:"),
+                                                 QStringLiteral("Exception: Wrong password"));
         shell.navigator->push(page);
         QCOMPARE(shell.navigator->current(), page.data());
 

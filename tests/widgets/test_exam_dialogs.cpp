@@ -89,20 +89,24 @@ private Q_SLOTS:
 
         QTest::newRow("time ran out")
             << DialogOpener([](QWidget *page) {
-                   return showTimeRanOutDialog(page, [] {}, examWithExtension("x"), nullptr);
+                   return showTimeRanOutDialog(
+                       page, [] {}, examWithExtension("x"), nullptr);
                })
             << QStringLiteral("Time Ran Out")
             << QStringList{QStringLiteral("Time Ran Out"),
                            QStringLiteral("Please submit your answers or you can extend your time")}
             << QStringList{QStringLiteral("Extend"), QStringLiteral("Submit")};
         QTest::newRow("time extension")
-            << DialogOpener([](QWidget *page) { return showTimeExtensionDialog(page, examWithExtension("x"), nullptr); })
+            << DialogOpener(
+                   [](QWidget *page) { return showTimeExtensionDialog(page, examWithExtension("x"), nullptr); })
             << QStringLiteral("Exam Time Extension")
             << QStringList{QStringLiteral("Exam Time Extension"),
-                           QStringLiteral("Declaration: (Statement placed before the entry of details for OR/Permit No.)"),
-                           QStringLiteral("I hereby attest to the truthfulness of the details I am stating herein. Any "
-                                          "false statement or misrepresentation shall be dealt with accordingly and may "
-                                          "be a ground for a disciplinary action"),
+                           QStringLiteral(
+                               "Declaration: (Statement placed before the entry of details for OR/Permit No.)"),
+                           QStringLiteral(
+                               "I hereby attest to the truthfulness of the details I am stating herein. Any "
+                               "false statement or misrepresentation shall be dealt with accordingly and may "
+                               "be a ground for a disciplinary action"),
                            QStringLiteral("Exam Extension password")}
             << QStringList{QStringLiteral("Close"), QStringLiteral("Extend")};
         QTest::newRow("invalid extension")
@@ -127,7 +131,8 @@ private Q_SLOTS:
         QTest::newRow("excessive focus losses")
             << DialogOpener([](QWidget *page) { return showDeactivateDialog(page, [] {}); })
             << QStringLiteral("Excessive Tab Changes Detected")
-            << QStringList{QStringLiteral("Excessive Tab Changes Detected"), QStringLiteral("Manual Submission Required"),
+            << QStringList{QStringLiteral("Excessive Tab Changes Detected"),
+                           QStringLiteral("Manual Submission Required"),
                            QStringLiteral("Excessive tab changes detected. Please use the ") + ManualSubmissionTail}
             << QStringList{QStringLiteral("Close and Submit")};
     }
@@ -153,7 +158,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<DialogOpener>("open");
         QTest::newRow("time ran out") << DialogOpener([](QWidget *page) {
-            return showTimeRanOutDialog(page, [] {}, examWithExtension("x"), nullptr);
+            return showTimeRanOutDialog(
+                page, [] {}, examWithExtension("x"), nullptr);
         });
         QTest::newRow("invalid extension")
             << DialogOpener([](QWidget *page) { return showInvalidExtension(page, [] {}); });
@@ -250,7 +256,8 @@ private Q_SLOTS:
         // open gets the page; the callback it passes opens the submitting dialog.
         QTest::newRow("invalid extension") << DialogOpener([this](QWidget *page) {
             return showInvalidExtension(page, [this, page] { submittingResponseDialog(page, m_form); });
-        }) << QStringLiteral("Close and Submit") << QStringLiteral("InvalidExtensionDialog");
+        }) << QStringLiteral("Close and Submit")
+                                           << QStringLiteral("InvalidExtensionDialog");
         QTest::newRow("excessive focus losses") << DialogOpener([this](QWidget *page) {
             return showDeactivateDialog(page, [this, page] { submittingResponseDialog(page, m_form); });
         }) << QStringLiteral("Close and Submit") << QStringLiteral("DeactivateDialog");
@@ -270,7 +277,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(buttonNamed(asking->content(), button), Qt::LeftButton);
 
-        QCOMPARE(openDialogKinds(m_shell->window.get()), QStringList({kind, QStringLiteral("SubmittingResponseDialog")}));
+        QCOMPARE(openDialogKinds(m_shell->window.get()),
+                 QStringList({kind, QStringLiteral("SubmittingResponseDialog")}));
         QVERIFY(asking->isVisible());
         m_form = nullptr;
     }
@@ -295,10 +303,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<DialogOpener>("open");
         QTest::newRow("time ran out") << DialogOpener([](QWidget *page) {
-            return showTimeRanOutDialog(page, [] { QFAIL("submitted"); }, examWithExtension("x"), nullptr);
+            return showTimeRanOutDialog(
+                page, [] { QFAIL("submitted"); }, examWithExtension("x"), nullptr);
         });
-        QTest::newRow("time extension")
-            << DialogOpener([](QWidget *page) { return showTimeExtensionDialog(page, examWithExtension("x"), nullptr); });
+        QTest::newRow("time extension") << DialogOpener(
+            [](QWidget *page) { return showTimeExtensionDialog(page, examWithExtension("x"), nullptr); });
         QTest::newRow("invalid extension")
             << DialogOpener([](QWidget *page) { return showInvalidExtension(page, [] { QFAIL("submitted"); }); });
         QTest::newRow("submit confirmation")
@@ -333,8 +342,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<std::string>>("teachersPassword");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("granted");
-        QTest::newRow("same text, spaces and case kept") << std::optional<std::string>(" Pass Word ")
-                                                         << QStringLiteral(" Pass Word ") << true;
+        QTest::newRow("same text, spaces and case kept")
+            << std::optional<std::string>(" Pass Word ") << QStringLiteral(" Pass Word ") << true;
         QTest::newRow("other case") << std::optional<std::string>("Pass Word") << QStringLiteral("pass word") << false;
         QTest::newRow("trailing space typed") << std::optional<std::string>("Pass") << QStringLiteral("Pass ") << false;
         QTest::newRow("nothing typed, empty password set") << std::optional<std::string>("") << QString() << true;
@@ -384,7 +393,8 @@ private Q_SLOTS:
             if (std::holds_alternative<ExamTimerExtendErrorState>(timer->state()))
                 showInvalidExtension(m_page, [] {});
         });
-        ModalDialog *dialog = showTimeRanOutDialog(m_page, [] {}, examWithExtension("Pass"), timer);
+        ModalDialog *dialog = showTimeRanOutDialog(
+            m_page, [] {}, examWithExtension("Pass"), timer);
         QTest::mouseClick(buttonNamed(dialog->content(), QStringLiteral("Extend")), Qt::LeftButton);
         dialog = ModalDialog::openDialogs(m_shell->window.get()).constLast();
         auto *extension = qobject_cast<TimeExtensionDialog *>(dialog->content());
@@ -393,7 +403,9 @@ private Q_SLOTS:
         QTest::mouseClick(extension->extendButton(), Qt::LeftButton);
 
         QTRY_COMPARE(openDialogKinds(m_shell->window.get()), QStringList{QStringLiteral("InvalidExtensionDialog")});
-        const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        const auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
         QTRY_COMPARE(focused(), QStringLiteral("closeAndSubmitButton"));
         QCOMPARE(m_closeRequests->count(), 0);
         disconnect(timer, nullptr, this, nullptr);
@@ -416,12 +428,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<DialogOpener>("open");
         QTest::addColumn<std::function<void(ModalDialog *)>>("finish");
-        QTest::newRow("extension dialog Close")
-            << DialogOpener([](QWidget *page) { return showTimeExtensionDialog(page, examWithExtension("x"), nullptr); })
-            << std::function<void(ModalDialog *)>([](ModalDialog *dialog) {
-                   QTest::mouseClick(qobject_cast<TimeExtensionDialog *>(dialog->content())->closeButton(),
-                                     Qt::LeftButton);
-               });
+        QTest::newRow("extension dialog Close") << DialogOpener([](QWidget *page) {
+            return showTimeExtensionDialog(page, examWithExtension("x"), nullptr);
+        }) << std::function<void(ModalDialog *)>([](ModalDialog *dialog) {
+            QTest::mouseClick(qobject_cast<TimeExtensionDialog *>(dialog->content())->closeButton(), Qt::LeftButton);
+        });
         QTest::newRow("warning countdown at its end")
             << DialogOpener([](QWidget *page) { return showBlurDialog(page); })
             << std::function<void(ModalDialog *)>([](ModalDialog *dialog) {
@@ -526,7 +537,9 @@ private Q_SLOTS:
 
         QCOMPARE(openDialogKinds(m_shell->window.get()), QStringList{QStringLiteral("DeactivateDialog")});
         // The keyboard lands on the final dialog's one way out.
-        const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        const auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
         QTRY_COMPARE(focused(), QStringLiteral("closeAndSubmitButton"));
     }
 

@@ -81,7 +81,8 @@ private Q_SLOTS:
         QWidget window;
         InputFieldWidget *field = permitField(&window);
         QCOMPARE(field->label(), QStringLiteral("Permit Number"));
-        QCOMPARE(field->findChild<QLabel *>(QStringLiteral("inputFieldLabel"))->text(), QStringLiteral("Permit Number"));
+        QCOMPARE(field->findChild<QLabel *>(QStringLiteral("inputFieldLabel"))->text(),
+                 QStringLiteral("Permit Number"));
         QCOMPARE(field->hint(), QStringLiteral("Enter your permit number"));
         QCOMPARE(field->lineEdit()->placeholderText(), QStringLiteral("Enter your permit number"));
         QCOMPARE(field->lineEdit()->accessibleName(), QStringLiteral("Permit Number"));

@@ -114,11 +114,12 @@ private Q_SLOTS:
             reSubmittingResponseDialog(page, bloc);
         }) << QStringLiteral("Submitted. ") + receiptLine();
         QTest::newRow("time ran out") << std::function<void(QWidget *)>([](QWidget *page) {
-            showTimeRanOutDialog(page, [] {}, ExamModel{}, nullptr);
+            showTimeRanOutDialog(
+                page, [] {}, ExamModel{}, nullptr);
         }) << QStringLiteral("Time Ran Out. Please submit your answers or you can extend your time");
-        QTest::newRow("15 minutes") << std::function<void(QWidget *)>([](QWidget *page) {
-            showExamTimeReminderSnackbar(page);
-        }) << QStringLiteral("15 minutes remaining");
+        QTest::newRow("15 minutes")
+            << std::function<void(QWidget *)>([](QWidget *page) { showExamTimeReminderSnackbar(page); })
+            << QStringLiteral("15 minutes remaining");
     }
 
     void theOutcomesAreHeard()

@@ -21,8 +21,8 @@ namespace {
 
 const std::vector<ResponsesLogModel> Answers{answer(70, "Chlorophyll takes in light"), answer(71, std::nullopt)};
 
-const auto NotSubmitted =
-    QStringLiteral("Exception: Failed To Submit you answers. Please Check your internet Connection");
+const auto NotSubmitted = QStringLiteral(
+    "Exception: Failed To Submit you answers. Please Check your internet Connection");
 // The lines under it: the answers wait here, and go without anyone's help.
 const auto KeptUnreached = QStringLiteral("Your answers are kept on this computer and will be sent to the school by "
                                           "themselves once it can be reached.");
@@ -106,7 +106,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!content->findChild<QProgressBar *>()->isVisible(), 20000);
         // Under "Submitted", the receipt: the start of the hash the school recorded.
         if (serverStatus == 200) {
-            const QString digits = QString::fromStdString(m_fixture->server().submissionHashes().at(0).substr(0, 12)).toUpper();
+            const QString digits =
+                QString::fromStdString(m_fixture->server().submissionHashes().at(0).substr(0, 12)).toUpper();
             texts << QStringLiteral("Receipt: %1-%2-%3").arg(digits.mid(0, 4), digits.mid(4, 4), digits.mid(8, 4));
         }
         QCOMPARE(visibleTexts(content), texts);
@@ -165,12 +166,15 @@ private Q_SLOTS:
         QStringList seen;
         connect(m_form, &BlocNotifier::stateChanged, this, [&] {
             const ExamFormState &state = m_form->state();
-            const QString name = std::holds_alternative<ExamSavingResponsesState>(state)          ? QStringLiteral("saving")
-                                 : std::holds_alternative<ExamSavingResponsesSuccessState>(state) ? QStringLiteral("saved")
+            const QString name = std::holds_alternative<ExamSavingResponsesState>(state) ? QStringLiteral("saving")
+                                 : std::holds_alternative<ExamSavingResponsesSuccessState>(state)
+                                     ? QStringLiteral("saved")
                                  : std::holds_alternative<ExamSubmittingResponsesFailedState>(state)
                                      ? QStringLiteral("not submitted")
                                      : QStringLiteral("other");
-            seen << name + u' ' + (dialog->content()->isVisible() ? visibleTexts(dialog->content()).join(u'/') : QStringLiteral("(nothing)"));
+            seen << name + u' '
+                        + (dialog->content()->isVisible() ? visibleTexts(dialog->content()).join(u'/')
+                                                          : QStringLiteral("(nothing)"));
         });
 
         // A save that starts while the submission waits for the server.

@@ -1,9 +1,9 @@
 #include "app_window.h"
 #include "platform/process_services.h"
+#include "platform/ui/modal_dialog.h"
 #include "screens/exam_form/components/exam_form_buttons.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
-#include "platform/ui/modal_dialog.h"
 #include "support/exam_screen_parts.h"
 #include "support/screen_gallery.h"
 
@@ -45,8 +45,8 @@ const QList<QSize> ScreenSizes = screenSizes();
 QSize windowSizeFor(QSize screen)
 {
     const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-        ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-        : 1.0;
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
     return QSize(qRound(screen.width() / scale), qRound(screen.height() / scale));
 }
 
@@ -313,8 +313,8 @@ private Q_SLOTS:
         }
         QVERIFY(label);
         const QFontMetrics metrics = label->fontMetrics();
-        const QRect drawn =
-            metrics.boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, label->text());
+        const QRect drawn = metrics.boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap,
+                                                 label->text());
         QVERIFY2(drawn.height() < 2 * metrics.lineSpacing(),
                  qPrintable(QStringLiteral("\"%1\" takes %2 lines at width %3")
                                 .arg(label->text())
@@ -364,8 +364,8 @@ private Q_SLOTS:
         // takes the height the question leaves, on a tall screen too.
         const int answerBottom = page->answerField()->mapTo(&window, QPoint(0, page->answerField()->height())).y();
         const int buttonsTop = page->buttons()->previousButton()->mapTo(&window, QPoint()).y();
-        QVERIFY2(buttonsTop - answerBottom <= 40, qPrintable(QStringLiteral("%1 px between the answer and its buttons")
-                                                                 .arg(buttonsTop - answerBottom)));
+        QVERIFY2(buttonsTop - answerBottom <= 40,
+                 qPrintable(QStringLiteral("%1 px between the answer and its buttons").arg(buttonsTop - answerBottom)));
     }
 };
 

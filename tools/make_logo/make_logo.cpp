@@ -140,7 +140,7 @@ bool writeIcons(const QString &directory)
     const QString folder = directory + QStringLiteral("/scalable/apps");
     QFile svg(folder + QStringLiteral("/veltra.svg"));
     return QDir().mkpath(folder) && svg.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && svg.write(drawLogoSvg().toUtf8()) > 0;
+           && svg.write(drawLogoSvg().toUtf8()) > 0;
 }
 
 } // namespace
@@ -181,7 +181,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: make_logo OUTPUT.png | make_logo --icons DIRECTORY | make_logo --sizes LOGO.png\n");
+        std::fprintf(stderr,
+                     "usage: make_logo OUTPUT.png | make_logo --icons DIRECTORY | make_logo --sizes LOGO.png\n");
         return 2;
     }
     if (!drawLogo(Size).save(arguments[1], "PNG")) {

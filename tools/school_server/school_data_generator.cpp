@@ -17,31 +17,32 @@ using Json = nlohmann::ordered_json;
 using Random = std::mt19937_64;
 
 constexpr std::array FirstNames{
-    "Maria",  "Jose",    "Juan",    "Ana",     "Mark",    "Angel",   "John",    "Kristine", "Paolo",  "Andrea",
-    "Miguel", "Camille", "Carlo",   "Nicole",  "Rafael",  "Patricia", "Joshua", "Bea",      "Gabriel", "Sofia",
-    "Daniel", "Isabel",  "Luis",    "Clarisse", "Renzo",  "Janelle", "Adrian",  "Trisha",   "Niño",   "Jasmine",
-    "Ethan",  "Chloe",   "Noah",    "Mia",     "Liam",    "Ella",    "Lucas",   "Aaliyah",  "Mateo",  "Zoë",
+    "Maria",  "Jose",    "Juan",  "Ana",      "Mark",   "Angel",    "John",   "Kristine", "Paolo",   "Andrea",
+    "Miguel", "Camille", "Carlo", "Nicole",   "Rafael", "Patricia", "Joshua", "Bea",      "Gabriel", "Sofia",
+    "Daniel", "Isabel",  "Luis",  "Clarisse", "Renzo",  "Janelle",  "Adrian", "Trisha",   "Niño",    "Jasmine",
+    "Ethan",  "Chloe",   "Noah",  "Mia",      "Liam",   "Ella",     "Lucas",  "Aaliyah",  "Mateo",   "Zoë",
 };
 constexpr std::array LastNames{
-    "Santos",   "Reyes",    "Cruz",    "Bautista", "Ocampo",  "Garcia",  "Mendoza", "Torres",   "Tomas",
-    "Andrada",  "Castillo", "Flores",  "Villanueva", "Ramos", "Castro",  "Rivera",  "Aquino",   "Navarro",
-    "Salazar",  "Mercado",  "Dela Cruz", "De Guzman", "Peña", "Muñoz",   "Domingo", "Gonzales", "Lim",
-    "Tan",      "Fernandez", "Lopez",  "Morales",  "Pascual", "Soriano", "Valdez",  "Manalo",   "Hernandez",
+    "Santos",  "Reyes",     "Cruz",      "Bautista",   "Ocampo",  "Garcia",  "Mendoza", "Torres",   "Tomas",
+    "Andrada", "Castillo",  "Flores",    "Villanueva", "Ramos",   "Castro",  "Rivera",  "Aquino",   "Navarro",
+    "Salazar", "Mercado",   "Dela Cruz", "De Guzman",  "Peña",    "Muñoz",   "Domingo", "Gonzales", "Lim",
+    "Tan",     "Fernandez", "Lopez",     "Morales",    "Pascual", "Soriano", "Valdez",  "Manalo",   "Hernandez",
 };
 constexpr std::array Subjects{
-    "Mathematics", "Science", "English", "Filipino", "Araling Panlipunan", "Physics", "Chemistry", "Biology",
-    "Statistics",  "Computer Programming", "Economics", "Literature", "World History", "Accounting",
+    "Mathematics", "Science",    "English",       "Filipino",   "Araling Panlipunan",
+    "Physics",     "Chemistry",  "Biology",       "Statistics", "Computer Programming",
+    "Economics",   "Literature", "World History", "Accounting",
 };
 constexpr std::array SectionNames{
     "Rizal", "Bonifacio", "Mabini", "Luna", "Silang", "Jacinto", "Aguinaldo", "Del Pilar", "Burgos", "Zamora",
 };
 constexpr std::array Terms{
-    "Prelim Examination", "Midterm Examination", "Pre-Final Examination", "Final Examination", "Quiz", "Long Test",
-    "Unit Test",          "Diagnostic Test",
+    "Prelim Examination", "Midterm Examination", "Pre-Final Examination", "Final Examination", "Quiz",
+    "Long Test",          "Unit Test",           "Diagnostic Test",
 };
 constexpr std::array PeriodNames{
-    "First Quarter",  "Second Quarter",   "Third Quarter",  "Fourth Quarter",   "First Semester",
-    "Second Semester", "Summer Term",     "First Trimester", "Second Trimester", "Third Trimester",
+    "First Quarter",   "Second Quarter", "Third Quarter",   "Fourth Quarter",   "First Semester",
+    "Second Semester", "Summer Term",    "First Trimester", "Second Trimester", "Third Trimester",
 };
 constexpr std::array Stems{
     "Which of the following best explains",
@@ -54,12 +55,22 @@ constexpr std::array Stems{
     "Compare and contrast the main features of",
 };
 constexpr std::array Topics{
-    "the law of conservation of energy", "a balanced chemical equation",  "the water cycle",
-    "the Pythagorean theorem",           "photosynthesis in green plants", "supply and demand",
-    "the causes of the Philippine Revolution", "a linear function with a negative slope",
-    "Newton's second law of motion",     "the structure of a persuasive essay", "cell division by mitosis",
-    "compound interest over ten years",  "the scientific method",          "an ecosystem's food web",
-    "the theme of Noli Me Tangere",      "a loop that sums an array",
+    "the law of conservation of energy",
+    "a balanced chemical equation",
+    "the water cycle",
+    "the Pythagorean theorem",
+    "photosynthesis in green plants",
+    "supply and demand",
+    "the causes of the Philippine Revolution",
+    "a linear function with a negative slope",
+    "Newton's second law of motion",
+    "the structure of a persuasive essay",
+    "cell division by mitosis",
+    "compound interest over ten years",
+    "the scientific method",
+    "an ecosystem's food web",
+    "the theme of Noli Me Tangere",
+    "a loop that sums an array",
 };
 constexpr std::array Contexts{
     "Read the situation carefully before answering.",
@@ -70,7 +81,7 @@ constexpr std::array Contexts{
     "Show your reasoning in one or two sentences.",
 };
 constexpr std::array Choices{
-    "It increases steadily", "It stays the same", "It decreases then rises", "It cannot be determined",
+    "It increases steadily",     "It stays the same",        "It decreases then rises",   "It cannot be determined",
     "Only the first case holds", "Both statements are true", "Neither statement is true", "It doubles",
 };
 
@@ -311,7 +322,14 @@ constexpr std::array DemoClasses{
 
 // {class, student}: students 1 and 2 share two classes and have one each of their own.
 constexpr std::array<std::array<int, 2>, 8> DemoEnrolments{{
-    {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {4, 2}, {3, 3}, {4, 3},
+    {1, 1},
+    {2, 1},
+    {3, 1},
+    {1, 2},
+    {2, 2},
+    {4, 2},
+    {3, 3},
+    {4, 3},
 }};
 
 // OpenNow: opened OpensBeforeNow ago and as long as its time limit, as a
@@ -399,8 +417,8 @@ SchoolDataGenerator::Sizes SchoolDataGenerator::Sizes::district()
     // Ten large schools' worth under one server: every table ten times over,
     // ids running on (each table's ids are 1..n, so the references stay whole).
     Sizes sizes = large();
-    for (int *count : {&sizes.users, &sizes.students, &sizes.classes, &sizes.enrolments, &sizes.exams,
-                       &sizes.examItems, &sizes.credentials, &sizes.periods, &sizes.years})
+    for (int *count : {&sizes.users, &sizes.students, &sizes.classes, &sizes.enrolments, &sizes.exams, &sizes.examItems,
+                       &sizes.credentials, &sizes.periods, &sizes.years})
         *count *= 10;
     return sizes;
 }

@@ -15,13 +15,13 @@
 class SchoolDataGenerator final {
 public:
     struct Sizes {
-        int users = 0;        // every user is also a student (ids match)
+        int users = 0; // every user is also a student (ids match)
         int students = 0;
         int classes = 0;
-        int enrolments = 0;   // spread evenly over the classes
+        int enrolments = 0; // spread evenly over the classes
         int exams = 0;
         int examItems = 0;
-        int credentials = 0;  // one placement per student, cycling over the school years
+        int credentials = 0; // one placement per student, cycling over the school years
         int periods = 0;
         int years = 0;
         // Class 1 gets this many exams (ids 1..n) with this many items each;
@@ -61,8 +61,7 @@ public:
     static std::time_t demoOpenUntil(std::time_t now);
 
     // Writes <table>.json for each body into directory (created when missing).
-    static void writeTables(const std::map<std::string, std::string> &bodies,
-                            const std::filesystem::path &directory);
+    static void writeTables(const std::map<std::string, std::string> &bodies, const std::filesystem::path &directory);
 
     // Ids useful to callers: the exams of a class and the items of an exam
     // follow from the sizes alone.

@@ -82,8 +82,7 @@ void dropConnection(int serverPort, int clientPort)
 
 } // namespace
 
-SchoolServer::SchoolServer(std::map<std::string, std::string> tables, std::string apiKey)
-    : m_apiKey(std::move(apiKey))
+SchoolServer::SchoolServer(std::map<std::string, std::string> tables, std::string apiKey) : m_apiKey(std::move(apiKey))
 {
     for (const auto &[table, path] : endpointsByTable())
         m_bodiesByPath[path] = "[]";
@@ -213,8 +212,9 @@ std::vector<SchoolServer::RecordedRequest> SchoolServer::requests() const
 int SchoolServer::requestsTo(std::string_view target) const
 {
     std::lock_guard lock(m_mutex);
-    return static_cast<int>(
-        std::ranges::count_if(m_requests, [target](const RecordedRequest &request) { return request.target == target; }));
+    return static_cast<int>(std::ranges::count_if(m_requests, [target](const RecordedRequest &request) {
+        return request.target == target;
+    }));
 }
 
 void SchoolServer::clearRequests()
@@ -374,8 +374,8 @@ void SchoolServer::handle(const httplib::Request &request, httplib::Response &re
             return;
         case Override::Kind::Redirect:
             response.status = control->status;
-            response.set_header("Location", control->location.starts_with('/') ? baseUrl() + control->location
-                                                                                  : control->location);
+            response.set_header("Location",
+                                control->location.starts_with('/') ? baseUrl() + control->location : control->location);
             return;
         case Override::Kind::Stall:
             holdUntilStopped(request);
@@ -554,19 +554,18 @@ void SchoolServer::sendInPieces(httplib::Response &response, const Override &con
     // The provider runs after this handler returns, on the connection's thread.
     auto body = std::make_shared<std::string>(control.body);
     response.status = 200;
-    response.set_chunked_content_provider(
-        std::string(JsonUtf8),
-        [this, body, pieceBytes = control.pieceBytes, interval = control.interval](std::size_t offset,
-                                                                                   httplib::DataSink &sink) {
-            if (offset >= body->size()) {
-                sink.done();
-                return true;
-            }
-            if (!pause(interval))
-                return false;
-            const std::size_t piece = std::min(pieceBytes, body->size() - offset);
-            return sink.write(body->data() + offset, piece);
-        });
+    response.set_chunked_content_provider(std::string(JsonUtf8),
+                                          [this, body, pieceBytes = control.pieceBytes,
+                                           interval = control.interval](std::size_t offset, httplib::DataSink &sink) {
+                                              if (offset >= body->size()) {
+                                                  sink.done();
+                                                  return true;
+                                              }
+                                              if (!pause(interval))
+                                                  return false;
+                                              const std::size_t piece = std::min(pieceBytes, body->size() - offset);
+                                              return sink.write(body->data() + offset, piece);
+                                          });
 }
 
 void SchoolServer::sendWithoutEnd(httplib::Response &response)

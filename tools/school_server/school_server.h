@@ -106,8 +106,7 @@ public:
     // at a time with interval before each piece: a slow server, or with a
     // long body and small pieces one that has all but stopped. Ends when the
     // body is sent, the client goes away, or stop().
-    void trickle(const std::string &path, std::string body, std::size_t pieceBytes,
-                 std::chrono::milliseconds interval);
+    void trickle(const std::string &path, std::string body, std::size_t pieceBytes, std::chrono::milliseconds interval);
     // Answers 200 with a chunked JSON array that never ends; only the client
     // going away or stop() ends it.
     void endlessBody(const std::string &path);

@@ -4,7 +4,6 @@
 #include "school_data_generator.h"
 #include "school_server.h"
 
-#include <signal.h>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <signal.h>
 #include <string>
 
 namespace {
@@ -62,8 +62,7 @@ int generate(const std::string &preset, const std::filesystem::path &out)
         until << SchoolDataGenerator::demoOpenUntil(now) << '\n';
         if (!until)
             throw std::runtime_error("cannot write " + (out / "open_until").string());
-    }
-    else if (preset == "large")
+    } else if (preset == "large")
         SchoolDataGenerator(SchoolDataGenerator::Sizes::large()).writeTo(out);
     else if (preset == "district")
         SchoolDataGenerator(SchoolDataGenerator::Sizes::district()).writeTo(out);
@@ -114,8 +113,8 @@ int main(int argc, char **argv)
             plain = true;
             continue;
         }
-        if (name != "--data" && name != "--port" && name != "--api-key" && name != "--port-file"
-            && name != "--generate" && name != "--out")
+        if (name != "--data" && name != "--port" && name != "--api-key" && name != "--port-file" && name != "--generate"
+            && name != "--out")
             return usageError("unknown option " + name);
         if (i + 1 == argc)
             return usageError(name + " needs a value");

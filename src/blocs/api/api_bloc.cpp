@@ -128,7 +128,7 @@ StoreCountListener ApiBloc::reporterFor(std::string_view table)
 bool ApiBloc::hasEnded(const ApiState &state)
 {
     return std::holds_alternative<SyncedApiToLocalState>(state)
-        || std::holds_alternative<SyncApiToLocalFailedState>(state);
+           || std::holds_alternative<SyncApiToLocalFailedState>(state);
 }
 
 std::string ApiBloc::textOf(const ApiState &state)

@@ -8,9 +8,9 @@
 #include "data/repositories/exam_repository.h"
 #include "data/repositories/school_period_repository.h"
 #include "data/repositories/school_year_repository.h"
+#include "data/repositories/store_count.h"
 #include "data/repositories/student_credential_repository.h"
 #include "data/repositories/student_repository.h"
-#include "data/repositories/store_count.h"
 #include "data/repositories/user_repository.h"
 #include "platform/state/bloc.h"
 

@@ -11,5 +11,5 @@ struct SyncApiToLocalFailedState {
 };
 
 // The sync container's states; the last two are final for the run.
-using ApiState = std::variant<ApiInitialState, SyncingApiToLocalState, SyncedApiToLocalState,
-                              SyncApiToLocalFailedState>;
+using ApiState =
+    std::variant<ApiInitialState, SyncingApiToLocalState, SyncedApiToLocalState, SyncApiToLocalFailedState>;

@@ -34,7 +34,8 @@ bool rememberSignInAllowed()
 AuthBloc::AuthBloc(QObject *owner) : AuthBloc(AuthRepository(), owner) {}
 
 AuthBloc::AuthBloc(AuthRepository repository, QObject *owner)
-    : Bloc(AuthInitialState{}, owner), m_repository(repository),
+    : Bloc(AuthInitialState{}, owner),
+      m_repository(repository),
       m_rememberedCredentials(RememberedCredentialsDao::instance())
 {
 }

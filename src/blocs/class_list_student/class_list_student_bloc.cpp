@@ -4,8 +4,7 @@
 #include "platform/state/overloaded.h"
 
 ClassListStudentBloc::ClassListStudentBloc(QObject *owner)
-    : Bloc(ClassListStudentInitialState{}, owner),
-      m_classListStudentRepository(ClassListStudentRepository::instance())
+    : Bloc(ClassListStudentInitialState{}, owner), m_classListStudentRepository(ClassListStudentRepository::instance())
 {
 }
 

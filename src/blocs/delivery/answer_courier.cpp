@@ -37,9 +37,9 @@ QCoro::Task<DeliveredAnswers> deliverAnswersOf(std::int64_t examId, std::int64_t
 {
     ExamRepository exams;
     ExamItemRepository items;
-    ExamModel exam = co_await requireRead(
-        ExamDao::instance().getExamWithResponses(examId, userId, ExamDao::Deleted::Included),
-        "Failed to get exam with responses: ");
+    ExamModel exam = co_await requireRead(ExamDao::instance().getExamWithResponses(examId, userId,
+                                                                                   ExamDao::Deleted::Included),
+                                          "Failed to get exam with responses: ");
     std::vector<ResponsesLogModel> responses;
     for (ExamItemModel &item : exam.examItems.value_or(std::vector<ExamItemModel>{})) {
         if (item.responseLog)
@@ -162,7 +162,8 @@ QCoro::Task<std::vector<AnswerCourier::Outcome>> AnswerCourier::deliverWaiting()
     for (auto first = attempts.begin(); first != attempts.end();) {
         // The waiting students of one exam, one after the other.
         const std::int64_t examId = first->examId;
-        const auto end = std::find_if(first, attempts.end(), [examId](const ExamAttempt &a) { return a.examId != examId; });
+        const auto end = std::find_if(first, attempts.end(),
+                                      [examId](const ExamAttempt &a) { return a.examId != examId; });
         Outcome outcome;
         outcome.examId = examId;
         try {

@@ -82,10 +82,10 @@ QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event)
         const std::int64_t userId = userIdOf(event.responses);
         // The school has the answers even when this computer could not record
         // them: the student is told so, and the courier records them later.
-        DeliveredAnswers delivered = co_await deliverAnswers(m_examRepository, m_examItemRepository, examId, userId,
-                                                        std::move(event.responses),
-                                /*markTaken=*/true,
-                                "Failed To Submit you answers. Please Check your internet Connection");
+        DeliveredAnswers delivered =
+            co_await deliverAnswers(m_examRepository, m_examItemRepository, examId, userId, std::move(event.responses),
+                                    /*markTaken=*/true,
+                                    "Failed To Submit you answers. Please Check your internet Connection");
         emit(ExamSubmittingResponsesSuccessState{std::move(delivered.receipt)});
     } catch (const AnswersNotTaken &error) {
         emit(ExamSubmittingResponsesFailedState{error.textForm(), error.outcome()});

@@ -28,10 +28,11 @@ QCoro::Task<> ExamResubmitBloc::resubmit(ExamResubmit resubmit)
             if (item.responseLog)
                 responses.push_back(std::move(*item.responseLog));
         }
-        DeliveredAnswers delivered = co_await deliverAnswers(m_examRepository, m_examItemRepository, resubmit.examId,
-                                                        resubmit.userId, std::move(responses),
-                                /*markTaken=*/false,
-                                "Failed To Resubmit you answers. Please Check your internet Connection");
+        DeliveredAnswers delivered =
+            co_await deliverAnswers(m_examRepository, m_examItemRepository, resubmit.examId, resubmit.userId,
+                                    std::move(responses),
+                                    /*markTaken=*/false,
+                                    "Failed To Resubmit you answers. Please Check your internet Connection");
         emit(ExamResubmittingSuccessState{std::move(delivered.receipt)});
     } catch (const AnswersNotTaken &error) {
         emit(ExamResubmittingFailedState{error.textForm(), error.outcome()});

@@ -38,8 +38,9 @@ qint64 wholeMinutesBetween(const QDateTime &from, const QDateTime &to)
 // counts whole, so 0:00 comes exactly when no time is left.
 int shownSeconds(qint64 millisecondsLeft)
 {
-    return millisecondsLeft > 0 ? static_cast<int>((millisecondsLeft + MillisecondsPerSecond - 1) / MillisecondsPerSecond)
-                                : 0;
+    return millisecondsLeft > 0
+               ? static_cast<int>((millisecondsLeft + MillisecondsPerSecond - 1) / MillisecondsPerSecond)
+               : 0;
 }
 
 } // namespace
@@ -153,8 +154,7 @@ QCoro::Task<> ExamTimerBloc::extend(ExamTimerExtend event)
 
         // The extension replaces the time left; it is not added to it.
         m_minutesRemaining = static_cast<int>(extension);
-        m_deadline = Clock::elapsedMilliseconds()
-                     + (extension * 60 + m_secondsRemaining) * MillisecondsPerSecond;
+        m_deadline = Clock::elapsedMilliseconds() + (extension * 60 + m_secondsRemaining) * MillisecondsPerSecond;
         // Granted whether or not the stored end time could be moved.
         co_await m_examRepository.extendExam(event.exam.id, m_userId, extension);
         emit(ExtensionSuccessState{});
@@ -183,6 +183,6 @@ void ExamTimerBloc::scheduleNextTick()
     // The next tick comes when the time left drops below what is shown now;
     // once nothing is shown, the tick a second later stops the countdown.
     const qint64 wait = shown > 0 ? millisecondsLeft() - qint64(shown - 1) * MillisecondsPerSecond
-                                   : MillisecondsPerSecond;
+                                  : MillisecondsPerSecond;
     m_ticker.start(static_cast<int>(std::clamp<qint64>(wait, 0, MillisecondsPerSecond) + TickMarginMilliseconds));
 }

@@ -40,7 +40,7 @@ private:
     qint64 millisecondsLeft() const;
 
     QTimer m_ticker;
-    qint64 m_deadline = 0; // the elapsed clock's reading when no time is left
+    qint64 m_deadline = 0;                          // the elapsed clock's reading when no time is left
     std::shared_ptr<const ExamModel> m_tickingExam; // the record each tick carries
     int m_minutesRemaining = 0;
     int m_secondsRemaining = 0;

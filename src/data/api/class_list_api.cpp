@@ -4,10 +4,12 @@
 
 QCoro::Task<RecordList<ClassListModel>> ClassListApi::fetchClassList()
 {
-    return SchoolApi::fetchList<ClassListModel>("class_list", "//apis/api_class_list/get_all", "Failed to fetch class list");
+    return SchoolApi::fetchList<ClassListModel>("class_list", "//apis/api_class_list/get_all",
+                                                "Failed to fetch class list");
 }
 
 QCoro::Task<SchoolApi::FetchedList> ClassListApi::fetchClassList(RecordReceiver<ClassListModel> &receiver)
 {
-    return SchoolApi::fetchListInto<ClassListModel>("class_list", "//apis/api_class_list/get_all", "Failed to fetch class list", receiver);
+    return SchoolApi::fetchListInto<ClassListModel>("class_list", "//apis/api_class_list/get_all",
+                                                    "Failed to fetch class list", receiver);
 }

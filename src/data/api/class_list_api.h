@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/class_list_model.h"
 #include "data/api/school_api.h"
+#include "data/models/class_list_model.h"
 #include "data/models/record_list.h"
 
 #include <QCoro/QCoroTask>

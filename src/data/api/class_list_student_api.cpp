@@ -4,10 +4,14 @@
 
 QCoro::Task<RecordList<ClassListStudentModel>> ClassListStudentApi::fetchClassListStudents()
 {
-    return SchoolApi::fetchList<ClassListStudentModel>("class_list_students", "//apis/api_class_list_students/get_all", "Failed to fetch class list students");
+    return SchoolApi::fetchList<ClassListStudentModel>("class_list_students", "//apis/api_class_list_students/get_all",
+                                                       "Failed to fetch class list students");
 }
 
-QCoro::Task<SchoolApi::FetchedList> ClassListStudentApi::fetchClassListStudents(RecordReceiver<ClassListStudentModel> &receiver)
+QCoro::Task<SchoolApi::FetchedList>
+ClassListStudentApi::fetchClassListStudents(RecordReceiver<ClassListStudentModel> &receiver)
 {
-    return SchoolApi::fetchListInto<ClassListStudentModel>("class_list_students", "//apis/api_class_list_students/get_all", "Failed to fetch class list students", receiver);
+    return SchoolApi::fetchListInto<ClassListStudentModel>("class_list_students",
+                                                           "//apis/api_class_list_students/get_all",
+                                                           "Failed to fetch class list students", receiver);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/api/record_receiver.h"
 #include "data/database/sync_validators_dao.h"
 #include "data/models/json_records.h"
-#include "data/api/record_receiver.h"
 #include "data/models/list_validators.h"
 #include "data/models/record_list.h"
 #include "data/models/record_stream.h"
@@ -90,9 +90,11 @@ QCoro::Task<FetchedList> fetchListInto(std::string table, std::string path, std:
         .onText = [stream](std::string_view text) { stream->append(text); },
         .onEnd = [stream] { stream->finish(); },
         .ready = [&receiver] { return receiver.ready(); },
-        .setReadyListener = [&receiver](std::function<void()> onReady) { receiver.setReadyListener(std::move(onReady)); },
+        .setReadyListener =
+            [&receiver](std::function<void()> onReady) { receiver.setReadyListener(std::move(onReady)); },
     };
-    FetchedBody fetched = co_await fetchBody(std::move(path), std::move(failureMessage), std::move(kept), std::move(reader));
+    FetchedBody fetched = co_await fetchBody(std::move(path), std::move(failureMessage), std::move(kept),
+                                             std::move(reader));
     receiver.setReadyListener({});
     FetchedList list;
     list.unchanged = fetched.unchanged;

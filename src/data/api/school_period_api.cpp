@@ -4,10 +4,12 @@
 
 QCoro::Task<RecordList<SchoolPeriodModel>> SchoolPeriodApi::fetchSchoolPeriods()
 {
-    return SchoolApi::fetchList<SchoolPeriodModel>("school_periods", "//apis/api_school_periods/get_all", "Failed to fetch school periods");
+    return SchoolApi::fetchList<SchoolPeriodModel>("school_periods", "//apis/api_school_periods/get_all",
+                                                   "Failed to fetch school periods");
 }
 
 QCoro::Task<SchoolApi::FetchedList> SchoolPeriodApi::fetchSchoolPeriods(RecordReceiver<SchoolPeriodModel> &receiver)
 {
-    return SchoolApi::fetchListInto<SchoolPeriodModel>("school_periods", "//apis/api_school_periods/get_all", "Failed to fetch school periods", receiver);
+    return SchoolApi::fetchListInto<SchoolPeriodModel>("school_periods", "//apis/api_school_periods/get_all",
+                                                       "Failed to fetch school periods", receiver);
 }

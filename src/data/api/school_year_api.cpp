@@ -4,10 +4,12 @@
 
 QCoro::Task<RecordList<SchoolYearModel>> SchoolYearApi::fetchSchoolYear()
 {
-    return SchoolApi::fetchList<SchoolYearModel>("school_years", "//apis/api_school_year/get_all", "Failed to fetch school year");
+    return SchoolApi::fetchList<SchoolYearModel>("school_years", "//apis/api_school_year/get_all",
+                                                 "Failed to fetch school year");
 }
 
 QCoro::Task<SchoolApi::FetchedList> SchoolYearApi::fetchSchoolYear(RecordReceiver<SchoolYearModel> &receiver)
 {
-    return SchoolApi::fetchListInto<SchoolYearModel>("school_years", "//apis/api_school_year/get_all", "Failed to fetch school year", receiver);
+    return SchoolApi::fetchListInto<SchoolYearModel>("school_years", "//apis/api_school_year/get_all",
+                                                     "Failed to fetch school year", receiver);
 }

@@ -9,5 +9,6 @@ QCoro::Task<RecordList<StudentModel>> StudentsApi::fetchStudents()
 
 QCoro::Task<SchoolApi::FetchedList> StudentsApi::fetchStudents(RecordReceiver<StudentModel> &receiver)
 {
-    return SchoolApi::fetchListInto<StudentModel>("students", "//apis/api_students/get_all", "Failed to fetch students", receiver);
+    return SchoolApi::fetchListInto<StudentModel>("students", "//apis/api_students/get_all", "Failed to fetch students",
+                                                  receiver);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/models/user_model.h"
 #include "data/api/school_api.h"
 #include "data/models/record_list.h"
+#include "data/models/user_model.h"
 
 #include <QCoro/QCoroTask>
 

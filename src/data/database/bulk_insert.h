@@ -42,14 +42,14 @@ std::size_t insertAll(SqliteDatabase &database, std::string_view table, const st
 // insertAll on the app's connection, raising any failure (getting the
 // connection included) as an AppException whose message is the cause.
 template <typename R>
-QCoro::Task<std::size_t> insertAllRaisingCause(std::string_view table, const std::vector<R> &records, ConflictPolicy policy)
+QCoro::Task<std::size_t> insertAllRaisingCause(std::string_view table, const std::vector<R> &records,
+                                               ConflictPolicy policy)
 {
     try {
         // The records stay with the caller, unchanged while it awaits this.
-        auto statements = DatabaseHelper::instance().run(
-            [table, records = &records, policy](SqliteDatabase &database) {
-                return insertAll(database, table, *records, policy);
-            });
+        auto statements = DatabaseHelper::instance().run([table, records = &records, policy](SqliteDatabase &database) {
+            return insertAll(database, table, *records, policy);
+        });
         const std::size_t stored = co_await statements;
         co_return stored;
     } catch (const std::exception &error) {

@@ -42,8 +42,9 @@ QCoro::Task<std::size_t>
 ClassListStudentsDao::insertClassListStudents(const std::vector<ClassListStudentModel> &records)
 {
     // The records stay with the caller, unchanged while it awaits this.
-    auto statements = DatabaseHelper::instance().run(
-        [records = &records](SqliteDatabase &database) { return insertAll(database, Table, *records, ConflictPolicy::Replace); });
+    auto statements = DatabaseHelper::instance().run([records = &records](SqliteDatabase &database) {
+        return insertAll(database, Table, *records, ConflictPolicy::Replace);
+    });
     const std::size_t stored = co_await statements;
     co_return stored;
 }
@@ -57,7 +58,8 @@ ClassListStudentsDao::getStudentClassList(std::int64_t studentId)
             const auto rows = database.query(Table, {.where = "student_id = ? AND deleted_at IS NULL",
                                                      .arguments = {studentId},
                                                      .orderBy = "class_list_id ASC"});
-            return {loadAllRows<ClassListStudentModel>(rows, [&database](const SqlRow &row, ClassListStudentModel &enrolment) {
+            return {loadAllRows<ClassListStudentModel>(rows, [&database](const SqlRow &row,
+                                                                         ClassListStudentModel &enrolment) {
                 loadEnrolment(database, row, enrolment);
             })};
         } catch (const std::exception &) {

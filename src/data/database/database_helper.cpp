@@ -17,11 +17,11 @@
 #include "data/database/sync_validators_dao.h"
 #include "data/database/user_dao.h"
 #include "platform/clock.h"
-#include "platform/school_clock.h"
 #include "platform/console.h"
-#include "platform/private_files.h"
 #include "platform/errors/database_error.h"
 #include "platform/errors/failure.h"
+#include "platform/private_files.h"
+#include "platform/school_clock.h"
 #include "platform/sqlite/sqlite_database.h"
 
 #include <QDir>
@@ -233,7 +233,8 @@ void DatabaseHelper::moveAside(const std::string &path)
         aside = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(attempt);
     if (!QFile::rename(file, aside))
         throw DatabaseError("file is not a database and could not be moved aside; keep it, it may hold answers "
-                            "not yet sent (" + path + ")");
+                            "not yet sent ("
+                            + path + ")");
     printToConsole(path + " is not a database: moved it to " + aside.toStdString()
                    + " (keep it: it may hold answers not yet sent) and started a fresh database");
 }

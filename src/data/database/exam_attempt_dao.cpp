@@ -84,8 +84,8 @@ void ExamAttemptDao::createTable(SqliteDatabase &database)
 
 std::optional<ExamAttempt> ExamAttemptDao::attemptOf(SqliteDatabase &database, std::int64_t examId, std::int64_t userId)
 {
-    const std::vector<SqlRow> rows =
-        database.rawQuery("SELECT * FROM exam_attempts WHERE exam_id = ? AND user_id = ?", {examId, userId});
+    const std::vector<SqlRow> rows = database.rawQuery("SELECT * FROM exam_attempts WHERE exam_id = ? AND user_id = ?",
+                                                       {examId, userId});
     if (rows.empty())
         return std::nullopt;
     return attemptFrom(rows.front());
@@ -134,7 +134,7 @@ QCoro::Task<bool> ExamAttemptDao::markTaken(std::int64_t examId, std::int64_t us
 }
 
 QCoro::Task<bool> ExamAttemptDao::setTransmissionStatus(std::int64_t examId, std::int64_t userId,
-                                                         TransmissionStatus status)
+                                                        TransmissionStatus status)
 {
     return write(examId, userId, "transmission_status_id", storedValue(status));
 }

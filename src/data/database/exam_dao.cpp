@@ -114,7 +114,8 @@ QCoro::Task<std::size_t> ExamDao::insertExams(const std::vector<ExamModel> &reco
 
 QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t classId, std::int64_t userId)
 {
-    auto statements = DatabaseHelper::instance().run([classId, userId](SqliteDatabase &database) -> ReadResult<std::vector<ExamModel>> {
+    auto statements = DatabaseHelper::instance().run(
+        [classId, userId](SqliteDatabase &database) -> ReadResult<std::vector<ExamModel>> {
             try {
                 const auto rows = database.query(Table, {.where = "classlist_id = ? AND deleted_at IS NULL",
                                                          .arguments = {classId},
@@ -134,14 +135,16 @@ QCoro::Task<ReadResult<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t c
 
 std::int64_t ExamDao::countOf(SqliteDatabase &database, std::int64_t classId)
 {
-    const auto rows = database.rawQuery(
-        "SELECT COUNT(*) AS exams FROM exams WHERE classlist_id = ? AND deleted_at IS NULL", {classId});
+    const auto rows =
+        database.rawQuery("SELECT COUNT(*) AS exams FROM exams WHERE classlist_id = ? AND deleted_at IS NULL",
+                          {classId});
     return rows.empty() ? 0 : rows.front().integer("exams").value_or(0);
 }
 
 QCoro::Task<std::int64_t> ExamDao::countExams(std::int64_t classId)
 {
-    auto statements = DatabaseHelper::instance().run([classId](SqliteDatabase &database) { return countOf(database, classId); });
+    auto statements = DatabaseHelper::instance().run(
+        [classId](SqliteDatabase &database) { return countOf(database, classId); });
     const std::int64_t count = co_await statements;
     co_return count;
 }
@@ -149,21 +152,22 @@ QCoro::Task<std::int64_t> ExamDao::countExams(std::int64_t classId)
 QCoro::Task<ReadResult<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId,
                                                                  Deleted deleted)
 {
-    auto statements = DatabaseHelper::instance().run(
-        [examId, userId, deleted](SqliteDatabase &database) -> ReadResult<ExamModel> {
-            try {
-                const auto rows = database.query(
-                    Table, {.where = deleted == Deleted::Included ? "id = ?" : "id = ? AND deleted_at IS NULL",
-                            .arguments = {examId}});
-                if (rows.empty())
-                    throw AppException("No exam with id " + std::to_string(examId));
-                ExamModel exam = examOf(database, rows.front(), userId);
-                withExamItemsAndResponses(database, exam, userId);
-                return {std::move(exam)};
-            } catch (const std::exception &) {
-                return ReadResult<ExamModel>::failedWithCurrentException();
-            }
-        });
+    auto statements = DatabaseHelper::instance().run([examId, userId,
+                                                      deleted](SqliteDatabase &database) -> ReadResult<ExamModel> {
+        try {
+            const auto rows = database.query(Table,
+                                             {.where = deleted == Deleted::Included ? "id = ?"
+                                                                                    : "id = ? AND deleted_at IS NULL",
+                                              .arguments = {examId}});
+            if (rows.empty())
+                throw AppException("No exam with id " + std::to_string(examId));
+            ExamModel exam = examOf(database, rows.front(), userId);
+            withExamItemsAndResponses(database, exam, userId);
+            return {std::move(exam)};
+        } catch (const std::exception &) {
+            return ReadResult<ExamModel>::failedWithCurrentException();
+        }
+    });
     ReadResult<ExamModel> read = co_await statements;
     if (!read.value)
         printToConsole(textFormOf(read.failure));
@@ -187,7 +191,8 @@ QCoro::Task<std::optional<bool>> ExamDao::hasExam(std::int64_t examId)
 QCoro::Task<std::optional<ExamModel>> ExamDao::getStoredExam(std::int64_t examId)
 {
     try {
-        auto statements = DatabaseHelper::instance().run([examId](SqliteDatabase &database) -> std::optional<ExamModel> {
+        auto statements = DatabaseHelper::instance().run(
+            [examId](SqliteDatabase &database) -> std::optional<ExamModel> {
                 const auto rows = database.query(Table, {.where = "id = ?", .arguments = {examId}, .limit = 1});
                 if (rows.empty())
                     return std::nullopt;

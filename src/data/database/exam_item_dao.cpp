@@ -34,7 +34,8 @@ QCoro::Task<std::size_t> ExamItemDao::insertExamItems(const std::vector<ExamItem
 
 QCoro::Task<std::vector<ExamItemModel>> ExamItemDao::getExamsItems(std::int64_t examId)
 {
-    auto statements = DatabaseHelper::instance().run([examId](SqliteDatabase &database) { return itemsOf(database, examId); });
+    auto statements = DatabaseHelper::instance().run(
+        [examId](SqliteDatabase &database) { return itemsOf(database, examId); });
     std::vector<ExamItemModel> items = co_await statements;
     co_return items;
 }

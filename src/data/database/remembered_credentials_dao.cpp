@@ -77,7 +77,8 @@ QCoro::Task<std::optional<std::map<std::string, std::string>>> RememberedCredent
         co_await clearCredentials();
         co_return std::nullopt;
     }
-    auto statements = DatabaseHelper::instance().run([](SqliteDatabase &database) { return database.query(Table, {.limit = 1}); });
+    auto statements = DatabaseHelper::instance().run(
+        [](SqliteDatabase &database) { return database.query(Table, {.limit = 1}); });
     const std::vector<SqlRow> rows = co_await statements;
     if (rows.empty())
         co_return std::nullopt;

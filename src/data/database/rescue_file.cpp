@@ -103,8 +103,8 @@ QString fileName()
 {
     const QByteArray directory = QDir(DatabaseHelper::databaseDirectoryLocation()).absolutePath().toUtf8();
     return QStringLiteral("veltra-rescue-")
-        + QString::fromLatin1(QCryptographicHash::hash(directory, QCryptographicHash::Sha256).toHex().left(16))
-        + QStringLiteral(".json");
+           + QString::fromLatin1(QCryptographicHash::hash(directory, QCryptographicHash::Sha256).toHex().left(16))
+           + QStringLiteral(".json");
 }
 
 // Adds what one file holds to contents, over what is there.
@@ -205,8 +205,8 @@ QStringList RescueFile::places()
     const QString name = fileName();
     QStringList places;
     for (const QString &directory :
-         {DatabaseHelper::databaseDirectoryLocation(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
-          QDir::homePath(), QDir::tempPath()}) {
+         {DatabaseHelper::databaseDirectoryLocation(),
+          QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), QDir::homePath(), QDir::tempPath()}) {
         if (directory.isEmpty())
             continue;
         const QString path = QDir(directory).absoluteFilePath(name);

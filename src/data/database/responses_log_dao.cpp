@@ -34,8 +34,7 @@ void ResponsesLogDao::createTable(SqliteDatabase &database)
 }
 
 QCoro::Task<ResponsesLogModel> ResponsesLogDao::getResponseByExamAndUser(std::int64_t examId, std::int64_t classId,
-                                                                         std::int64_t examItemId,
-                                                                         std::int64_t userId)
+                                                                         std::int64_t examItemId, std::int64_t userId)
 {
     try {
         auto statements = DatabaseHelper::instance().run(
@@ -52,8 +51,9 @@ QCoro::Task<ResponsesLogModel> ResponsesLogDao::getResponseByExamAndUser(std::in
 ResponsesLogModel ResponsesLogDao::responseOf(SqliteDatabase &database, std::int64_t examId, std::int64_t classId,
                                               std::int64_t examItemId, std::int64_t userId)
 {
-    const auto rows = database.query(Table, {.where = "classlist_id = ? AND exam_id = ? AND exam_item_id = ? AND user_id = ?",
-                                             .arguments = {classId, examId, examItemId, userId}});
+    const auto rows = database.query(Table,
+                                     {.where = "classlist_id = ? AND exam_id = ? AND exam_item_id = ? AND user_id = ?",
+                                      .arguments = {classId, examId, examItemId, userId}});
     if (!rows.empty())
         return ResponsesLogModel::fromJson(SqlRowFields(rows.front()));
     ResponsesLogModel fresh;
@@ -69,9 +69,9 @@ QCoro::Task<std::vector<std::int64_t>> ResponsesLogDao::usersWithAnswers(std::in
     try {
         auto statements = DatabaseHelper::instance().run([examId](SqliteDatabase &database) {
             std::vector<std::int64_t> found;
-            const auto rows = database.rawQuery(
-                "SELECT DISTINCT user_id FROM responses_log WHERE exam_id = ? AND user_id IS NOT NULL ORDER BY user_id",
-                {examId});
+            const auto rows = database.rawQuery("SELECT DISTINCT user_id FROM responses_log WHERE exam_id = ? AND "
+                                                "user_id IS NOT NULL ORDER BY user_id",
+                                                {examId});
             for (const SqlRow &row : rows) {
                 if (const std::optional<std::int64_t> id = row.integer("user_id"))
                     found.push_back(*id);
@@ -85,8 +85,8 @@ QCoro::Task<std::vector<std::int64_t>> ResponsesLogDao::usersWithAnswers(std::in
     }
 }
 
-QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogModel> &responses,
-                                               std::int64_t userId, std::optional<std::int64_t> markExamTaken)
+QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogModel> &responses, std::int64_t userId,
+                                               std::optional<std::int64_t> markExamTaken)
 {
     try {
         // The values to write are taken now: the caller's records may change
@@ -99,8 +99,8 @@ QCoro::Task<> ResponsesLogDao::insertResponses(const std::vector<ResponsesLogMod
             values.push_back(RecordBinding::writtenValues(response));
             matches.push_back({sqlValueOf(response.examId), sqlValueOf(response.examItemId), userId});
         }
-        auto statements = DatabaseHelper::instance().run([values = std::move(values), matches = std::move(matches), userId,
-                                                 markExamTaken](SqliteDatabase &database) {
+        auto statements = DatabaseHelper::instance().run([values = std::move(values), matches = std::move(matches),
+                                                          userId, markExamTaken](SqliteDatabase &database) {
             const auto &columns = ResponsesLogModel::recordDescription().writtenColumns;
             SqliteBatch batch;
             for (std::size_t i = 0; i < values.size(); ++i) {

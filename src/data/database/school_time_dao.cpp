@@ -44,9 +44,10 @@ QCoro::Task<> SchoolTimeDao::save(SchoolClock::Saved saved)
         }
         const std::vector<SqlValue> values{server, elapsed, bootId, std::int64_t(saved.highWaterMilliseconds)};
         auto statements = DatabaseHelper::instance().run([values](SqliteDatabase &database) {
-            database.execute("INSERT OR REPLACE INTO school_time (id, server_time_ms, elapsed_ms, boot_id, high_water_ms) "
-                             "VALUES (1, ?, ?, ?, ?)",
-                             values);
+            database
+                .execute("INSERT OR REPLACE INTO school_time (id, server_time_ms, elapsed_ms, boot_id, high_water_ms) "
+                         "VALUES (1, ?, ?, ?, ?)",
+                         values);
         });
         co_await statements;
     } catch (const std::exception &error) {

@@ -45,7 +45,8 @@ public:
     };
 
     explicit StreamedTableWrite(Rules rules)
-        : m_rules(std::make_shared<const Rules>(std::move(rules))), m_core(std::make_shared<Core>()),
+        : m_rules(std::make_shared<const Rules>(std::move(rules))),
+          m_core(std::make_shared<Core>()),
           m_state(std::make_shared<State>())
     {
         m_state->onReady = [this] { this->readyAgain(); };
@@ -145,9 +146,10 @@ private:
                     continue;
                 written.push_back(&record);
             }
-            changed += database.addRows(rules.sql, written.size(), [&written](std::size_t row, SqliteStatement &statement) {
-                RecordBinding::bindWritten(*written[row], statement);
-            });
+            changed += database.addRows(rules.sql, written.size(),
+                                        [&written](std::size_t row, SqliteStatement &statement) {
+                                            RecordBinding::bindWritten(*written[row], statement);
+                                        });
         }
 
         static std::int64_t idOf(const R &record)

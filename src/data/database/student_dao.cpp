@@ -67,4 +67,3 @@ QCoro::Task<StudentModel> StudentDao::getStudentByUserId(std::int64_t userId)
         throw AppException(notFound(userId, error));
     }
 }
-

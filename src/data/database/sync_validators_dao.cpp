@@ -57,8 +57,8 @@ QCoro::Task<> SyncValidatorsDao::forget(std::string table)
 QCoro::Task<> SyncValidatorsDao::dropUnwritten(std::string table)
 {
     try {
-        auto statements =
-            DatabaseHelper::instance().run([table](SqliteDatabase &database) { database.dropWorkWithNextRowsOf(table); });
+        auto statements = DatabaseHelper::instance().run(
+            [table](SqliteDatabase &database) { database.dropWorkWithNextRowsOf(table); });
         co_await statements;
     } catch (const std::exception &) {
         // No connection: nothing waits on one.

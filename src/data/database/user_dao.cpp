@@ -40,8 +40,8 @@ void UserDao::removeUsersNotIn(SqliteDatabase &database, const DistinctIds &list
     constexpr std::int64_t PageRows = 4096;
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     for (;;) {
-        const std::vector<SqlRow> page = database.rawQuery(
-            "SELECT rowid, id FROM users WHERE rowid > ? ORDER BY rowid LIMIT ?", {after, PageRows});
+        const std::vector<SqlRow> page =
+            database.rawQuery("SELECT rowid, id FROM users WHERE rowid > ? ORDER BY rowid LIMIT ?", {after, PageRows});
         for (const SqlRow &row : page) {
             const SqlValue &id = row.values()[1];
             // An id that is not a whole number can never be listed: it goes too.

@@ -17,8 +17,9 @@ AnswerReceipt AnswerReceipt::of(std::int64_t examId, std::int64_t userId, std::s
 
 std::string AnswerReceipt::sha256Of(std::string_view bytes)
 {
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(bytes.data(),
+                                                                      static_cast<qsizetype>(bytes.size())),
+                                                       QCryptographicHash::Sha256);
     return digest.toHex().toStdString();
 }
 

@@ -15,8 +15,7 @@ struct AnswerReceipt {
     std::int64_t answerCount = 0;
 
     // The receipt of this body, sent now.
-    static AnswerReceipt of(std::int64_t examId, std::int64_t userId, std::string_view body,
-                            std::int64_t answerCount);
+    static AnswerReceipt of(std::int64_t examId, std::int64_t userId, std::string_view body, std::int64_t answerCount);
 
     // Lowercase hexadecimal SHA-256 of the bytes.
     static std::string sha256Of(std::string_view bytes);

@@ -9,13 +9,13 @@
 // uninitialised, since records are built from arrays of these, one per row.
 struct FieldValue {
     enum class Kind : std::uint8_t {
-        Missing,     // the map has no such key
+        Missing, // the map has no such key
         Null,
         Integer,     // a whole number that fits 64 bits
         OtherNumber, // a fraction, an exponent or a number too large for 64 bits
         String,
         Boolean,
-        Compound,    // a list or an object
+        Compound, // a list or an object
     };
 
     Kind kind = Kind::Missing;

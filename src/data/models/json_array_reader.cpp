@@ -17,8 +17,11 @@ bool isBlank(char c)
 
 JsonArrayReader::JsonArrayReader(ObjectListener onObject, std::function<void()> onOtherElement,
                                  std::function<void()> onPieceRead, std::size_t pieceBytes)
-    : m_onObject(std::move(onObject)), m_onOtherElement(std::move(onOtherElement)),
-      m_onPieceRead(std::move(onPieceRead)), m_pieceBytes(pieceBytes), m_parser(std::make_unique<simdjson::dom::parser>())
+    : m_onObject(std::move(onObject)),
+      m_onOtherElement(std::move(onOtherElement)),
+      m_onPieceRead(std::move(onPieceRead)),
+      m_pieceBytes(pieceBytes),
+      m_parser(std::make_unique<simdjson::dom::parser>())
 {
 }
 

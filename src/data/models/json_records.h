@@ -49,7 +49,8 @@ std::vector<R> parseList(Text &&json)
     std::vector<R> records;
     // Records are large: each is built where it stays, in a list sized once.
     forEachObject(
-        std::forward<Text>(json), [&records](const FieldSource &object) { RecordCodec::fill(records.emplace_back(), object); },
+        std::forward<Text>(json),
+        [&records](const FieldSource &object) { RecordCodec::fill(records.emplace_back(), object); },
         [&records](std::size_t count) { records.reserve(count); });
     return records;
 }

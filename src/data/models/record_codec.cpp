@@ -131,8 +131,8 @@ void assignText(std::optional<std::string> &field, std::string_view key, const F
         field.emplace(value.text); // straight into the record: no temporary text to move
         return;
     default:
-        throw TypeError("\"" + std::string(key) + "\" must be a text, got " + kindName(value) + " ("
-                            + describe(value) + ")",
+        throw TypeError("\"" + std::string(key) + "\" must be a text, got " + kindName(value) + " (" + describe(value)
+                            + ")",
                         std::string(key), "must be a text, got " + kindName(value));
     }
 }

@@ -3,9 +3,9 @@
 #include "data/api/exams_api.h"
 #include "data/database/answer_receipt_dao.h"
 #include "data/database/rescue_file.h"
+#include "data/repositories/answers_not_taken.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
-#include "data/repositories/answers_not_taken.h"
 #include "data/repositories/exams_in_use.h"
 #include "platform/console.h"
 #include "platform/errors/app_exception.h"
@@ -15,8 +15,8 @@
 #include <tuple>
 
 QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
-                                          std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
-                                          std::string notTakenMessage)
+                                             std::int64_t userId, std::vector<ResponsesLogModel> responses,
+                                             bool markTaken, std::string notTakenMessage)
 {
     const ExamsInUse::Delivery delivering = co_await ExamsInUse::delivery(examId);
 
@@ -40,8 +40,7 @@ QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepo
         return std::tuple(response.userId.value_or(0), response.examItemId.value_or(0));
     });
     const std::string body = ExamsApi::submissionBody(responses);
-    AnswerReceipt receipt =
-        AnswerReceipt::of(examId, userId, body, static_cast<std::int64_t>(responses.size()));
+    AnswerReceipt receipt = AnswerReceipt::of(examId, userId, body, static_cast<std::int64_t>(responses.size()));
 
     const std::optional<AnswerReceipt> held = co_await AnswerReceiptDao::instance().receiptOf(examId, userId);
     if (held && held->bodySha256 == receipt.bodySha256) {

@@ -45,5 +45,5 @@ struct DeliveredAnswers {
 // notTakenMessage when the server did not take the answers (the attempt
 // stays pending, the answers in the log).
 QCoro::Task<DeliveredAnswers> deliverAnswers(ExamRepository &exams, ExamItemRepository &items, std::int64_t examId,
-                                          std::int64_t userId, std::vector<ResponsesLogModel> responses, bool markTaken,
-                                          std::string notTakenMessage);
+                                             std::int64_t userId, std::vector<ResponsesLogModel> responses,
+                                             bool markTaken, std::string notTakenMessage);

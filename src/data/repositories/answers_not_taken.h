@@ -9,7 +9,9 @@
 class AnswersNotTaken final : public Failure {
 public:
     AnswersNotTaken(std::string message, SubmissionOutcome outcome)
-        : Failure("Exception: " + message), m_outcome(outcome) {}
+        : Failure("Exception: " + message), m_outcome(outcome)
+    {
+    }
 
     // refused or unreached.
     SubmissionOutcome outcome() const noexcept { return m_outcome; }

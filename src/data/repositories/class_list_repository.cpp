@@ -8,6 +8,6 @@ ClassListRepository::ClassListRepository() : m_dao(ClassListDao::instance()) {}
 QCoro::Task<StoreCount> ClassListRepository::fetchAndStoreClassListLocally(StoreCountListener onStored)
 {
     return fetchAndStore<ClassListModel>(
-        "class_list", [this](RecordReceiver<ClassListModel> &receiver) { return m_api.fetchClassList(receiver); }, ClassListDao::streamedRules(),
-        "Failed to fetch class list: ", std::move(onStored));
+        "class_list", [this](RecordReceiver<ClassListModel> &receiver) { return m_api.fetchClassList(receiver); },
+        ClassListDao::streamedRules(), "Failed to fetch class list: ", std::move(onStored));
 }

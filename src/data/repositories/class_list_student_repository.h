@@ -18,8 +18,7 @@ public:
     // Sync step: fetches the server's enrolments and writes them; fails with
     // "Failed to fetch class list students: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<StoreCount>
-    fetchAndStoreClassListStudentsLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreClassListStudentsLocally(StoreCountListener onStored = {});
 
     // Fails with "Failed to get class list students: " and the cause when
     // nothing can be read.

@@ -13,12 +13,13 @@ ExamItemRepository::ExamItemRepository()
 QCoro::Task<StoreCount> ExamItemRepository::fetchAndStoreExamItemsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<ExamItemModel>(
-        "exam_items", [this](RecordReceiver<ExamItemModel> &receiver) { return m_examItemsApi.fetchExamItems(receiver); }, ExamItemDao::streamedRules(),
-        "Failed to fetch exam items: ", std::move(onStored));
+        "exam_items",
+        [this](RecordReceiver<ExamItemModel> &receiver) { return m_examItemsApi.fetchExamItems(receiver); },
+        ExamItemDao::streamedRules(), "Failed to fetch exam items: ", std::move(onStored));
 }
 
 QCoro::Task<bool> ExamItemRepository::saveResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId,
-                                                   std::optional<std::int64_t> markExamTaken)
+                                                    std::optional<std::int64_t> markExamTaken)
 {
     try {
         co_await m_responsesLogDao.insertResponses(responses, userId, markExamTaken);

@@ -34,13 +34,13 @@ QCoro::Task<bool> moveEndLater(ExamDao &examDao, ExamAttemptDao &attempts, std::
             throw AppException("Exam " + std::to_string(examId) + " has no end time");
         const std::optional<QDateTime> end = dateTimeFromText(*exam->endDateTime);
         if (!end)
-            throw AppException("The end time of exam " + std::to_string(examId) + " is not a date and time: "
-                               + *exam->endDateTime);
+            throw AppException("The end time of exam " + std::to_string(examId)
+                               + " is not a date and time: " + *exam->endDateTime);
         // From the end, or from now when the end has passed (the student may
         // have waited at the time-out): the extension is time from now on.
         // Kept in the form the server sent, zone and all.
         const QDateTime now = end->timeSpec() == Qt::OffsetFromUTC ? Clock::now().toOffsetFromUtc(end->offsetFromUtc())
-                                                                    : Clock::now().toTimeSpec(end->timeSpec());
+                                                                   : Clock::now().toTimeSpec(end->timeSpec());
         const QDateTime from = std::max(*end, now);
         const bool written = co_await attempts.saveEnd(examId, userId, textOfDateTime(from.addSecs(minutes * 60)));
         co_return written;
@@ -57,8 +57,8 @@ ExamRepository::ExamRepository() : m_examDao(ExamDao::instance()), m_attempts(Ex
 QCoro::Task<StoreCount> ExamRepository::fetchAndStoreExamsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<ExamModel>(
-        "exams", [this](RecordReceiver<ExamModel> &receiver) { return m_examsApi.fetchExams(receiver); }, ExamDao::streamedRules(),
-        "Failed to fetch exams: ", std::move(onStored));
+        "exams", [this](RecordReceiver<ExamModel> &receiver) { return m_examsApi.fetchExams(receiver); },
+        ExamDao::streamedRules(), "Failed to fetch exams: ", std::move(onStored));
 }
 
 QCoro::Task<std::vector<ExamModel>> ExamRepository::getExams(std::int64_t classId, std::int64_t userId)

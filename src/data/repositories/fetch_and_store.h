@@ -30,11 +30,10 @@
 // runs last inside the transaction with the ids written and the records set
 // aside.
 template <typename R, typename Fetch>
-QCoro::Task<StoreCount> fetchAndStore(
-    std::string table, Fetch fetch, StreamedWriteRules rules, std::string prefix,
-    StoreCountListener onStored,
-    std::function<void(SqliteDatabase &, const DistinctIds &ids, const std::vector<UnreadableRecord> &)>
-        beforeCommit = {})
+QCoro::Task<StoreCount>
+fetchAndStore(std::string table, Fetch fetch, StreamedWriteRules rules, std::string prefix, StoreCountListener onStored,
+              std::function<void(SqliteDatabase &, const DistinctIds &ids, const std::vector<UnreadableRecord> &)>
+                  beforeCommit = {})
 {
     try {
         StreamedTableWrite<R> write(std::move(rules));

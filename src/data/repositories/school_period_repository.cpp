@@ -8,6 +8,7 @@ SchoolPeriodRepository::SchoolPeriodRepository() : m_dao(SchoolPeriodDao::instan
 QCoro::Task<StoreCount> SchoolPeriodRepository::fetchAndStoreSchoolPeriodsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<SchoolPeriodModel>(
-        "school_periods", [this](RecordReceiver<SchoolPeriodModel> &receiver) { return m_api.fetchSchoolPeriods(receiver); }, SchoolPeriodDao::streamedRules(),
-        "Failed to fetch school periods: ", std::move(onStored));
+        "school_periods",
+        [this](RecordReceiver<SchoolPeriodModel> &receiver) { return m_api.fetchSchoolPeriods(receiver); },
+        SchoolPeriodDao::streamedRules(), "Failed to fetch school periods: ", std::move(onStored));
 }

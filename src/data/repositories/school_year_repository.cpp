@@ -8,6 +8,6 @@ SchoolYearRepository::SchoolYearRepository() : m_dao(SchoolYearDao::instance()) 
 QCoro::Task<StoreCount> SchoolYearRepository::fetchAndStoreSchoolYearsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<SchoolYearModel>(
-        "school_years", [this](RecordReceiver<SchoolYearModel> &receiver) { return m_api.fetchSchoolYear(receiver); }, SchoolYearDao::streamedRules(),
-        "Failed to fetch school years: ", std::move(onStored));
+        "school_years", [this](RecordReceiver<SchoolYearModel> &receiver) { return m_api.fetchSchoolYear(receiver); },
+        SchoolYearDao::streamedRules(), "Failed to fetch school years: ", std::move(onStored));
 }

@@ -21,10 +21,7 @@ struct StoreCount {
     // The server said the table is as stored: nothing was fetched or written.
     bool unchanged = false;
 
-    std::size_t notStored() const
-    {
-        return received > stored + upToDate ? received - stored - upToDate : 0;
-    }
+    std::size_t notStored() const { return received > stored + upToDate ? received - stored - upToDate : 0; }
 
     // The count of a step whose store took records and changed stored of
     // them: one row stays per id, and the ids' rows that did not change were

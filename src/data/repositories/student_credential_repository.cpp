@@ -8,6 +8,7 @@ StudentCredentialRepository::StudentCredentialRepository() : m_dao(StudentCreden
 QCoro::Task<StoreCount> StudentCredentialRepository::fetchAndStoreStudentCredentialsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<StudentCredentialModel>(
-        "student_credentials", [this](RecordReceiver<StudentCredentialModel> &receiver) { return m_api.fetchStudentCredentials(receiver); }, StudentCredentialDao::streamedRules(),
-        "Failed to fetch student credentials: ", std::move(onStored));
+        "student_credentials",
+        [this](RecordReceiver<StudentCredentialModel> &receiver) { return m_api.fetchStudentCredentials(receiver); },
+        StudentCredentialDao::streamedRules(), "Failed to fetch student credentials: ", std::move(onStored));
 }

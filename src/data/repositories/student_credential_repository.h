@@ -17,8 +17,7 @@ public:
     // Sync step: fetches the server's list and writes it; fails with
     // "Failed to fetch student credentials: " and the cause.
     // onStored, when set, learns the counts once the rows are committed.
-    QCoro::Task<StoreCount>
-    fetchAndStoreStudentCredentialsLocally(StoreCountListener onStored = {});
+    QCoro::Task<StoreCount> fetchAndStoreStudentCredentialsLocally(StoreCountListener onStored = {});
 
 private:
     StudentCredentialDao &m_dao;

@@ -8,6 +8,6 @@ StudentRepository::StudentRepository() : m_dao(StudentDao::instance()) {}
 QCoro::Task<StoreCount> StudentRepository::fetchAndStoreStudentsLocally(StoreCountListener onStored)
 {
     return fetchAndStore<StudentModel>(
-        "students", [this](RecordReceiver<StudentModel> &receiver) { return m_api.fetchStudents(receiver); }, StudentDao::streamedRules(),
-        "Failed to fetch students: ", std::move(onStored));
+        "students", [this](RecordReceiver<StudentModel> &receiver) { return m_api.fetchStudents(receiver); },
+        StudentDao::streamedRules(), "Failed to fetch students: ", std::move(onStored));
 }

@@ -4,15 +4,13 @@
 #include "data/database/user_dao.h"
 #include "data/repositories/fetch_and_store.h"
 
-
 UserRepository::UserRepository() : m_dao(UserDao::instance()) {}
 
 QCoro::Task<StoreCount> UserRepository::fetchAndStoreUsersLocally(StoreCountListener onStored)
 {
     return fetchAndStore<UserModel>(
-        "users", [this](RecordReceiver<UserModel> &receiver) { return m_api.fetchUsers(receiver); }, UserDao::streamedRules(),
-        "Failed to fetch users: ", std::move(onStored),
-        removeUnlisted);
+        "users", [this](RecordReceiver<UserModel> &receiver) { return m_api.fetchUsers(receiver); },
+        UserDao::streamedRules(), "Failed to fetch users: ", std::move(onStored), removeUnlisted);
 }
 
 void UserRepository::removeUnlisted(SqliteDatabase &database, const DistinctIds &ids,

@@ -7,8 +7,7 @@
 // nested_failure.h).
 class AppException : public Failure {
 public:
-    explicit AppException(std::string message)
-        : Failure("Exception: " + message), m_message(std::move(message)) {}
+    explicit AppException(std::string message) : Failure("Exception: " + message), m_message(std::move(message)) {}
 
     const std::string &message() const noexcept { return m_message; }
 

@@ -7,7 +7,9 @@
 class DatabaseError final : public Failure {
 public:
     explicit DatabaseError(std::string message, int code = 0)
-        : Failure("DatabaseException(" + message + ")"), m_message(std::move(message)), m_code(code) {}
+        : Failure("DatabaseException(" + message + ")"), m_message(std::move(message)), m_code(code)
+    {
+    }
 
     const std::string &message() const noexcept { return m_message; }
     int code() const noexcept { return m_code; }

@@ -150,8 +150,9 @@ void HttpClient::releaseRequests()
 
 int HttpClient::pausedTransfers() const
 {
-    return static_cast<int>(std::ranges::count_if(
-        m_transfers, [](const ActiveTransfer *active) { return !active->hasEnded() && active->transfer().isPaused(); }));
+    return static_cast<int>(std::ranges::count_if(m_transfers, [](const ActiveTransfer *active) {
+        return !active->hasEnded() && active->transfer().isPaused();
+    }));
 }
 
 void HttpClient::open()
@@ -290,8 +291,9 @@ void HttpClient::collectFinished()
             continue;
         CURL *easy = message->easy_handle;
         const CURLcode result = message->data.result;
-        const auto found = std::ranges::find_if(
-            m_transfers, [easy](const ActiveTransfer *transfer) { return transfer->transfer().handle() == easy; });
+        const auto found = std::ranges::find_if(m_transfers, [easy](const ActiveTransfer *transfer) {
+            return transfer->transfer().handle() == easy;
+        });
         if (found == m_transfers.end()) {
             m_curl->multiRemoveHandle(m_multi, easy);
             continue;

@@ -46,8 +46,8 @@ std::optional<qint64> millisecondsOfHttpDate(std::string_view text)
 {
     // "Sun, 06 Nov 1994 08:49:37 GMT": every field at a fixed place.
     constexpr std::string_view Form = "Ddd, DD Mmm YYYY hh:mm:ss GMT";
-    if (text.size() != Form.size() || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' '
-        || text[16] != ' ' || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
+    if (text.size() != Form.size() || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' '
+        || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
         return std::nullopt;
     const std::optional<int> weekday = indexOf(DayNames, text.substr(0, 3));
     const std::optional<int> month = indexOf(MonthNames, text.substr(8, 3));

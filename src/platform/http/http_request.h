@@ -18,7 +18,8 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 // Header names compare without regard to case.
 inline bool sameHeaderName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return std::ranges::equal(a, b,
+                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // How long a request may take and how much it may bring back. Each limit

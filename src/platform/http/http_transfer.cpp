@@ -47,9 +47,14 @@ std::optional<std::string> fileBytes(const std::string &path)
 } // namespace
 
 HttpTransfer::HttpTransfer(const CurlLibrary &curl, const HttpRequest &request)
-    : m_curl(curl), m_handle(curl.easyInit()), m_postBody(request.body), m_url(request.url), m_limits(request.limits),
+    : m_curl(curl),
+      m_handle(curl.easyInit()),
+      m_postBody(request.body),
+      m_url(request.url),
+      m_limits(request.limits),
       m_expectsBody(request.method != HttpRequest::Method::Head),
-      m_serverName(request.serverName), m_sink(request.bodySink)
+      m_serverName(request.serverName),
+      m_sink(request.bodySink)
 {
     if (!m_handle)
         throw HttpError("Could not create a request");
@@ -193,7 +198,8 @@ std::string HttpTransfer::timeoutText() const
 {
     // curl says only that time ran out; name the limit that did it.
     const bool pastDeadline = m_limits.deadline
-                              && std::chrono::steady_clock::now() + std::chrono::milliseconds(100) >= *m_limits.deadline;
+                              && std::chrono::steady_clock::now() + std::chrono::milliseconds(100)
+                                     >= *m_limits.deadline;
     if (pastDeadline || m_limits.stall.count() == 0) {
         return "No complete answer within " + std::to_string(m_limits.total.count()) + " s"
                + limitName(m_limits.totalSetting);
@@ -210,7 +216,8 @@ std::string HttpTransfer::timeoutText() const
 bool HttpTransfer::acceptLength(std::string_view contentLength)
 {
     std::size_t length = 0;
-    const auto [end, error] = std::from_chars(contentLength.data(), contentLength.data() + contentLength.size(), length);
+    const auto [end, error] = std::from_chars(contentLength.data(), contentLength.data() + contentLength.size(),
+                                              length);
     if (error != std::errc() || end != contentLength.data() + contentLength.size())
         return true; // not a length: the body limit still holds as the bytes come
     if (m_limits.bodyBytes > 0 && length > m_limits.bodyBytes) {

@@ -14,8 +14,8 @@ ProxyRoute ProxyRoute::current()
 {
     const QString setting = Settings::proxyUrl();
     if (!setting.isEmpty()) {
-        const std::string source =
-            std::string(SettingTable::ProxyUrl.key) + " in " + Settings::sourceOf(SettingTable::ProxyUrl).toStdString();
+        const std::string source = std::string(SettingTable::ProxyUrl.key) + " in "
+                                   + Settings::sourceOf(SettingTable::ProxyUrl).toStdString();
         if (setting.compare(u"direct", Qt::CaseInsensitive) == 0)
             return {Kind::Setting, {}, source};
         return {Kind::Setting, setting.toStdString(), source};

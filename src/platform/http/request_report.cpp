@@ -24,6 +24,6 @@ void reportFailedRequest(const HttpRequest &request, const HttpResponse &respons
 
 void reportFailedRequest(const HttpRequest &request, const std::exception &error)
 {
-    printToConsole(std::string("Request failed: ") + methodName(request.method) + " " + shownAddress(request.url)
-                   + ": " + textFormOf(error));
+    printToConsole(std::string("Request failed: ") + methodName(request.method) + " " + shownAddress(request.url) + ": "
+                   + textFormOf(error));
 }

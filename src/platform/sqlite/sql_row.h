@@ -15,8 +15,9 @@ class SqlRow final {
 public:
     using Columns = std::shared_ptr<const std::vector<std::string>>;
 
-    SqlRow(Columns columns, std::vector<SqlValue> values)
-        : m_columns(std::move(columns)), m_values(std::move(values)) {}
+    SqlRow(Columns columns, std::vector<SqlValue> values) : m_columns(std::move(columns)), m_values(std::move(values))
+    {
+    }
 
     const std::vector<std::string> &columns() const { return *m_columns; }
     const std::vector<SqlValue> &values() const { return m_values; }

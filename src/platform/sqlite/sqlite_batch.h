@@ -21,8 +21,8 @@ public:
                                 ConflictPolicy policy);
 
     void add(StatementId statement, std::vector<SqlValue> arguments);
-    void insert(std::string_view table, const std::vector<std::string_view> &columns,
-                std::vector<SqlValue> values, ConflictPolicy policy);
+    void insert(std::string_view table, const std::vector<std::string_view> &columns, std::vector<SqlValue> values,
+                ConflictPolicy policy);
     // UPDATE table SET each column = ? WHERE condition; the values come first, then the condition's arguments.
     void update(std::string_view table, const std::vector<std::string_view> &columns, std::vector<SqlValue> values,
                 std::string_view condition, const std::vector<SqlValue> &conditionArguments);

@@ -73,7 +73,7 @@ public:
     // Yields the rows inserted or replaced; a row that the conflict policy
     // ignored does not count.
     std::size_t insertRows(std::string_view table, const std::vector<std::string_view> &columns, ConflictPolicy policy,
-                    std::size_t rowCount, const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
+                           std::size_t rowCount, const std::function<void(std::size_t, SqliteStatement &)> &bindRow);
 
     // The same, but a row whose key is stored already takes the new values of
     // the updated columns and keeps the others; it counts only when one of

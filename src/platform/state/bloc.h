@@ -22,8 +22,7 @@
 template <typename Event, typename State>
 class Bloc : public BlocNotifier {
 public:
-    explicit Bloc(State initialState, QObject *owner = nullptr)
-        : BlocNotifier(owner), m_state(std::move(initialState))
+    explicit Bloc(State initialState, QObject *owner = nullptr) : BlocNotifier(owner), m_state(std::move(initialState))
     {
     }
 

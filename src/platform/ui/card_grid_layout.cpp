@@ -81,8 +81,7 @@ bool CardGridLayout::hasHeightForWidth() const
 int CardGridLayout::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
-    return arrange(QRect(0, 0, width - margins.left() - margins.right(), 0), false) + margins.top()
-        + margins.bottom();
+    return arrange(QRect(0, 0, width - margins.left() - margins.right(), 0), false) + margins.top() + margins.bottom();
 }
 
 QSize CardGridLayout::sizeHint() const

@@ -105,7 +105,8 @@ ModalDialog::ModalDialog(QWidget *host, QWidget *over, QWidget *content, ModalDi
     // A dialog belongs to its page: when the page goes, so does the dialog.
     // Queued, so a window being torn down does not hear from us any more.
     if (over != host)
-        connect(over, &QObject::destroyed, this, [this] { close(); }, Qt::QueuedConnection);
+        connect(
+            over, &QObject::destroyed, this, [this] { close(); }, Qt::QueuedConnection);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget *, QWidget *now) { keepFocusInside(now); });
 
@@ -186,9 +187,9 @@ void ModalDialog::layoutContent()
     if (!hint.isValid())
         hint = m_content->size();
     // A share of the window's width, but never narrower than the content must be.
-    const int wanted = m_options.widthFactor > 0
-        ? std::max(qRound(rect().width() * m_options.widthFactor), m_content->minimumSizeHint().width())
-        : hint.width();
+    const int wanted = m_options.widthFactor > 0 ? std::max(qRound(rect().width() * m_options.widthFactor),
+                                                            m_content->minimumSizeHint().width())
+                                                 : hint.width();
     const int width = std::clamp(wanted, std::min(MinimumWidth, availableWidth), availableWidth);
     int height = hint.height();
     if (m_content->hasHeightForWidth())

@@ -41,8 +41,7 @@ SnackBar *SnackBar::of(const QWidget *page)
     return nullptr;
 }
 
-SnackBar::SnackBar(QWidget *page, const QString &text, const QString &actionText,
-                   std::chrono::milliseconds duration)
+SnackBar::SnackBar(QWidget *page, const QString &text, const QString &actionText, std::chrono::milliseconds duration)
     : QWidget(page), m_text(new QLabel(text, this)), m_action(createTextButton(actionText, this))
 {
     setObjectName(QStringLiteral("snackBar"));

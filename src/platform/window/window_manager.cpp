@@ -81,7 +81,7 @@ void WindowManager::applyOptions(const WindowOptions &options)
         flags |= Qt::FramelessWindowHint;
     } else if (options.windowButtonVisibility) {
         flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-            | Qt::WindowCloseButtonHint;
+                 | Qt::WindowCloseButtonHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     }

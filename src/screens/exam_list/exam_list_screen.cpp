@@ -27,7 +27,7 @@ bool sameDelivery(const ExamModel &shown, const ExamModel &now)
         return exam.receipt ? std::optional<std::string>(exam.receipt->bodySha256) : std::nullopt;
     };
     return shown.examStatusId == now.examStatusId && shown.transmissionStatusId == now.transmissionStatusId
-        && hashOf(shown) == hashOf(now);
+           && hashOf(shown) == hashOf(now);
 }
 
 } // namespace
@@ -89,8 +89,7 @@ void ExamListScreen::reactToState()
                 dialog->close();
         }
         navigator->push(new ExamFormScreen(granted->exam, m_userId));
-    }
-    else if (const auto *denied = std::get_if<ExamAccessDeniedState>(&state))
+    } else if (const auto *denied = std::get_if<ExamAccessDeniedState>(&state))
         navigator->push(new ErrorPage(QStringLiteral("ERROR 401:"), QString::fromStdString(denied->message)));
 }
 

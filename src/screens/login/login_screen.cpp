@@ -13,8 +13,8 @@
 #include "widgets/database_syncing_dialog.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -133,8 +133,8 @@ ModalDialog *showLoginFailedDialog(QWidget *context, const QString &message)
     // "OK" is the one answer: Return and Escape both press it.
     alert->setConfirmButton(ok);
     alert->setDismissButton(ok);
-    ModalDialog *dialog =
-        ModalDialog::open(context, alert, ModalDialogOptions{.dismissOnBarrierClick = true, .title = title});
+    ModalDialog *dialog = ModalDialog::open(context, alert,
+                                            ModalDialogOptions{.dismissOnBarrierClick = true, .title = title});
     if (dialog)
         QObject::connect(ok, &QPushButton::clicked, dialog, &ModalDialog::close);
     return dialog;

@@ -4,8 +4,8 @@
 #include "platform/ui/app_icons.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_text.h"
-#include "platform/ui/type_scale.h"
 #include "platform/ui/raised_button.h"
+#include "platform/ui/type_scale.h"
 #include "screens/exam_list/exam_list_screen.h"
 #include "widgets/app_config.h"
 #include "widgets/theme.h"
@@ -91,8 +91,7 @@ private:
 
 } // namespace
 
-ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent, StudentModel student,
-                                         QWidget *parent)
+ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent, StudentModel student, QWidget *parent)
     : QFrame(parent), m_classListStudent(std::move(classListStudent)), m_student(std::move(student))
 {
     setObjectName(QStringLiteral("classListItem"));
@@ -104,7 +103,8 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     const ClassListModel &classList = m_classListStudent.classList ? *m_classListStudent.classList : empty;
     const QString code = textOf(classList.code);
     const QString name = textOf(classList.name);
-    const QString spoken = code.isEmpty() || name.isEmpty() ? QString(code + name) : QString(code + QStringLiteral(", ") + name);
+    const QString spoken = code.isEmpty() || name.isEmpty() ? QString(code + name)
+                                                            : QString(code + QStringLiteral(", ") + name);
     AccessibleGroup::mark(this, code.isEmpty() ? name : code);
     if (!code.isEmpty() && !name.isEmpty())
         setAccessibleDescription(name);
@@ -126,7 +126,8 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
     auto *listRow = new QHBoxLayout;
     listRow->setSpacing(16);
     listRow->addLayout(texts, 1);
-    listRow->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::mutedIcon(palette()), 24, this), 0, Qt::AlignVCenter);
+    listRow->addWidget(createIconLabel(IconGlyph::BookmarkOutline, Theme::mutedIcon(palette()), 24, this), 0,
+                       Qt::AlignVCenter);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);

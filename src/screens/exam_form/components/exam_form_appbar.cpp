@@ -106,8 +106,8 @@ QString examTitle(const ExamModel &exam)
     const bool named = exam.classList && exam.classList->name;
     const QString className = named ? QString::fromStdString(*exam.classList->name) : QStringLiteral("Unknown");
     return QString::fromStdString(*exam.term) % u" : " % className % u" (" % QString::number(exam.examItems->size())
-        % u" Items - " % QString::number(points) % u" Points) | TIME LIMIT: " % QString::number(*exam.timeLimit)
-        % u" mins.";
+           % u" Items - " % QString::number(points) % u" Points) | TIME LIMIT: " % QString::number(*exam.timeLimit)
+           % u" mins.";
 }
 
 ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBloc, QWidget *parent)
@@ -120,7 +120,8 @@ ExamFormAppbar::ExamFormAppbar(const ExamModel &exam, ExamTimerBloc *examTimerBl
 {
     setObjectName(QStringLiteral("examFormAppbar"));
     // Heard by whoever reads the bar: how to hear the time without finding it.
-    setAccessibleDescription(TimeLeftKey.toString(QKeySequence::NativeText) + QStringLiteral(" says the time remaining"));
+    setAccessibleDescription(TimeLeftKey.toString(QKeySequence::NativeText)
+                             + QStringLiteral(" says the time remaining"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAutoFillBackground(true);
 
@@ -198,8 +199,7 @@ void ExamFormAppbar::showTimerState()
         m_countdown->hide();
         return;
     }
-    const QString time = QString::number(remaining->minutes) % u" min " % QString::number(remaining->seconds)
-        % u" sec";
+    const QString time = QString::number(remaining->minutes) % u" min " % QString::number(remaining->seconds) % u" sec";
     reserveTimeWidth(remaining->minutes);
     m_time->setText(u"Time Remaining: <b>" % time % u"</b>");
     // Read out as plain text, without the markup.

@@ -65,8 +65,7 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
                                        QuestionPager *tabController, QWidget *parent)
     : QWidget(parent),
       m_response(response),
-      m_title(new QuestionBar(u"Question #" % QString::number(position + 1) % u" (" % pointsText(item)
-                                  % u" Points) : ",
+      m_title(new QuestionBar(u"Question #" % QString::number(position + 1) % u" (" % pointsText(item) % u" Points) : ",
                               this)),
       m_description(new QLabel),
       m_questionScroll(new QScrollArea),
@@ -98,7 +97,7 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     // answer's description whenever the keyboard comes into the answer.
     const int count = tabController ? tabController->length() : 0;
     const QString where = count > 0 ? QStringLiteral("Question %1 of %2").arg(position + 1).arg(count)
-                                        : QStringLiteral("Question %1").arg(position + 1);
+                                    : QStringLiteral("Question %1").arg(position + 1);
     m_answer->setAccessibleDescription(where % u" (" % pointsText(item) % u" Points): " % m_description->text());
     // Never less than a few lines, and all the page's height the question
     // leaves: on a tall screen no empty band lies between it and its buttons.
@@ -113,13 +112,12 @@ ExamFormItemWidget::ExamFormItemWidget(const ExamItemModel &item, int position, 
     m_answer->document()->setDefaultTextOption(paragraphs);
     m_answer->setPlainText(QString::fromStdString(response.responses.value_or(std::string())));
     alignAnswer();
-    connect(m_answer, &QPlainTextEdit::textChanged, this,
-            [this] {
-                const QString answer = m_answer->toPlainText();
-                m_response.responses = answer.toStdString();
-                alignAnswer();
-                Q_EMIT answerChanged();
-            });
+    connect(m_answer, &QPlainTextEdit::textChanged, this, [this] {
+        const QString answer = m_answer->toPlainText();
+        m_response.responses = answer.toStdString();
+        alignAnswer();
+        Q_EMIT answerChanged();
+    });
 
     // Only the question scrolls: the answer field and the buttons stay in
     // view at every window size, and the wheel never moves them away.

@@ -16,8 +16,7 @@ QAccessibleInterface *entryFactory(const QString &, QObject *object)
 
 } // namespace
 
-QuestionEntryAccessible::QuestionEntryAccessible(QAbstractButton *entry)
-    : QAccessibleWidget(entry, QAccessible::Button)
+QuestionEntryAccessible::QuestionEntryAccessible(QAbstractButton *entry) : QAccessibleWidget(entry, QAccessible::Button)
 {
 }
 

@@ -18,7 +18,7 @@ StorageWarningBanner::StorageWarningBanner(QWidget *parent) : QLabel(parent)
 QString StorageWarningBanner::textFor(const QString &reason)
 {
     return u"Your answers could not be saved on this computer: " % reason
-        % u". Keep this window open and tell your teacher.";
+           % u". Keep this window open and tell your teacher.";
 }
 
 QString StorageWarningBanner::textForUnsavable(const QString &reason)

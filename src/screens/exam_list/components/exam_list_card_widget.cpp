@@ -167,14 +167,14 @@ QHBoxLayout *ExamListCardWidget::createActions(const ExamCardRules &rules)
         buttons->addWidget(m_startExam);
     }
     if (rules.offersResubmit()) {
-        m_submissionButton =
-            createCardButton(QStringLiteral("Resubmit"), IconGlyph::Send, QStringLiteral("resubmitButton"), this);
+        m_submissionButton = createCardButton(QStringLiteral("Resubmit"), IconGlyph::Send,
+                                              QStringLiteral("resubmitButton"), this);
         connect(m_submissionButton, &QPushButton::clicked, this, &ExamListCardWidget::resubmit);
         buttons->addWidget(m_submissionButton);
     }
     if (rules.showsSubmitted()) {
-        m_submissionButton =
-            createCardButton(QStringLiteral("Submitted"), IconGlyph::Check, QStringLiteral("submittedButton"), this);
+        m_submissionButton = createCardButton(QStringLiteral("Submitted"), IconGlyph::Check,
+                                              QStringLiteral("submittedButton"), this);
         m_submissionButton->setEnabled(false);
         buttons->addWidget(m_submissionButton);
     }
