@@ -4,6 +4,8 @@
 #include "data/database/database_helper.h"
 #include "data/database/rescue_file.h"
 #include "platform/clock.h"
+#include "platform/errors/database_error.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/process_services.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "platform/ui/modal_dialog.h"
@@ -37,6 +39,7 @@
 #include <optional>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 // Veltra on a failing disk, each run a process of its own: libfiu's fiu-run
 // fails chosen system calls of it (fiu-ctrl switches them while it runs), and
@@ -274,6 +277,7 @@ private Q_SLOTS:
         }
         m_child.reset();
         m_output.clear();
+        m_lastStored.reset();
         DatabaseHelper::instance().closeDatabase();
     }
 
@@ -367,7 +371,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(RescueFile::read().empty(), 30000);
         m_child->kill();
         QVERIFY(m_child->waitForFinished());
-        const std::optional<QString> stored = storedAnswer(database);
+        // Nothing holds the file now: read afresh.
+        const std::optional<QString> stored = readStoredAnswer(database);
         QVERIFY(stored);
         QCOMPARE(*stored, typedText(keyCount(*stored)));
     }
@@ -795,20 +800,38 @@ private:
         return m_output.mid(at + 6, end - at - 6).toInt();
     }
 
-    std::optional<QString> storedAnswer(TestDatabase &database)
+    // The answer in the file now. Throws while the child holds the file
+    // locked, which says nothing of what it holds.
+    std::optional<QString> readStoredAnswer(TestDatabase &database)
     {
         std::vector<std::string> rows;
         try {
             // The child typed into one question: whichever came first.
             rows = database.rowsOf("SELECT responses FROM responses_log WHERE user_id = 1 AND exam_id = 7 AND "
                                    "responses <> ''");
-        } catch (const std::exception &) {
-            // The child is writing just now.
+        } catch (...) {
+            DatabaseHelper::instance().closeDatabase();
+            throw;
         }
         DatabaseHelper::instance().closeDatabase();
         if (rows.empty())
             return std::nullopt;
         return QString::fromStdString(rows.front());
+    }
+
+    // The answer as the file last showed it. While the child writes, a read
+    // meets its lock: the reading before stands, as "nothing" there would
+    // undo a wait that was already met when QTRY checks it once more.
+    std::optional<QString> storedAnswer(TestDatabase &database)
+    {
+        try {
+            m_lastStored = readStoredAnswer(database);
+        } catch (const std::exception &error) {
+            const std::optional<DatabaseError> cause = causeOf<DatabaseError>(error);
+            if (!cause || (cause->code() != SQLITE_BUSY && cause->code() != SQLITE_LOCKED))
+                throw;
+        }
+        return m_lastStored;
     }
 
     int storedKeys(TestDatabase &database)
@@ -819,6 +842,7 @@ private:
 
     std::unique_ptr<QProcess> m_child;
     QByteArray m_output;
+    std::optional<QString> m_lastStored;
 };
 
 VELTRA_TEST_MAIN_WITH_CHILD(TestDiskFaults)

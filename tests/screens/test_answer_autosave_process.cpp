@@ -2,6 +2,8 @@
 #include "blocs/exam_form/answer_autosave.h"
 #include "data/database/database_helper.h"
 #include "platform/clock.h"
+#include "platform/errors/database_error.h"
+#include "platform/errors/nested_failure.h"
 #include "platform/pending_writes.h"
 #include "platform/process_services.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
@@ -26,6 +28,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -106,6 +110,7 @@ private Q_SLOTS:
         m_database = std::make_unique<TestDatabase>();
         ExamFixtures::storeExam(3);
         m_output.clear();
+        m_lastStored.reset();
         m_child = std::make_unique<QProcess>();
         m_child->setProcessChannelMode(QProcess::SeparateChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -130,11 +135,15 @@ private Q_SLOTS:
         // No "Next", no focus loss: only the autosave can store it.
         QTRY_COMPARE_WITH_TIMEOUT(storedAnswer(), std::optional<QString>(Essay), 30000);
         killChild();
-        QCOMPARE(storedAnswer(), std::optional<QString>(Essay));
+        QCOMPARE(readStoredAnswer(), std::optional<QString>(Essay));
         // Only the changed answer was written.
         QCOMPARE(m_database->rowsOf("SELECT COUNT(*) FROM responses_log"), std::vector<std::string>{"1"});
-        // Autosave leaves the exam's status to the save moments.
-        QCOMPARE(m_database->rowsOf("SELECT COUNT(*) FROM exam_attempts"), std::vector<std::string>{"0"});
+        // Autosave leaves the exam's status to the save moments. The countdown
+        // records the minutes used at its ticks, a second apart, so a child
+        // that lived past one has a row with those alone.
+        QCOMPARE(m_database->rowsOf("SELECT COUNT(*) FROM exam_attempts WHERE exam_status_id IS NOT NULL OR "
+                                    "transmission_status_id IS NOT NULL OR end_date_time IS NOT NULL"),
+                 std::vector<std::string>{"0"});
     }
 
     void aKillDuringTypingLosesAboutASecondAtMost()
@@ -144,7 +153,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(lastTypedCount() >= 150, 60000);
         const int typedBeforeKill = lastTypedCount();
         killChild();
-        const std::optional<QString> stored = storedAnswer();
+        const std::optional<QString> stored = readStoredAnswer();
         QVERIFY(stored);
         const int storedKeys = static_cast<int>(Typing::keystrokesOf(*stored).size());
         // What the child typed after our last reading only makes the loss look smaller.
@@ -172,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(m_child->waitForFinished(30000));
         QCOMPARE(m_child->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_child->exitCode(), 0);
-        QCOMPARE(storedAnswer(), std::optional<QString>(Essay));
+        QCOMPARE(readStoredAnswer(), std::optional<QString>(Essay));
         // The window's close saved it: the exam counts as taken.
         QCOMPARE(m_database->rowsOf("SELECT exam_status_id FROM exam_attempts WHERE exam_id = 7 AND user_id = 1"),
                  std::vector<std::string>{"1"});
@@ -228,15 +237,18 @@ private:
         QCOMPARE(m_child->exitStatus(), QProcess::CrashExit);
     }
 
-    // The one answer with text in the log; the child typed into one question.
-    std::optional<QString> storedAnswer()
+    // The one answer with text in the log now; the child typed into one
+    // question. Throws while the child holds the file locked, which says
+    // nothing of what it holds.
+    std::optional<QString> readStoredAnswer()
     {
         std::vector<std::string> rows;
         try {
             rows = m_database->rowsOf(
                 "SELECT responses FROM responses_log WHERE user_id = 1 AND exam_id = 7 AND responses <> ''");
-        } catch (const std::exception &) {
-            // The child is writing just now: nothing to read yet.
+        } catch (...) {
+            DatabaseHelper::instance().closeDatabase();
+            throw;
         }
         // Out of the child's way again.
         DatabaseHelper::instance().closeDatabase();
@@ -247,9 +259,25 @@ private:
         return QString::fromStdString(rows.front());
     }
 
+    // The answer as the file last showed it while the child runs: a read
+    // that meets its lock leaves the reading before, as "nothing" there
+    // would undo a wait that was already met when QTRY checks it once more.
+    std::optional<QString> storedAnswer()
+    {
+        try {
+            m_lastStored = readStoredAnswer();
+        } catch (const std::exception &error) {
+            const std::optional<DatabaseError> cause = causeOf<DatabaseError>(error);
+            if (!cause || (cause->code() != SQLITE_BUSY && cause->code() != SQLITE_LOCKED))
+                throw;
+        }
+        return m_lastStored;
+    }
+
     std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<QProcess> m_child;
     QByteArray m_output;
+    std::optional<QString> m_lastStored;
 };
 
 VELTRA_TEST_MAIN_WITH_CHILD(TestAnswerAutosaveProcess)

@@ -5,6 +5,7 @@
 #include "data/database/exam_attempt_dao.h"
 #include "data/database/rescue_file.h"
 #include "platform/clock.h"
+#include "platform/pending_writes.h"
 #include "platform/process_services.h"
 #include "platform/ui/modal_dialog.h"
 #include "screens/exam_form/components/exam_form_buttons.h"
@@ -48,6 +49,8 @@ QString essay(const QString &tail)
 class TestStorageFaults final : public QObject {
     Q_OBJECT
 
+    static constexpr int NeverMs = 24 * 3600 * 1000;
+
     ProcessServices m_services;
 
 private Q_SLOTS:
@@ -60,6 +63,11 @@ private Q_SLOTS:
         ExamFixtures::storeExam(3);
         m_screen = ScreenArrange::openExamScreen(*m_shell);
         QVERIFY(m_screen);
+        // The autosave writes when a test says (fireAutosave) or a failed
+        // save asks it to, never on a timer of its own: how many tries the
+        // disk refuses is then the same however slow this machine is.
+        autosaveOf(m_screen)->setInterval(NeverMs);
+        autosaveOf(m_screen)->setRetryInterval(NeverMs);
     }
 
     void cleanup()
@@ -186,7 +194,7 @@ private Q_SLOTS:
         // The window closes: its save fails, the answers go to the rescue file.
         m_shell->window->close();
         QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
-        m_shell.reset();
+        endAsTheAppEnds();
         // The next start, while the fault lasts: nothing merged, nothing lost.
         QCOMPARE(waitForTask(RescueFile::mergeIntoLog()), 0);
         QVERIFY(QFile::exists(RescueFile::places().first()));
@@ -228,7 +236,7 @@ private Q_SLOTS:
         QTest::mouseClick(confirm->submitButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_screen->examFormBloc()->handlersRunning(), 0, 20000);
         m_shell->window->close();
-        m_shell.reset();
+        endAsTheAppEnds();
 
         endFault(fault);
         waitForTask(RescueFile::mergeIntoLog());
@@ -277,6 +285,16 @@ private:
                  "SELECT responses FROM responses_log WHERE user_id = 1 AND exam_id = 7 AND responses <> ''"))
             answers << QString::fromStdString(row);
         return answers;
+    }
+
+    // The process ends once the writes of its close have ended, and so the
+    // screen: the autosave's try that the failed save started ends on the
+    // database thread after the form's handlers, and its failure is what
+    // puts the answers in the rescue file.
+    void endAsTheAppEnds()
+    {
+        QTRY_VERIFY(PendingWrites::instance().isIdle());
+        m_shell.reset();
     }
 
     void startFault(const QString &fault)

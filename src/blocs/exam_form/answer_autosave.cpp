@@ -109,6 +109,6 @@ QCoro::Task<> AnswerAutosave::write()
         if (std::find(m_changed.begin(), m_changed.end(), response) == m_changed.end())
             m_changed.push_back(response);
     }
-    schedule(typedMeanwhile ? m_interval : RetryIntervalMs);
+    schedule(typedMeanwhile ? m_interval : m_retryInterval);
     Q_EMIT saveFailed(reason);
 }

@@ -47,6 +47,8 @@ public:
     bool isScheduled() const { return m_timer.isActive(); }
     int interval() const { return m_interval; }
     void setInterval(int milliseconds) { m_interval = milliseconds; }
+    int retryInterval() const { return m_retryInterval; }
+    void setRetryInterval(int milliseconds) { m_retryInterval = milliseconds; }
 
 Q_SIGNALS:
     // A write failed; reason says why, in the store's words. While writes
@@ -62,6 +64,7 @@ private:
     std::int64_t m_userId;
     ExamItemRepository m_examItemRepository;
     int m_interval = DefaultIntervalMs;
+    int m_retryInterval = RetryIntervalMs;
     QTimer m_timer;
     std::vector<const ResponsesLogModel *> m_changed;
     bool m_writing = false;
