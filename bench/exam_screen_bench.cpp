@@ -278,7 +278,7 @@ int main(int argc, char *argv[])
         QTest::mouseClick(next, Qt::LeftButton);
         window.repaint();
         blockedMs.push_back(double(clock.nsecsElapsed()) / 1e6);
-        while (!saveHasEnded(*screen->examFormBloc()))
+        while (!saveHasEnded(*examFormBlocOf(screen)))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         savedMs.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
@@ -290,7 +290,7 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         screen->saveResponse();
-        while (!saveHasEnded(*screen->examFormBloc()))
+        while (!saveHasEnded(*examFormBlocOf(screen)))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         saveOnlyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         clock.restart();

@@ -108,8 +108,8 @@ int runChild(int argc, char *argv[])
             QTest::mouseClick(confirm->submitButton(), Qt::LeftButton);
             auto *ended = new QTimer(screen);
             QObject::connect(ended, &QTimer::timeout, screen, [screen, ended] {
-                const ExamFormState state = screen->examFormBloc()->state();
-                if (screen->examFormBloc()->handlersRunning() > 0
+                const ExamFormState state = examFormBlocOf(screen)->state();
+                if (examFormBlocOf(screen)->handlersRunning() > 0
                     || !(std::holds_alternative<ExamSubmittingResponsesSuccessState>(state)
                          || std::holds_alternative<ExamSubmittingResponsesFailedState>(state)))
                     return;

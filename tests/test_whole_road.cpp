@@ -6,6 +6,7 @@
 #include "school_data_generator.h"
 #include "screens/exam_form/exam_form_screen.h"
 #include "support/child_process.h"
+#include "support/exam_screen_parts.h"
 #include "support/school_server_fixture.h"
 #include "veltra_app.h"
 
@@ -156,7 +157,7 @@ bool countsDownTheWholeTimeLeft(StartedApp &app)
     if (screens.size() != 1 || !screens.front()->exam().endDateTime)
         return false;
     const std::optional<QDateTime> end = dateTimeFromText(*screens.front()->exam().endDateTime);
-    const ExamTimerBloc *timer = screens.front()->examTimerBloc();
+    const ExamTimerBloc *timer = examTimerBlocOf(screens.front());
     const qint64 shown = timer->minutesRemaining() * 60 + timer->secondsRemaining();
     if (!end || std::abs(Clock::now().secsTo(*end) - shown) > 5) {
         std::fprintf(stderr, "the countdown starts at %lld s\n", static_cast<long long>(shown));

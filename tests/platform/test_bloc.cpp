@@ -1,4 +1,5 @@
 #include "platform/state/bloc.h"
+#include "platform/state/container_link.h"
 #include "platform/state/overloaded.h"
 #include "support/console_capture.h"
 
@@ -30,7 +31,7 @@ using CounterState = std::variant<Counting, Busy>;
 
 class CounterBloc final : public Bloc<CounterEvent, CounterState> {
 public:
-    CounterBloc() : Bloc(Counting{}) {}
+    explicit CounterBloc(QObject *owner = nullptr) : Bloc(Counting{}, owner) {}
 
     int total = 0;
 
@@ -161,6 +162,28 @@ private Q_SLOTS:
         QTRY_COMPARE(bloc.total, 100); // the slow handler ran to its end after close...
         QCOMPARE(changes.count(), 1);  // ...but only Busy, from before close, was emitted
         QVERIFY(bloc.isClosed());
+    }
+
+    // An owner's containers are found among its children, and a container
+    // that goes first takes its link with it: the owner's end then disposes
+    // of nothing twice.
+    void ownersContainersAreFoundThroughTheirLinks()
+    {
+        auto owner = std::make_unique<QObject>();
+        QPointer<CounterBloc> first = new CounterBloc(owner.get());
+        QPointer<CounterBloc> second = new CounterBloc(owner.get());
+        const auto links = [&owner] { return owner->findChildren<ContainerLink *>(); };
+        QCOMPARE(links().size(), 2);
+        QCOMPARE(links().at(0)->container(), first.data());
+        QCOMPARE(links().at(1)->container(), second.data());
+
+        first->dispose(); // no handler runs: deleted at once, and its link
+        QVERIFY(first.isNull());
+        QCOMPARE(links().size(), 1);
+        QCOMPARE(links().at(0)->container(), second.data());
+
+        owner.reset();
+        QVERIFY(second.isNull());
     }
 
     void containerLetGoWhileItsHandlerAwaitsGoesAfterIt_data()

@@ -90,7 +90,7 @@ private Q_SLOTS:
         const std::string otherWindow = otherId->substr(0, otherId->find('\n'));
         QVERIFY(outputOf({"xdotool", "windowactivate", "--sync", otherWindow}));
 
-        QTRY_COMPARE(screen->windowBloc()->blurCount(), 1);
+        QTRY_COMPARE(windowBlocOf(screen)->blurCount(), 1);
         QVERIFY(!shell.window->isActiveWindow());
         // The warning is up, with its ten seconds running.
         const QList<ModalDialog *> open = ModalDialog::openDialogs(shell.window.get());
@@ -125,7 +125,7 @@ private Q_SLOTS:
         const auto otherId = outputOnceReady({"xdotool", "search", "--name", OtherWindowTitle}, QDeadlineTimer(20000));
         QVERIFY2(otherId, "the other application's window did not appear");
         QVERIFY(outputOf({"xdotool", "windowactivate", "--sync", otherId->substr(0, otherId->find('\n'))}));
-        QTRY_COMPARE(screen->windowBloc()->blurCount(), 1);
+        QTRY_COMPARE(windowBlocOf(screen)->blurCount(), 1);
 
         QVERIFY(outputOf({"xdotool", "windowactivate", "--sync", std::to_string(shell.window->winId())}));
         QTRY_VERIFY(shell.window->isActiveWindow());
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), answer);
         QVERIFY(outputOf({"xdotool", "type", "--delay", "20", "back again"}));
         QTRY_COMPARE(answer->toPlainText(), QStringLiteral("back again"));
-        QCOMPARE(screen->windowBloc()->blurCount(), 1);
+        QCOMPARE(windowBlocOf(screen)->blurCount(), 1);
     }
 
     // The screen reader's own window taking the focus is no loss; another
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shell.window->isActiveWindow());
         QVERIFY(outputOf({"xdotool", "windowactivate", "--sync", std::to_string(shell.window->winId())}));
         QTRY_VERIFY(shell.window->isActiveWindow());
-        QCOMPARE(screen->windowBloc()->blurCount(), 0);
+        QCOMPARE(windowBlocOf(screen)->blurCount(), 0);
         QVERIFY(ModalDialog::openDialogs(shell.window.get()).isEmpty());
 
         // Into the screen reader's window again, and on from there to another application.
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shell.window->isActiveWindow());
         Child other = activateWindowOf(OtherWindowOption, OtherWindowTitle);
         QVERIFY2(other.started(), "the other application's window did not come up");
-        QTRY_COMPARE(screen->windowBloc()->blurCount(), 1);
+        QTRY_COMPARE(windowBlocOf(screen)->blurCount(), 1);
         QTRY_COMPARE(ModalDialog::openDialogs(shell.window.get()).size(), 1);
     }
 };

@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(!questionListOf(m_screen)->questionEntries().at(1)->isChecked());
 
         // From the second question it does go back, without a save.
-        SaveCounter counter(m_screen->examFormBloc());
+        SaveCounter counter(examFormBlocOf(m_screen));
         QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(1), Qt::LeftButton);
         QTest::mouseClick(currentPageOf(m_screen)->buttons()->previousButton(), Qt::LeftButton);
         QCOMPARE(questionPagerOf(m_screen)->index(), 0);
@@ -158,8 +158,8 @@ private Q_SLOTS:
         openExam(3);
         QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("Forty-two"));
         std::optional<int> indexWhenSaveBegan;
-        connect(m_screen->examFormBloc(), &BlocNotifier::stateChanged, this, [&] {
-            if (std::holds_alternative<ExamSavingResponsesState>(m_screen->examFormBloc()->state())
+        connect(examFormBlocOf(m_screen), &BlocNotifier::stateChanged, this, [&] {
+            if (std::holds_alternative<ExamSavingResponsesState>(examFormBlocOf(m_screen)->state())
                 && !indexWhenSaveBegan)
                 indexWhenSaveBegan = questionPagerOf(m_screen)->index();
         });
@@ -212,7 +212,7 @@ private Q_SLOTS:
     void typedTextSurvivesMovingAwayAndBack()
     {
         openExam(3);
-        SaveCounter counter(m_screen->examFormBloc());
+        SaveCounter counter(examFormBlocOf(m_screen));
         QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("Photosynthesis"));
         QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(2), Qt::LeftButton);
         QCOMPARE(currentPageOf(m_screen)->answerField()->toPlainText(), QString());
@@ -320,12 +320,12 @@ private Q_SLOTS:
     {
         openExam(3);
         QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("before leaving"));
-        SaveCounter counter(m_screen->examFormBloc());
+        SaveCounter counter(examFormBlocOf(m_screen));
         const QStringList expected{"warning", "warning", "warning", "final", "warning"};
         for (int loss = 1; loss <= expected.size(); ++loss) {
             loseFocus();
-            QTRY_COMPARE(m_screen->windowBloc()->blurCount(), loss);
-            const bool final = std::holds_alternative<WindowBlurNoMoreAttempts>(m_screen->windowBloc()->state());
+            QTRY_COMPARE(windowBlocOf(m_screen)->blurCount(), loss);
+            const bool final = std::holds_alternative<WindowBlurNoMoreAttempts>(windowBlocOf(m_screen)->state());
             QCOMPARE(final ? QStringLiteral("final") : QStringLiteral("warning"), expected.at(loss - 1));
             QCOMPARE(counter.saves(), 2 * loss);
             QVERIFY(m_shell->showActive());
@@ -337,7 +337,7 @@ private Q_SLOTS:
     void noFocusLossReachesAScreenThatIsGone()
     {
         openExam(1);
-        QPointer<WindowBloc> guard = m_screen->windowBloc();
+        QPointer<WindowBloc> guard = windowBlocOf(m_screen);
         m_shell->navigator->pop();
         QTRY_VERIFY(guard.isNull());
         loseFocus(); // would reach freed memory if the screen were still listening
@@ -360,7 +360,7 @@ private Q_SLOTS:
         // One minute left.
         FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 59)));
         openExam(3);
-        SaveCounter counter(m_screen->examFormBloc());
+        SaveCounter counter(examFormBlocOf(m_screen));
         CloseWatcher watcher(m_shell->window.get(), counter);
         QTest::mouseClick(questionListOf(m_screen)->questionEntries().at(1), Qt::LeftButton);
         QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("last words"));
@@ -397,7 +397,7 @@ private Q_SLOTS:
         QVERIFY2(watcher.savesBeforeClose() >= 1, "the window closed before the answers were being saved");
         QTRY_VERIFY(containsAnswer(itemIdAt(1), "last words"));
         // Losing the focus as it closes is no student leaving the exam.
-        QCOMPARE(m_screen->windowBloc()->blurCount(), wayOut == u"blur countdown" ? 1 : 0);
+        QCOMPARE(windowBlocOf(m_screen)->blurCount(), wayOut == u"blur countdown" ? 1 : 0);
     }
 
     void exitConfirmationSaysLeavingHandsTheAnswersIn()
@@ -441,10 +441,10 @@ private Q_SLOTS:
         ExamFixtures::storeExam(2);
         QVERIFY(m_shell->showActive());
         m_screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
-        QVERIFY(!m_screen->examTimerBloc()->isTicking());
+        QVERIFY(!examTimerBlocOf(m_screen)->isTicking());
         QCOMPARE(appBarOf(m_screen)->timeText(), QString());
         m_shell->navigator->push(m_screen);
-        QTRY_VERIFY(m_screen->examTimerBloc()->isTicking());
+        QTRY_VERIFY(examTimerBlocOf(m_screen)->isTicking());
         QCOMPARE(appBarOf(m_screen)->timeText(), QStringLiteral("Time Remaining: 15 min 0 sec"));
         // Shown again later, it does not start over.
         ticks(1);
@@ -583,7 +583,7 @@ private Q_SLOTS:
         QFETCH(bool, timeOut);
         FakeClock::setNow(QDateTime(QDate(2026, 12, 15), openedAt));
         openExam(3);
-        QTRY_VERIFY(m_screen->examTimerBloc()->isTicking());
+        QTRY_VERIFY(examTimerBlocOf(m_screen)->isTicking());
         ticks(59);
         QVERIFY(!m_shell->window->findChild<SnackBar *>());
         QVERIFY(ModalDialog::openDialogs(m_shell->window.get()).isEmpty());
@@ -604,7 +604,7 @@ private Q_SLOTS:
         QCOMPARE(appBarOf(m_screen)->timeText(), QStringLiteral("Time Remaining: 0 min 0 sec"));
         // One second later the countdown stops, and the time is no longer shown.
         ticks(1);
-        QVERIFY(!m_screen->examTimerBloc()->isTicking());
+        QVERIFY(!examTimerBlocOf(m_screen)->isTicking());
         QCOMPARE(appBarOf(m_screen)->timeText(), QString());
         QVERIFY(!appBarOf(m_screen)->findChild<QWidget *>(QStringLiteral("examCountdown"))->isVisible());
     }
@@ -617,7 +617,7 @@ private Q_SLOTS:
         const QStringList expected{"warning", "warning", "warning", "final", "warning"};
         for (int loss = 1; loss <= expected.size(); ++loss) {
             loseFocus();
-            QTRY_COMPARE(m_screen->windowBloc()->blurCount(), loss);
+            QTRY_COMPARE(windowBlocOf(m_screen)->blurCount(), loss);
             const QString shown = topDialog<BlurDialog>()                                   ? QStringLiteral("warning")
                                   : topManualSubmission(QStringLiteral("deactivateDialog")) ? QStringLiteral("final")
                                                                                             : QStringLiteral("nothing");
@@ -704,7 +704,7 @@ private Q_SLOTS:
         QCOMPARE(m_screen->getResponses().at(landsOn).responses, std::optional<std::string>("typed at once"));
         // Focus moved inside the window only: no focus loss was counted for it.
         const bool switchedAway = move == QStringLiteral("Go back") || move == QStringLiteral("Escape");
-        QCOMPARE(m_screen->windowBloc()->blurCount(), switchedAway ? 1 : 0);
+        QCOMPARE(windowBlocOf(m_screen)->blurCount(), switchedAway ? 1 : 0);
     }
 
     // Where the keyboard lands after each move, a screen reader says the
@@ -781,7 +781,7 @@ private Q_SLOTS:
     void anUnansweredWarningClosesTheWindowElevenSecondsAfterTheLoss()
     {
         openExam(3);
-        SaveCounter counter(m_screen->examFormBloc());
+        SaveCounter counter(examFormBlocOf(m_screen));
         CloseWatcher watcher(m_shell->window.get(), counter);
         QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("kept"));
         loseFocus();
@@ -816,8 +816,8 @@ private Q_SLOTS:
         QTest::keyClicks(currentPageOf(m_screen)->answerField(), QStringLiteral("sent along"));
         QStringList states;
         // Each state, and whether the submitting dialog was open when it came.
-        connect(m_screen->examFormBloc(), &BlocNotifier::stateChanged, this, [&] {
-            states << stateName(m_screen->examFormBloc()->state())
+        connect(examFormBlocOf(m_screen), &BlocNotifier::stateChanged, this, [&] {
+            states << stateName(examFormBlocOf(m_screen)->state())
                           + (findDialog<SubmittingResponseDialog>() ? QStringLiteral(", dialog open") : QString());
         });
 
@@ -834,19 +834,19 @@ private Q_SLOTS:
         } else if (path == u"deactivate") {
             for (int loss = 1; loss <= 4; ++loss) {
                 loseFocus();
-                QTRY_COMPARE(m_screen->windowBloc()->blurCount(), loss);
+                QTRY_COMPARE(windowBlocOf(m_screen)->blurCount(), loss);
                 if (loss < 4)
                     QTest::mouseClick(topDialog<BlurDialog>()->goBackButton(), Qt::LeftButton);
                 QVERIFY(m_shell->showActive());
             }
-            QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+            QTRY_COMPARE(examFormBlocOf(m_screen)->handlersRunning(), 0);
             states.clear();
             QTest::mouseClick(topManualSubmission(QStringLiteral("deactivateDialog"))->submitButton(), Qt::LeftButton);
         } else {
             ticks(60);
             QVERIFY(topDialog<TimeRanOutDialog>());
             QCOMPARE(states.value(0), QStringLiteral("saving")); // the time-out's own save
-            QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+            QTRY_COMPARE(examFormBlocOf(m_screen)->handlersRunning(), 0);
             states.clear();
             if (path == u"time-out") {
                 QTest::mouseClick(topDialog<TimeRanOutDialog>()->submitButton(), Qt::LeftButton);
@@ -1028,7 +1028,7 @@ private:
     {
         for (int tick = 0; tick < count; ++tick) {
             FakeClock::advance(1000);
-            tickNow(m_screen->examTimerBloc());
+            tickNow(examTimerBlocOf(m_screen));
         }
     }
 

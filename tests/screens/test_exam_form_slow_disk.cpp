@@ -70,7 +70,7 @@ private Q_SLOTS:
     void cleanup()
     {
         SlowDisk::releaseSyncs();
-        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        QTRY_COMPARE(examFormBlocOf(m_screen)->handlersRunning(), 0);
         m_shell.reset();
         m_fixture.reset();
         FakeClock::useRealTime();
@@ -106,9 +106,9 @@ private Q_SLOTS:
         // The next question is up while the save is stuck.
         QCOMPARE(questionPagerOf(m_screen)->index(), 1);
         QVERIFY(currentPageOf(m_screen)->answerField()->isVisible());
-        QCOMPARE(m_screen->examFormBloc()->handlersRunning(), 1);
+        QCOMPARE(examFormBlocOf(m_screen)->handlersRunning(), 1);
         SlowDisk::releaseSyncs();
-        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        QTRY_COMPARE(examFormBlocOf(m_screen)->handlersRunning(), 0);
     }
 
 private:

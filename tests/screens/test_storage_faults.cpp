@@ -114,7 +114,7 @@ private Q_SLOTS:
         // "Next" fails too; what was stored stays as it was.
         QSignalSpy refused(autosaveOf(m_screen), &AnswerAutosave::saveFailed);
         QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        QTRY_COMPARE(examFormBlocOf(m_screen)->handlersRunning(), 0);
         QVERIFY(storageWarningOf(m_screen)->isVisible());
         // The autosave tries them all at once, and the disk refuses that too.
         QTRY_COMPARE(refused.count(), 1);
@@ -152,7 +152,7 @@ private Q_SLOTS:
         startFault(fault);
         // Nothing typed since: only the save of "Next" meets the fault.
         QTest::mouseClick(currentPageOf(m_screen)->buttons()->forwardButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        QTRY_COMPARE(examFormBlocOf(m_screen)->handlersRunning(), 0);
         // Said by the autosave's try of them all, once the disk has refused it.
         QTRY_VERIFY(storageWarningOf(m_screen)->isVisible());
         QCOMPARE(storageWarningOf(m_screen)->text(), StorageWarningBanner::textFor(reason));
@@ -177,8 +177,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture->server().submissions().size(), std::size_t(1), 20000);
         QVERIFY(QString::fromStdString(m_fixture->server().submissions().front())
                     .contains(QStringLiteral("Sent although not stored")));
-        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
-        QVERIFY(std::holds_alternative<ExamSubmittingResponsesSuccessState>(m_screen->examFormBloc()->state()));
+        QTRY_COMPARE(examFormBlocOf(m_screen)->handlersRunning(), 0);
+        QVERIFY(std::holds_alternative<ExamSubmittingResponsesSuccessState>(examFormBlocOf(m_screen)->state()));
         endFault(fault);
     }
 
@@ -193,7 +193,7 @@ private Q_SLOTS:
         Typing::typeText(field(), text);
         // The window closes: its save fails, the answers go to the rescue file.
         m_shell->window->close();
-        QTRY_COMPARE(m_screen->examFormBloc()->handlersRunning(), 0);
+        QTRY_COMPARE(examFormBlocOf(m_screen)->handlersRunning(), 0);
         endAsTheAppEnds();
         // The next start, while the fault lasts: nothing merged, nothing lost.
         QCOMPARE(waitForTask(RescueFile::mergeIntoLog()), 0);
@@ -234,7 +234,7 @@ private Q_SLOTS:
             ModalDialog::openDialogs(m_shell->window.get()).last()->content());
         QVERIFY(confirm);
         QTest::mouseClick(confirm->submitButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_screen->examFormBloc()->handlersRunning(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(examFormBlocOf(m_screen)->handlersRunning(), 0, 20000);
         m_shell->window->close();
         endAsTheAppEnds();
 

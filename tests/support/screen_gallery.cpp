@@ -296,7 +296,7 @@ struct Stage {
         if (!screen)
             return false;
         start(screen);
-        ModalDialog *dialog = submittingResponseDialog(screen, screen->examFormBloc());
+        ModalDialog *dialog = submittingResponseDialog(screen, examFormBlocOf(screen));
         if (!dialog)
             return fail(QStringLiteral("the submitting dialog did not open"));
         QWidget *content = dialog->content();
@@ -500,13 +500,13 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
          [](Stage &stage) {
              return stage.putOverExamPage([](ExamFormScreen *page) {
                  return showTimeRanOutDialog(
-                     page, [] {}, page->exam(), page->examTimerBloc());
+                     page, [] {}, page->exam(), examTimerBlocOf(page));
              });
          }},
         {QStringLiteral("time-extension"),
          [](Stage &stage) {
              return stage.putOverExamPage([](ExamFormScreen *page) {
-                 return showTimeExtensionDialog(page, page->exam(), page->examTimerBloc());
+                 return showTimeExtensionDialog(page, page->exam(), examTimerBlocOf(page));
              });
          }},
         {QStringLiteral("invalid-extension"),
@@ -524,7 +524,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              stage.fixture.server().stall(std::string(SchoolServer::SubmissionPath));
              return stage.putSubmitting(
                  [](ExamFormScreen *screen) {
-                     screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()});
+                     examFormBlocOf(screen)->add(SubmitResponseEvent{screen->getResponses()});
                  },
                  [](QWidget *content) { return progressShown(content, "submittingSpinner"); });
          }},
@@ -532,7 +532,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
          [](Stage &stage) {
              return stage.putSubmitting(
                  [](ExamFormScreen *screen) {
-                     screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()});
+                     examFormBlocOf(screen)->add(SubmitResponseEvent{screen->getResponses()});
                  },
                  [](QWidget *content) { return progressShown(content, "submittingReceipt"); });
          }},
@@ -540,7 +540,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
          [](Stage &stage) {
              return stage.putSubmitting(
                  [](ExamFormScreen *screen) {
-                     setBlocState(*screen->examFormBloc(),
+                     setBlocState(*examFormBlocOf(screen),
                                   ExamFormState{ExamSubmittingResponsesFailedState{LongSubmissionFailure,
                                                                                    SubmissionOutcome::unreached}});
                  },
@@ -552,7 +552,7 @@ const std::vector<std::pair<QString, EntryShow>> &entries()
              stage.fixture.server().answerWith(std::string(SchoolServer::SubmissionPath), 500, "Internal Server Error");
              return stage.putSubmitting(
                  [](ExamFormScreen *screen) {
-                     screen->examFormBloc()->add(SubmitResponseEvent{screen->getResponses()});
+                     examFormBlocOf(screen)->add(SubmitResponseEvent{screen->getResponses()});
                  },
                  [](QWidget *content) { return progressShown(content, "submittingKept"); });
          }},

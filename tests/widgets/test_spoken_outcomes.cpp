@@ -14,6 +14,7 @@
 #include "support/atspi_listener.h"
 #include "support/bloc_state_setter.h"
 #include "support/exam_fixtures.h"
+#include "support/exam_screen_parts.h"
 #include "support/fake_clock.h"
 #include "support/test_database.h"
 #include "support/tickers.h"
@@ -140,7 +141,7 @@ private Q_SLOTS:
         FakeClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 53)));
         auto *screen = new ExamFormScreen(ExamFixtures::loadExam(), 1);
         m_shell->navigator->push(screen);
-        QTRY_VERIFY(screen->examTimerBloc()->isTicking());
+        QTRY_VERIFY(examTimerBlocOf(screen)->isTicking());
         ticks(screen, 2 * 60);
         QTRY_VERIFY(m_listener->heardNotification(QStringLiteral("5 minutes remaining")));
         ticks(screen, 4 * 60);
@@ -159,7 +160,7 @@ private:
     {
         for (int tick = 0; tick < count; ++tick) {
             FakeClock::advance(1000);
-            tickNow(screen->examTimerBloc());
+            tickNow(examTimerBlocOf(screen));
         }
     }
 

@@ -1,11 +1,13 @@
 #include "platform/state/bloc_notifier.h"
 
+#include "platform/state/container_link.h"
+
 #include <QEvent>
 
 BlocNotifier::BlocNotifier(QObject *owner)
 {
     if (owner)
-        connect(owner, &QObject::destroyed, this, &BlocNotifier::dispose);
+        m_link = new ContainerLink(owner, this);
 }
 
 BlocNotifier::~BlocNotifier()
@@ -13,6 +15,10 @@ BlocNotifier::~BlocNotifier()
     if (m_handlersRunning > 0)
         qFatal("A state container was deleted while %d of its handlers were running; dispose() of it instead",
                m_handlersRunning);
+    if (m_link) {
+        m_link->m_container = nullptr; // gone first: nothing left for the link to dispose of
+        delete m_link;
+    }
 }
 
 void BlocNotifier::dispose()

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class ContainerLink;
+
 // The Qt side of a state container, and its lifetime. Screens connect to
 // stateChanged() and read the container's current state.
 //
@@ -11,7 +13,8 @@
 // handler runs: dispose() (and deleteLater(), which means the same here)
 // closes it at once and deletes it when its last handler has finished. A
 // container made with an owner is disposed when the owner is destroyed; it is
-// not the owner's QObject child, whose deletion could not wait.
+// not the owner's QObject child, whose deletion could not wait, but a
+// ContainerLink among the owner's children is.
 class BlocNotifier : public QObject {
     Q_OBJECT
 
@@ -45,6 +48,9 @@ protected:
     void handlerFinished();
 
 private:
+    friend class ContainerLink;
+
+    ContainerLink *m_link = nullptr; // among the owner's children
     int m_handlersRunning = 0;
     bool m_closed = false;
     bool m_disposed = false;

@@ -35,9 +35,6 @@ public:
 
     const ExamModel &exam() const { return m_exam; }
     std::int64_t userId() const { return m_userId; }
-    ExamFormBloc *examFormBloc() const { return m_examFormBloc; }
-    ExamTimerBloc *examTimerBloc() const { return m_examTimerBloc; }
-    WindowBloc *windowBloc() const { return m_windowBloc; }
 
     // Writes every answer to the local log.
     void saveResponse();
